@@ -1,0 +1,37 @@
+# The plug-in: the same sources make both deliverables; the clock build adds the clock line.
+set(ZORVEX_PLUGIN_SOURCES
+    ${PROJECT_SOURCE_DIR}/shell/plugin.cpp
+    ${PROJECT_SOURCE_DIR}/shell/game_state.cpp
+    ${PROJECT_SOURCE_DIR}/hud/canvas.cpp
+    ${PROJECT_SOURCE_DIR}/hud/icons.cpp
+    ${PROJECT_SOURCE_DIR}/hud/print.cpp
+    ${PROJECT_SOURCE_DIR}/hud/frame.cpp
+    ${PROJECT_SOURCE_DIR}/hud/status_lines.cpp)
+
+# Compile options every build of the plug-in code shares.
+function(zorvex_plugin_compile_options target)
+    set_target_properties(${target} PROPERTIES
+        CXX_STANDARD 17
+        CXX_EXTENSIONS OFF
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+    # The arithmetic must round the same on every target: no fused multiply-add.
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -ffp-contract=off)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT WIN32)
+        # Without unique symbols the module unloads, and a new load starts fresh.
+        target_compile_options(${target} PRIVATE -fno-gnu-unique)
+    endif()
+endfunction()
+
+# zorvex_add_plugin(NAME [CLOCK])
+function(zorvex_add_plugin name)
+    cmake_parse_arguments(PLUGIN "CLOCK" "" "" ${ARGN})
+    add_library(${name} MODULE ${ZORVEX_PLUGIN_SOURCES})
+    zorvex_plugin_compile_options(${name})
+    if(PLUGIN_CLOCK)
+        target_compile_definitions(${name} PRIVATE ZORVEX_CLOCK)
+    endif()
+    set_target_properties(${name} PROPERTIES PREFIX "")
+    target_link_libraries(${name} PRIVATE standin-host)
+endfunction()

@@ -1,0 +1,25 @@
+// The 640 x 448 virtual canvas the layout is written in, and the texts the frame prints.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Canvas value to screen pixels at the resolution the host reports right now.
+int32_t scaleX(float x);
+int32_t scaleY(float y);
+
+// Truncation toward zero; NaN, infinities and values outside the 32-bit range give INT32_MIN,
+// as the original 32-bit target's truncating conversion does.
+int32_t truncateToInt(double value);
+
+// Wrapping 32-bit arithmetic on readings.
+int32_t wrappingSub(int32_t a, int32_t b);
+int32_t wrappingMul(int32_t a, int32_t b);
+
+// "%d" of the value, independent of the locale.
+std::string decimalText(int32_t value);
+
+#if defined(ZORVEX_CLOCK)
+// The local time of day as HH:MM:SS on a 24-hour clock; empty if the clock cannot be read.
+std::string clockText();
+#endif

@@ -1,0 +1,119 @@
+#include "hud/status_lines.h"
+
+#include <cstdio>
+#include <string>
+
+#include "hud/canvas.h"
+#include "hud/icons.h"
+#include "hud/print.h"
+#include "shell/game_state.h"
+#include "shell/plugin.h"
+
+namespace {
+
+constexpr uint32_t moneyGreen = 0xFF00CC00;
+constexpr uint32_t untinted = 0xFFFFFFFF;
+// The eighth star would start at canvas x 641, past the screen's edge.
+constexpr int32_t maxStars = 7;
+
+// Weapons whose ammunition shows as one total rather than "rest-clip".
+bool showsTotalOnly(int32_t weaponId) {
+    switch (weaponId) {
+        case 16: case 17: case 18: case 25: case 33: case 34:
+        case 35: case 36: case 38: case 39: case 40: case 46:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// One reading of the weapon in hand, walking ped, slot and weapon anew; false when missing.
+bool readWeapon(int32_t (*reading)(const void* weapon), int32_t& value) {
+    const CPed* ped = localPed();
+    if (ped == nullptr) return false;
+    const void* weapon = weaponInSlot(ped, currentWeaponSlot(ped));
+    if (weapon == nullptr) return false;
+    value = reading(weapon);
+    return true;
+}
+
+void drawTexture(stTextureInfo* texture, float canvasX, float canvasY, int32_t size) {
+    const int32_t x = scaleX(canvasX);
+    const int32_t y = scaleY(canvasY);
+    hostApi->getRender()->DrawTexture(texture, x, y, size, size, 0.0f, untinted);
+}
+
+void drawAmmunition(int32_t weaponId) {
+    char text[24];
+    if (showsTotalOnly(weaponId)) {
+        int32_t total;
+        if (!readWeapon(ammoTotal, total)) return;
+        std::snprintf(text, sizeof text, "%s", decimalText(total).c_str());
+    } else {
+        int32_t clip;
+        int32_t total;
+        if (!readWeapon(ammoInClip, clip) || !readWeapon(ammoTotal, total)) return;
+        std::snprintf(text, sizeof text, "%s-%s", decimalText(wrappingSub(total, clip)).c_str(),
+                      decimalText(clip).c_str());
+    }
+    printAt(text, textWhite, 505, 71);
+}
+
+void drawWeapon() {
+    const stPlayerPool* pool = hostApi->getSAMP()->getPlayers();
+    if (pool == nullptr) return;
+    const void* local = localPlayer(pool);
+    if (local == nullptr) return;
+    const int32_t weaponId = currentWeaponId(local);
+    const int32_t size = scaleX(128) / 3;
+    if (stTextureInfo* icon = weaponIconFor(weaponId)) drawTexture(icon, 503, 19, size);
+    if (weaponId > 15) drawAmmunition(weaponId);
+}
+
+void drawMoney() {
+    const CGame* game = currentGame();
+    if (game == nullptr) return;
+    const void* source = moneySource(game);
+    if (source == nullptr) return;
+    const std::string text = "$" + decimalText(money(source));
+    printAt(text.c_str(), moneyGreen, 550, 51);
+}
+
+void drawStars() {
+    const int32_t size = scaleX(32) / 3;
+    if (starIcon == nullptr) return;
+    // starCount is read again for every star.
+    for (int32_t i = 0; i < maxStars && i < starCount(); ++i) {
+        drawTexture(starIcon, static_cast<float>(550 + 13 * i), 62, size);
+    }
+}
+
+void drawIdentity() {
+    stPlayerPool* pool = hostApi->getSAMP()->getPlayers();
+    if (pool == nullptr) return;
+    const int32_t id = localPlayerId(pool);
+    const char* name = pool->GetPlayerName(id);
+    // The name is data, never a format; snprintf cuts the line at 255 bytes.
+    char text[256];
+    std::snprintf(text, sizeof text, "%s[%d]", name != nullptr ? name : "", static_cast<int>(id));
+    printAt(text, textWhite, 505, 80);
+}
+
+#if defined(ZORVEX_CLOCK)
+void drawClock() {
+    const std::string text = clockText();
+    printAt(text.c_str(), textWhite, 600, 80);
+}
+#endif
+
+}  // namespace
+
+void drawStatusLines() {
+    drawWeapon();
+    drawMoney();
+    drawStars();
+    drawIdentity();
+#if defined(ZORVEX_CLOCK)
+    drawClock();
+#endif
+}

@@ -1,0 +1,4 @@
+// The panel's second half: weapon icon and ammunition, money, stars, identity and clock.
+#pragma once
+
+void drawStatusLines();

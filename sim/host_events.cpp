@@ -1,0 +1,133 @@
+// The host's side of the conversation: resetting the stand-in, and calling the plug-in's
+// registered callbacks the way the host's main loop, Direct3D hook and chat do.
+#include <utility>
+
+#include "sim/host_state.h"
+#include "sim/trace.h"
+
+namespace standin {
+
+HostState& hostState() {
+    static HostState state;
+    return state;
+}
+
+void resetHost(const Scene& newScene, TraceLevel level) {
+    HostState& host = hostState();
+    host.scene = newScene;
+    host.traceLevel = level;
+    host.trace.clear();
+    host.echo = nullptr;
+    host.observer = nullptr;
+    host.mainLoop = nullptr;
+    host.present = nullptr;
+    host.gameDestructor = nullptr;
+    host.commands.clear();
+    host.texturesCreated = 0;
+    host.fontsCreated = 0;
+    // Handles stay valid: a plug-in of an earlier run may still hold them.
+    publishGame();
+}
+
+Scene& scene() { return hostState().scene; }
+void applyScene() { publishGame(); }
+
+const std::vector<std::string>& traceLines() { return hostState().trace; }
+void clearTrace() { hostState().trace.clear(); }
+void echoTrace(std::FILE* stream) { hostState().echo = stream; }
+void observeCalls(std::function<void(const char*)> observer) {
+    hostState().observer = std::move(observer);
+}
+int texturesCreated() { return hostState().texturesCreated; }
+
+namespace {
+
+void enter(const char* callback, const char* argument = nullptr) {
+    if (hostState().traceLevel == TraceLevel::off) return;
+    std::string line = "> ";
+    line += callback;
+    if (argument != nullptr) {
+        line += ' ';
+        appendValue(line, Quoted{argument});
+    }
+    recordLine(std::move(line));
+}
+
+void leave(const char* callback, const char* result = nullptr) {
+    if (hostState().traceLevel == TraceLevel::off) return;
+    std::string line = "< ";
+    line += callback;
+    if (result != nullptr) {
+        line += ' ';
+        line += result;
+    }
+    recordLine(std::move(line));
+}
+
+}  // namespace
+
+void traceEntry(unsigned long reason) {
+    if (hostState().traceLevel == TraceLevel::off) return;
+    std::string line = "> DllMain";
+    line += ' ';
+    appendValue(line, reason);
+    recordLine(std::move(line));
+}
+
+void traceEntryResult(unsigned long reason, int result) {
+    if (hostState().traceLevel == TraceLevel::off) return;
+    (void)reason;
+    std::string line = "< DllMain";
+    line += ' ';
+    appendValue(line, result);
+    recordLine(std::move(line));
+}
+
+void tick() {
+    HostState& host = hostState();
+    if (host.mainLoop == nullptr) return;
+    const bool startedBefore = host.gameDestructor != nullptr;
+    enter("onMainLoop");
+    host.mainLoop();
+    leave("onMainLoop");
+    // A game that goes away right after start-up.
+    if (!startedBefore && host.gameDestructor != nullptr && isMissing(missingGame)) dropGame();
+}
+
+void frame() {
+    HostState& host = hostState();
+    if (host.present == nullptr) return;
+    enter("onPresent");
+    const bool result = host.present(nullptr, nullptr, nullptr, nullptr);
+    leave("onPresent", result ? "true" : "false");
+}
+
+void reload(const std::string& text) {
+    HostState& host = hostState();
+    const auto command = host.commands.find("hudreload");
+    if (command == host.commands.end()) return;
+    enter("onHudReloadCommand", text.c_str());
+    command->second(text);
+    leave("onHudReloadCommand");
+}
+
+void destroy() {
+    HostState& host = hostState();
+    if (host.gameDestructor == nullptr) return;
+    enter("onGameDestroy");
+    host.gameDestructor();
+    leave("onGameDestroy");
+}
+
+void run(const std::vector<Event>& events) {
+    for (const Event& event : events) {
+        switch (event.kind) {
+            case EventKind::tick: tick(); break;
+            case EventKind::frame: frame(); break;
+            case EventKind::reload: reload(event.text); break;
+            case EventKind::destroy: destroy(); break;
+        }
+    }
+}
+
+}  // namespace standin

@@ -1,0 +1,60 @@
+// The stand-in host's own state: the scene, the plug-in's registrations, the handles it was
+// given and the trace.
+#pragma once
+
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/host.h"
+#include "sim/standin.h"
+
+namespace standin {
+
+struct SimFont : stFontInfo {
+    int number;
+    std::string face;
+    int height;
+    unsigned long flags;
+};
+
+struct SimTexture : stTextureInfo {
+    int number = 0;
+    std::string path;               // as the plug-in gave it
+    std::shared_ptr<void> picture;  // the decoded image, where the host draws
+};
+
+struct HostState {
+    Scene scene;
+    TraceLevel traceLevel = TraceLevel::off;
+    std::vector<std::string> trace;
+    std::FILE* echo = nullptr;
+    std::function<void(const char*)> observer;
+
+    MainLoopCallback mainLoop = nullptr;
+    D3DPresentCallback present = nullptr;
+    GameDestructorCallback gameDestructor = nullptr;
+    std::map<std::string, CommandProc> commands;
+
+    // Handles live as long as the host: the plug-in may keep them for the process's life.
+    std::deque<SimFont> fonts;
+    std::deque<SimTexture> textures;
+    int texturesCreated = 0;
+    int fontsCreated = 0;
+};
+
+HostState& hostState();
+
+// True when the scene says the host or game hands this back as null.
+inline bool isMissing(unsigned what) { return (hostState().scene.missing & what) != 0; }
+
+// Publishes the game side of the scene: GAME, PEDSELF, the records and the fixed memory.
+void publishGame();
+stPlayerPool* playerPoolRecord();  // null when the scene says the pool is missing
+void dropGame();                   // GAME becomes null
+
+}  // namespace standin

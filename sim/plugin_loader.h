@@ -1,0 +1,32 @@
+// Loads a plug-in module the way the host does and calls its entry point.
+#pragma once
+
+#include <string>
+
+namespace standin {
+
+class PluginModule {
+public:
+    // Loads a private copy of the module, so every load starts with fresh globals even while an
+    // earlier load of the same file is still mapped. Throws std::runtime_error naming the file.
+    explicit PluginModule(const std::string& path);
+    // Leaves the module loaded unless asked: the host never unloads a plug-in, and callbacks
+    // the module registered may still be called.
+    ~PluginModule();
+    PluginModule(const PluginModule&) = delete;
+    PluginModule& operator=(const PluginModule&) = delete;
+
+    // DllMain(module, reason, null), traced as "> DllMain reason" and "< DllMain result".
+    int callEntry(unsigned long reason);
+    // Unloads the module at destruction (for long runs that load many fresh copies).
+    void unloadOnDestruction() { unload_ = true; }
+
+private:
+    void* handle_ = nullptr;
+    void* entry_ = nullptr;
+    bool unload_ = false;
+};
+
+constexpr unsigned long processAttach = 1;
+
+}  // namespace standin

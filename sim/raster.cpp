@@ -1,0 +1,588 @@
+// Cairo backend of the stand-in host's drawing calls.
+//
+// Every call makes its own cairo_t, so a call that puts Cairo into an error state (a degenerate
+// matrix, say) cannot spoil the calls after it. Rectangles are clipped to the image in 64-bit
+// arithmetic before Cairo sees them: Cairo keeps coordinates in 24.8 fixed point and would
+// wrap on values near the int range.
+
+#include "sim/raster.h"
+
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+namespace standin {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Text further off the screen than this is not drawn (keeps Cairo's fixed point in range).
+constexpr double kTextReach = 1e6;
+constexpr int kMaxFontHeight = 4096;
+// Glyphs handed to Cairo at a time, so a long line stops once it has left the screen.
+constexpr size_t kChunkCodepoints = 256;
+
+struct Rgba {
+    double r, g, b, a;
+};
+
+Rgba toRgba(uint32_t argb) {
+    return {((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0,
+            (argb >> 24) / 255.0};
+}
+
+void setSource(cairo_t* cr, uint32_t argb) {
+    Rgba c = toRgba(argb);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
+
+uint32_t unpremultiply(uint32_t p) {
+    uint32_t a = p >> 24;
+    if (a == 0) return 0;
+    auto ch = [a](uint32_t v) { return std::min<uint32_t>(255, (v * 255 + a / 2) / a); };
+    return (a << 24) | (ch((p >> 16) & 0xFF) << 16) | (ch((p >> 8) & 0xFF) << 8) | ch(p & 0xFF);
+}
+
+uint32_t readPixel(cairo_surface_t* s, int x, int y) {
+    if (!s || x < 0 || y < 0 || x >= cairo_image_surface_get_width(s) ||
+        y >= cairo_image_surface_get_height(s))
+        return 0;
+    cairo_surface_flush(s);
+    const unsigned char* row =
+        cairo_image_surface_get_data(s) + static_cast<size_t>(y) * cairo_image_surface_get_stride(s);
+    uint32_t p;
+    std::memcpy(&p, row + static_cast<size_t>(x) * 4, 4);
+    return unpremultiply(p);
+}
+
+// Half-open pixel span [lo, hi) of a start and a length, cut to [0, limit).
+struct Span {
+    int lo, hi;
+    bool empty() const { return hi <= lo; }
+};
+
+Span clipSpan(int64_t start, int64_t length, int limit) {
+    int64_t lo = std::max<int64_t>(start, 0);
+    int64_t hi = std::min<int64_t>(start + length, limit);
+    if (hi <= lo) return {0, 0};
+    return {static_cast<int>(lo), static_cast<int>(hi)};
+}
+
+// A fresh context on the surface that paints whole pixels only.
+cairo_t* pixelContext(cairo_surface_t* s) {
+    cairo_t* cr = cairo_create(s);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    return cr;
+}
+
+// An ARGB32 copy of any image surface (Cairo may decode to RGB24 or another format).
+cairo_surface_t* toArgb32(cairo_surface_t* src) {
+    int w = cairo_image_surface_get_width(src);
+    int h = cairo_image_surface_get_height(src);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(out);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(out);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, src, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(out);
+    return out;
+}
+
+// ---- text ----
+
+struct Run {
+    uint32_t argb;
+    std::vector<uint32_t> codepoints;
+};
+using Line = std::vector<Run>;
+
+int hexValue(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "{RRGGBB}" at p: the colour (without alpha), or -1. Stops at the terminating zero.
+int64_t colourCode(const unsigned char* p) {
+    if (p[0] != '{') return -1;
+    uint32_t rgb = 0;
+    for (int i = 1; i <= 6; ++i) {
+        int v = hexValue(p[i]);
+        if (v < 0) return -1;
+        rgb = (rgb << 4) | static_cast<uint32_t>(v);
+    }
+    return p[7] == '}' ? static_cast<int64_t>(rgb) : -1;
+}
+
+// Decodes one UTF-8 sequence at p (not at the terminator). Returns its length; a byte that does
+// not start a well-formed sequence (overlong, surrogate, above U+10FFFF, cut short) gives
+// U+FFFD and length 1.
+int decodeUtf8(const unsigned char* p, uint32_t* cp) {
+    unsigned char b = p[0];
+    if (b < 0x80) {
+        *cp = b;
+        return 1;
+    }
+    int n;
+    uint32_t v;
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (b >= 0xC2 && b <= 0xDF) {
+        n = 2;
+        v = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3;
+        v = b & 0x0F;
+        if (b == 0xE0) lo = 0xA0;
+        if (b == 0xED) hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4;
+        v = b & 0x07;
+        if (b == 0xF0) lo = 0x90;
+        if (b == 0xF4) hi = 0x8F;
+    } else {
+        *cp = 0xFFFD;
+        return 1;
+    }
+    for (int i = 1; i < n; ++i) {
+        unsigned char c = p[i];
+        unsigned char l = i == 1 ? lo : 0x80, h = i == 1 ? hi : 0xBF;
+        if (c < l || c > h) {  // also catches the terminator
+            *cp = 0xFFFD;
+            return 1;
+        }
+        v = (v << 6) | (c & 0x3F);
+    }
+    *cp = v;
+    return n;
+}
+
+std::vector<Line> layoutText(const char* text, uint32_t argb) {
+    std::vector<Line> lines(1);
+    const uint32_t alpha = argb & 0xFF000000u;
+    uint32_t colour = argb;
+    auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        int64_t code = colourCode(p);
+        if (code >= 0) {
+            colour = alpha | static_cast<uint32_t>(code);
+            p += 8;
+            continue;
+        }
+        if (*p == '\n') {
+            lines.emplace_back();
+            ++p;
+            continue;
+        }
+        uint32_t cp;
+        p += decodeUtf8(p, &cp);
+        Line& line = lines.back();
+        if (line.empty() || line.back().argb != colour) line.push_back({colour, {}});
+        line.back().codepoints.push_back(cp);
+    }
+    return lines;
+}
+
+void appendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+bool printableAscii(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+}  // namespace
+
+// ---- Image ----
+
+Image::Image(cairo_surface_t* surface) : surface_(surface) {
+    if (!surface_ || cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(surface_) != CAIRO_SURFACE_TYPE_IMAGE)
+        throw std::invalid_argument("standin::Image needs a valid image surface");
+    if (cairo_image_surface_get_format(surface_) != CAIRO_FORMAT_ARGB32) {
+        cairo_surface_t* converted = toArgb32(surface_);
+        cairo_surface_destroy(surface_);
+        surface_ = converted;
+        if (!surface_) throw std::runtime_error("standin::Image: cannot convert to ARGB32");
+    }
+}
+
+Image::~Image() {
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+Image::Image(Image&& other) noexcept : surface_(other.surface_) { other.surface_ = nullptr; }
+
+Image& Image::operator=(Image&& other) noexcept {
+    if (this != &other) {
+        if (surface_) cairo_surface_destroy(surface_);
+        surface_ = other.surface_;
+        other.surface_ = nullptr;
+    }
+    return *this;
+}
+
+std::unique_ptr<Image> Image::fromArgb(int width, int height, const uint32_t* pixels) {
+    if (!pixels || width < 1 || height < 1 || width > maxScreenSide || height > maxScreenSide)
+        return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint32_t c = pixels[static_cast<size_t>(y) * width + x];
+            uint32_t a = c >> 24;
+            auto pm = [a](uint32_t v) { return (v * a + 127) / 255; };
+            uint32_t p = (a << 24) | (pm((c >> 16) & 0xFF) << 16) | (pm((c >> 8) & 0xFF) << 8) |
+                         pm(c & 0xFF);
+            std::memcpy(data + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4, &p, 4);
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    return std::make_unique<Image>(s);
+}
+
+int Image::width() const { return surface_ ? cairo_image_surface_get_width(surface_) : 0; }
+int Image::height() const { return surface_ ? cairo_image_surface_get_height(surface_) : 0; }
+uint32_t Image::pixel(int x, int y) const { return readPixel(surface_, x, y); }
+
+namespace {
+cairo_status_t readFromFile(void* closure, unsigned char* data, unsigned int length) {
+    auto* f = static_cast<FILE*>(closure);
+    return std::fread(data, 1, length, f) == length ? CAIRO_STATUS_SUCCESS
+                                                    : CAIRO_STATUS_READ_ERROR;
+}
+}  // namespace
+
+std::unique_ptr<Image> loadPng(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return nullptr;
+    // Signature and IHDR: refuse oversized pictures before libpng allocates for them.
+    unsigned char head[24];
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    bool ok = std::fread(head, 1, sizeof head, f) == sizeof head &&
+              std::memcmp(head, signature, 8) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0;
+    if (ok) {
+        auto be32 = [](const unsigned char* b) {
+            return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+        };
+        uint32_t w = be32(head + 16), h = be32(head + 20);
+        ok = w >= 1 && h >= 1 && w <= maxTextureSide && h <= maxTextureSide;
+    }
+    if (!ok || std::fseek(f, 0, SEEK_SET) != 0) {
+        std::fclose(f);
+        return nullptr;
+    }
+    cairo_surface_t* s = cairo_image_surface_create_from_png_stream(readFromFile, f);
+    std::fclose(f);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    try {
+        return std::make_unique<Image>(s);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+// ---- Raster ----
+
+uint32_t Raster::backdrop(int y, int height) {
+    int64_t d = height > 1 ? height - 1 : 1;
+    int64_t yy = std::clamp<int64_t>(y, 0, d);
+    uint32_t r = static_cast<uint32_t>(70 + 110 * yy / d);
+    uint32_t g = static_cast<uint32_t>(96 + 100 * yy / d);
+    uint32_t b = static_cast<uint32_t>(128 + 90 * yy / d);
+    return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+
+Raster::Raster(int width, int height) : width_(width), height_(height), surface_(nullptr) {
+    if (width < 1 || height < 1 || width > maxScreenSide || height > maxScreenSide)
+        throw std::invalid_argument("standin::Raster: screen size " + std::to_string(width) + "x" +
+                                    std::to_string(height) + " is outside 1.." +
+                                    std::to_string(maxScreenSide) + " on a side");
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface_);
+        throw std::runtime_error("standin::Raster: cannot create a " + std::to_string(width) + "x" +
+                                 std::to_string(height) + " image");
+    }
+    cairo_surface_flush(surface_);
+    unsigned char* data = cairo_image_surface_get_data(surface_);
+    int stride = cairo_image_surface_get_stride(surface_);
+    for (int y = 0; y < height; ++y) {
+        uint32_t c = backdrop(y, height);
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+        std::fill(row, row + width, c);
+    }
+    cairo_surface_mark_dirty(surface_);
+}
+
+Raster::~Raster() {
+    for (auto& entry : faces_) cairo_font_face_destroy(entry.second);
+    cairo_surface_destroy(surface_);
+}
+
+uint32_t Raster::pixel(int x, int y) const { return readPixel(surface_, x, y); }
+
+void Raster::drawBox(int x, int y, int w, int h, uint32_t argb) {
+    if (w <= 0 || h <= 0) return;
+    Span sx = clipSpan(x, w, width_), sy = clipSpan(y, h, height_);
+    if (sx.empty() || sy.empty()) return;
+    cairo_t* cr = pixelContext(surface_);
+    setSource(cr, argb);
+    cairo_rectangle(cr, sx.lo, sy.lo, sx.hi - sx.lo, sy.hi - sy.lo);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+}
+
+void Raster::drawBorderedBox(int x, int y, int w, int h, uint32_t fill, int borderWidth,
+                             uint32_t borderArgb) {
+    if (w <= 0 || h <= 0) return;
+    drawBox(x, y, w, h, fill);
+    if (borderWidth <= 0) return;
+    Span ox = clipSpan(x, w, width_), oy = clipSpan(y, h, height_);
+    if (ox.empty() || oy.empty()) return;
+    // The ring is the outer rectangle less the inner one, filled even-odd in a single pass so
+    // a translucent border is blended once everywhere, corners included.
+    int64_t b = borderWidth;
+    Span ix = clipSpan(int64_t(x) + b, int64_t(w) - 2 * b, width_);
+    Span iy = clipSpan(int64_t(y) + b, int64_t(h) - 2 * b, height_);
+    cairo_t* cr = pixelContext(surface_);
+    setSource(cr, borderArgb);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_rectangle(cr, ox.lo, oy.lo, ox.hi - ox.lo, oy.hi - oy.lo);
+    if (!ix.empty() && !iy.empty()) cairo_rectangle(cr, ix.lo, iy.lo, ix.hi - ix.lo, iy.hi - iy.lo);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+}
+
+void Raster::drawTexture(const Image& tex, int x, int y, int w, int h, float rotationDegrees,
+                         uint32_t tintArgb) {
+    if (w <= 0 || h <= 0 || !tex.surface() || !std::isfinite(rotationDegrees)) return;
+    if ((tintArgb >> 24) == 0) return;
+    const double tw = tex.width(), th = tex.height();
+    const double dw = w, dh = h;
+    const double cx = x + dw / 2, cy = y + dh / 2;
+    const double rad = std::fmod(static_cast<double>(rotationDegrees), 360.0) * kPi / 180.0;
+    const double c = std::cos(rad), s = std::sin(rad);
+
+    // Whole rectangle off the screen: nothing to do.
+    const double ex = std::fabs(c) * dw / 2 + std::fabs(s) * dh / 2;
+    const double ey = std::fabs(s) * dw / 2 + std::fabs(c) * dh / 2;
+    if (cx + ex <= 0 || cx - ex >= width_ || cy + ey <= 0 || cy - ey >= height_) return;
+
+    // Texture space -> screen: T(cx, cy) R T(-w/2, -h/2) S(w/tw, h/th).
+    // Only the part of the texture that lands on the screen is handed to Cairo as a path, so
+    // path coordinates stay near the screen whatever the rectangle's size.
+    auto toTexture = [&](double px, double py, double* u, double* v) {
+        double dx = px - cx, dy = py - cy;
+        double rx = c * dx + s * dy, ry = -s * dx + c * dy;  // rotate back
+        *u = (rx + dw / 2) * tw / dw;
+        *v = (ry + dh / 2) * th / dh;
+    };
+    double u0 = tw, v0 = th, u1 = 0, v1 = 0;
+    const double corners[4][2] = {{0, 0}, {double(width_), 0}, {0, double(height_)},
+                                  {double(width_), double(height_)}};
+    for (const auto& p : corners) {
+        double u, v;
+        toTexture(p[0], p[1], &u, &v);
+        u0 = std::min(u0, u), v0 = std::min(v0, v), u1 = std::max(u1, u), v1 = std::max(v1, v);
+    }
+    u0 = std::max(0.0, u0 - 1), v0 = std::max(0.0, v0 - 1);
+    u1 = std::min(tw, u1 + 1), v1 = std::min(th, v1 + 1);
+    if (u1 <= u0 || v1 <= v0) return;
+
+    cairo_surface_t* source = tex.surface();
+    cairo_surface_t* tinted = nullptr;
+    if (tintArgb != 0xFFFFFFFFu) {
+        tinted = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, tex.width(), tex.height());
+        if (cairo_surface_status(tinted) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(tinted);
+            return;
+        }
+        cairo_surface_flush(source);
+        cairo_surface_flush(tinted);
+        const uint32_t ta = tintArgb >> 24, tr = (tintArgb >> 16) & 0xFF,
+                       tg = (tintArgb >> 8) & 0xFF, tb = tintArgb & 0xFF;
+        // Premultiplied: alpha scales by ta, each colour by its tint channel and by ta.
+        auto mul = [](uint32_t v, uint32_t k) { return (v * k + 127) / 255; };
+        const unsigned char* in = cairo_image_surface_get_data(source);
+        unsigned char* out = cairo_image_surface_get_data(tinted);
+        const int inStride = cairo_image_surface_get_stride(source);
+        const int outStride = cairo_image_surface_get_stride(tinted);
+        for (int row = 0; row < tex.height(); ++row) {
+            for (int col = 0; col < tex.width(); ++col) {
+                uint32_t p;
+                std::memcpy(&p, in + size_t(row) * inStride + size_t(col) * 4, 4);
+                uint32_t q = (mul(p >> 24, ta) << 24) |
+                             (mul(mul((p >> 16) & 0xFF, tr), ta) << 16) |
+                             (mul(mul((p >> 8) & 0xFF, tg), ta) << 8) | mul(mul(p & 0xFF, tb), ta);
+                std::memcpy(out + size_t(row) * outStride + size_t(col) * 4, &q, 4);
+            }
+        }
+        cairo_surface_mark_dirty(tinted);
+        source = tinted;
+    }
+
+    cairo_t* cr = cairo_create(surface_);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, rad);
+    cairo_translate(cr, -dw / 2, -dh / 2);
+    cairo_scale(cr, dw / tw, dh / th);
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_pattern_t* pattern = cairo_get_source(cr);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+    // Pad, not none: the texture's edge pixels run to the rectangle's edge instead of fading.
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_rectangle(cr, u0, v0, u1 - u0, v1 - v0);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    if (tinted) cairo_surface_destroy(tinted);
+}
+
+cairo_font_face_t* Raster::fontFace(const std::string& face) {
+    auto found = faces_.find(face);
+    if (found != faces_.end()) return found->second;
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return nullptr;
+    // The face first, the system's monospace face behind it when it is not installed.
+    if (!face.empty() && printableAscii(face))
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("monospace"));
+    cairo_font_face_t* ff = cairo_ft_font_face_create_for_pattern(pattern);
+    FcPatternDestroy(pattern);
+    if (cairo_font_face_status(ff) != CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(ff);
+        return nullptr;
+    }
+    faces_.emplace(face, ff);
+    return ff;
+}
+
+void Raster::print(const FontSpec& font, const char* text, uint32_t argb, float x, float y) {
+    if (!text || !*text || font.height <= 0 || (argb >> 24) == 0) return;
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kTextReach ||
+        std::fabs(y) > kTextReach)
+        return;
+    cairo_font_face_t* face = fontFace(font.face);
+    if (!face) return;
+
+    cairo_t* cr = cairo_create(surface_);
+    cairo_set_font_face(cr, face);
+    cairo_set_font_size(cr, std::min(font.height, kMaxFontHeight));
+    cairo_font_extents_t fe;
+    cairo_font_extents(cr, &fe);
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || !(fe.height > 0)) {
+        cairo_destroy(cr);
+        return;
+    }
+    const bool outline = (font.flags & fontFlagOutline) != 0;
+    const double pad = outline ? 1.0 : 0.0;
+    const std::vector<Line> lines = layoutText(text, argb);
+
+    // Draws one line's runs chunk by chunk, skipping chunks left of the screen and stopping
+    // once the pen is past its right edge.
+    auto drawLine = [&](const Line& line, double baseline, bool outlinePass) {
+        double penX = x;
+        for (const Run& run : line) {
+            for (size_t i = 0; i < run.codepoints.size(); i += kChunkCodepoints) {
+                if (penX - pad > width_) return;
+                std::string chunk;
+                size_t end = std::min(run.codepoints.size(), i + kChunkCodepoints);
+                for (size_t k = i; k < end; ++k) appendUtf8(chunk, run.codepoints[k]);
+                cairo_text_extents_t te;
+                cairo_text_extents(cr, chunk.c_str(), &te);
+                if (penX + te.x_bearing + te.width + pad >= 0 &&
+                    penX + std::min(0.0, te.x_bearing) - pad <= width_) {
+                    cairo_move_to(cr, penX, baseline);
+                    if (outlinePass) {
+                        cairo_text_path(cr, chunk.c_str());
+                        cairo_set_source_rgba(cr, 0, 0, 0, (argb >> 24) / 255.0);
+                        cairo_set_line_width(cr, 2.0);
+                        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                        cairo_stroke(cr);
+                    } else {
+                        setSource(cr, run.argb);
+                        cairo_show_text(cr, chunk.c_str());
+                    }
+                }
+                penX += te.x_advance;
+                if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return;
+            }
+        }
+    };
+
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const double top = y + n * fe.height;
+        if (top - pad > height_) break;
+        if (top + fe.height + pad < 0) continue;
+        const double baseline = top + fe.ascent;
+        // Outline under the whole line first, so it never covers a neighbouring glyph's fill.
+        if (outline) drawLine(lines[n], baseline, true);
+        drawLine(lines[n], baseline, false);
+    }
+    cairo_destroy(cr);
+}
+
+bool Raster::writePng(const std::string& path, int scale, const CropRect* crop) const {
+    if (scale < 1 || scale > 4) return false;
+    Span sx{0, width_}, sy{0, height_};
+    if (crop) {
+        if (crop->w <= 0 || crop->h <= 0) return false;
+        sx = clipSpan(crop->x, crop->w, width_);
+        sy = clipSpan(crop->y, crop->h, height_);
+        if (sx.empty() || sy.empty()) return false;
+    }
+    cairo_surface_t* out = cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, (sx.hi - sx.lo) * scale, (sy.hi - sy.lo) * scale);
+    if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(out);
+        return false;
+    }
+    cairo_t* cr = cairo_create(out);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, surface_, -sx.lo, -sy.lo);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    bool written = cairo_surface_write_to_png(out, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(out);
+    return written;
+}
+
+}  // namespace standin

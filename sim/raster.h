@@ -1,0 +1,124 @@
+// The stand-in host's picture: a Cairo image the size of the screen that the host's drawing calls
+// paint into, and the textures those calls draw from. Native builds only.
+//
+// Colours are 0xAARRGGBB (alpha in the top byte), as the game's Direct3D colours.
+//
+// Backdrop: the screen starts as a neutral sky-like vertical gradient, opaque, the same in every
+// column. For row y of a screen H rows high (d = H - 1, or 1 when H is 1; integer division):
+//     R = 70  + 110 * y / d     (70 at the top,  180 at the bottom)
+//     G = 96  + 100 * y / d     (96 at the top,  196 at the bottom)
+//     B = 128 +  90 * y / d     (128 at the top, 218 at the bottom)
+// Raster::backdrop(y, H) returns that colour. A box of 0x96000000 over it leaves each channel at
+// backdrop * (1 - 0x96 / 255), rounded.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_font_face cairo_font_face_t;
+
+namespace standin {
+
+// An RGBA picture, owned. Always holds a valid image of at least 1 x 1 unless moved from.
+class Image {
+public:
+    // Takes ownership of an image surface in a good state (ARGB32 or RGB24).
+    explicit Image(cairo_surface_t* surface);
+    ~Image();
+    Image(Image&& other) noexcept;
+    Image& operator=(Image&& other) noexcept;
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    // A picture from rows of un-premultiplied 0xAARRGGBB pixels (width * height of them).
+    // Null for a size outside 1..16384 on a side or a null pointer.
+    static std::unique_ptr<Image> fromArgb(int width, int height, const uint32_t* pixels);
+
+    int width() const;
+    int height() const;
+    uint32_t pixel(int x, int y) const;  // un-premultiplied 0xAARRGGBB; 0 outside the picture
+    cairo_surface_t* surface() const { return surface_; }
+
+private:
+    cairo_surface_t* surface_;
+};
+
+// Largest texture side loadPng accepts; larger files are refused before they are decoded.
+constexpr int maxTextureSide = 8192;
+
+// Null for a missing, unreadable, zero-byte, truncated, corrupt or oversized PNG.
+std::unique_ptr<Image> loadPng(const std::string& path);
+
+// A font as CreateNewFont made it. flags bit 4: a 1-pixel black outline around the glyphs.
+struct FontSpec {
+    std::string face;
+    int height;  // character height in pixels; 0 or less draws nothing, above 4096 counts as 4096
+    unsigned long flags;
+};
+constexpr unsigned long fontFlagOutline = 4;
+
+struct CropRect {
+    int x, y, w, h;
+};
+
+// Largest screen side the raster accepts.
+constexpr int maxScreenSide = 16384;
+
+class Raster {
+public:
+    // An ARGB32 image painted with the backdrop. Throws std::invalid_argument for a side outside
+    // 1..maxScreenSide, std::runtime_error if Cairo cannot make the image.
+    Raster(int width, int height);
+    ~Raster();
+    Raster(const Raster&) = delete;
+    Raster& operator=(const Raster&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // Backdrop colour of row y on a screen `height` rows high (formula above).
+    static uint32_t backdrop(int y, int height);
+
+    // Filled rectangle, blended over what is there. Zero or negative width or height: nothing.
+    void drawBox(int x, int y, int w, int h, uint32_t argb);
+
+    // The fill over the whole rectangle, then a border ring borderWidth pixels wide inside its
+    // edge, blended over the fill. A border of 0 or less draws no ring; one of half the smaller
+    // side or more makes the whole rectangle border. Zero or negative width or height: nothing.
+    void drawBorderedBox(int x, int y, int w, int h, uint32_t fill, int borderWidth,
+                         uint32_t borderArgb);
+
+    // The texture scaled to w x h (bilinear), turned by rotationDegrees clockwise about the
+    // rectangle's centre, each channel multiplied by the tint's. Zero or negative size, or a
+    // rotation that is not finite: nothing.
+    void drawTexture(const Image& tex, int x, int y, int w, int h, float rotationDegrees,
+                     uint32_t tintArgb);
+
+    // Text with its top-left at (x, y). "{RRGGBB}" switches the colour of what follows, keeping
+    // argb's alpha, and is not drawn; '\n' starts a new line; bytes that are not UTF-8 are drawn
+    // as U+FFFD. The face is asked of fontconfig with the system's monospace face behind it.
+    // Text placed more than a million pixels off the screen draws nothing.
+    void print(const FontSpec& font, const char* text, uint32_t argb, float x, float y);
+
+    // Un-premultiplied 0xAARRGGBB; 0 outside the image.
+    uint32_t pixel(int x, int y) const;
+
+    // Writes the image (or its crop, clamped to the image) as PNG, each pixel enlarged scale
+    // times (1..4, nearest neighbour). False for a bad scale, an empty crop or a write failure.
+    bool writePng(const std::string& path, int scale, const CropRect* crop = nullptr) const;
+
+    cairo_surface_t* surface() const { return surface_; }
+
+private:
+    cairo_font_face_t* fontFace(const std::string& face);
+
+    int width_;
+    int height_;
+    cairo_surface_t* surface_;
+    std::map<std::string, cairo_font_face_t*> faces_;
+};
+
+}  // namespace standin

@@ -1,0 +1,94 @@
+// The stand-in host framework and game: what tests and tools drive. It implements the host
+// interface the plug-in imports, the game objects behind GAME and PEDSELF, the fixed game
+// memory, and records every call the plug-in makes as a trace.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#if defined(_WIN32)
+#define STANDIN_API __declspec(dllexport)
+#else
+#define STANDIN_API __attribute__((visibility("default")))
+#endif
+
+namespace standin {
+
+// What the host or the game hands back as null.
+enum Missing : unsigned {
+    missingPool = 1u << 0,    // getPlayers
+    missingLocal = 1u << 1,   // the pool's local player record
+    missingPed = 1u << 2,     // PEDSELF
+    missingWeapon = 1u << 3,  // weaponInSlot
+    missingMoney = 1u << 4,   // moneySource
+    missingHud = 1u << 5,     // stockHud
+    missingFont = 1u << 6,    // CreateNewFont
+    missingName = 1u << 7,    // GetPlayerName
+    missingGame = 1u << 8,    // GAME, once start-up has run
+};
+
+// Everything the host and the game report. The defaults are the default scene.
+struct Scene {
+    int32_t width = 1920;
+    int32_t height = 1080;
+    bool noGame = false;
+    int32_t gameState = 9;
+    bool sampReady = true;
+    bool menu = false;
+    int32_t localActive = 1;
+    int32_t beginRender = 0;
+    float orange = 3123.0f;
+    float blue = 2000.0f;
+    float red = 57.5f;
+    float white = 100.0f;
+    uint8_t weapon = 31;
+    int32_t weaponSlot = 5;
+    int32_t clip = 30;
+    int32_t ammo = 150;
+    int32_t money = 1500;
+    int32_t stars = 3;
+    std::string name = "Pilot";
+    uint16_t id = 12;
+    unsigned missing = 0;
+    bool initPluginResult = true;
+    std::string iconsDir = ".";  // the game folder the icon paths resolve against
+};
+
+enum class TraceLevel { off, effects, all };
+
+enum class EventKind { tick, frame, reload, destroy };
+struct Event {
+    EventKind kind;
+    std::string text;  // the chat command's text, for reload
+};
+
+// Host state: a fresh host forgets every registration, handle count and trace line.
+STANDIN_API void resetHost(const Scene& scene, TraceLevel level);
+STANDIN_API Scene& scene();  // changes take effect at the next reading
+STANDIN_API void applyScene();  // re-publishes GAME, PEDSELF and the fixed memory from scene()
+
+// Trace lines recorded since the reset; optionally echoed to a stream as they happen.
+STANDIN_API const std::vector<std::string>& traceLines();
+STANDIN_API void clearTrace();
+STANDIN_API void echoTrace(std::FILE* stream);
+// Called with each host call's name as the plug-in makes it (at any trace level).
+STANDIN_API void observeCalls(std::function<void(const char* name)> observer);
+
+// The host calling into the plug-in. Each does nothing when its callback is not registered.
+STANDIN_API void tick();
+STANDIN_API void frame();
+STANDIN_API void reload(const std::string& text);
+STANDIN_API void destroy();
+STANDIN_API void run(const std::vector<Event>& events);
+
+// Traces the entry's "> DllMain" and "< DllMain" lines around a call the loader makes.
+STANDIN_API void traceEntry(unsigned long reason);
+STANDIN_API void traceEntryResult(unsigned long reason, int result);
+
+// Number of textures the host has created since the reset.
+STANDIN_API int texturesCreated();
+
+}  // namespace standin

@@ -1,0 +1,255 @@
+#include "tools/preview/options.h"
+
+#include <charconv>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <stdexcept>
+
+namespace preview {
+
+const char* const usage =
+    "usage: zorvex-preview [--lite] [scene] [--run EVENTS] [--trace[=all]] [--out FILE.png]\n"
+    "\n"
+    "Loads the Zorvex plug-in into the stand-in host, plays EVENTS and writes the last frame\n"
+    "as a PNG and/or prints the trace of host calls.\n"
+    "\n"
+    "  --lite                 load zorvex-lite instead of zorvex\n"
+    "  --size WxH             screen resolution (1920x1080)\n"
+    "  --no-game              GAME is null\n"
+    "  --game-state N         what gameState returns (9)\n"
+    "  --samp-ready 0|1       what IsInitialized returns (1)\n"
+    "  --menu 0|1             what isGTAMenuActive returns (0)\n"
+    "  --local-active N       localActive of the local player record (1)\n"
+    "  --begin-render N       what BeginRender returns (0)\n"
+    "  --orange F --blue F --red F --white F\n"
+    "                         the bar readings (3123 2000 57.5 100; nan, inf accepted)\n"
+    "  --weapon N --clip N --ammo N\n"
+    "                         weapon id 0-255, ammo in clip, total ammo (31 30 150)\n"
+    "  --money N --stars N    money, wanted stars (1500 3)\n"
+    "  --name TEXT --id N     local player's name and id (Pilot 12)\n"
+    "  --missing LIST         comma list of what is null: pool, local, ped, weapon, money,\n"
+    "                         hud, font, name, game (GAME becomes null after start-up)\n"
+    "  --icons DIR            game folder the icon paths resolve against\n"
+    "  --run EVENTS           comma list of tick, frame, reload[:TEXT], destroy (tick,frame)\n"
+    "  --trace[=all]          print the trace on standard output\n"
+    "  --out FILE.png         the last frame drawn (hud.png unless --trace is given)\n"
+    "  --scale K              enlarge the picture K times, 1 to 4 (1)\n"
+    "  --crop panel           cut the picture to the panel and a 16-pixel margin\n"
+    "  --help                 this text\n";
+
+namespace {
+
+struct BadValue : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+template <typename T>
+T wholeNumber(const std::string& text, T lowest, T highest, const char* what) {
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto parsed = std::from_chars(text.data(), end, value);
+    if (text.empty() || parsed.ec != std::errc() || parsed.ptr != end || value < lowest ||
+        value > highest) {
+        throw BadValue("'" + text + "' is not " + what);
+    }
+    return static_cast<T>(value);
+}
+
+int32_t int32Value(const std::string& text) {
+    return wholeNumber<int32_t>(text, std::numeric_limits<int32_t>::min(),
+                                std::numeric_limits<int32_t>::max(), "a 32-bit whole number");
+}
+
+bool switchValue(const std::string& text) {
+    return wholeNumber<int>(text, 0, 1, "0 or 1") == 1;
+}
+
+float floatValue(const std::string& text) {
+    float value = 0;
+    const char* end = text.data() + text.size();
+    const auto parsed = std::from_chars(text.data(), end, value);
+    if (text.empty() || parsed.ec != std::errc() || parsed.ptr != end) {
+        throw BadValue("'" + text + "' is not a number (nan and inf are accepted)");
+    }
+    return value;
+}
+
+void sizeValue(const std::string& text, standin::Scene& scene) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) throw BadValue("'" + text + "' is not WIDTHxHEIGHT");
+    try {
+        scene.width = int32Value(text.substr(0, x));
+        scene.height = int32Value(text.substr(x + 1));
+    } catch (const BadValue&) {
+        throw BadValue("'" + text + "' is not WIDTHxHEIGHT in whole pixels");
+    }
+}
+
+std::vector<std::string> commaList(const std::string& text) {
+    std::vector<std::string> items;
+    std::string::size_type start = 0;
+    while (true) {
+        const auto comma = text.find(',', start);
+        items.push_back(text.substr(start, comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return items;
+}
+
+unsigned missingValue(const std::string& text) {
+    static const std::map<std::string, unsigned> words = {
+        {"pool", standin::missingPool},   {"local", standin::missingLocal},
+        {"ped", standin::missingPed},     {"weapon", standin::missingWeapon},
+        {"money", standin::missingMoney}, {"hud", standin::missingHud},
+        {"font", standin::missingFont},   {"name", standin::missingName},
+        {"game", standin::missingGame},
+    };
+    unsigned missing = 0;
+    for (const std::string& word : commaList(text)) {
+        const auto found = words.find(word);
+        if (found == words.end()) {
+            throw BadValue("'" + word +
+                           "' is not one of pool, local, ped, weapon, money, hud, font, name, game");
+        }
+        missing |= found->second;
+    }
+    return missing;
+}
+
+std::vector<standin::Event> eventsValue(const std::string& text) {
+    std::vector<standin::Event> events;
+    for (const std::string& word : commaList(text)) {
+        if (word == "tick") {
+            events.push_back({standin::EventKind::tick, {}});
+        } else if (word == "frame") {
+            events.push_back({standin::EventKind::frame, {}});
+        } else if (word == "destroy") {
+            events.push_back({standin::EventKind::destroy, {}});
+        } else if (word == "reload") {
+            events.push_back({standin::EventKind::reload, {}});
+        } else if (word.rfind("reload:", 0) == 0) {
+            events.push_back({standin::EventKind::reload, word.substr(7)});
+        } else {
+            throw BadValue("'" + word + "' is not one of tick, frame, reload[:TEXT], destroy");
+        }
+    }
+    return events;
+}
+
+using Setter = std::function<void(const std::string&, Options&)>;
+
+const std::map<std::string, Setter>& valueFlags() {
+    static const std::map<std::string, Setter> flags = {
+        {"--size", [](const std::string& v, Options& o) { sizeValue(v, o.scene); }},
+        {"--game-state", [](const std::string& v, Options& o) { o.scene.gameState = int32Value(v); }},
+        {"--samp-ready", [](const std::string& v, Options& o) { o.scene.sampReady = switchValue(v); }},
+        {"--menu", [](const std::string& v, Options& o) { o.scene.menu = switchValue(v); }},
+        {"--local-active", [](const std::string& v, Options& o) { o.scene.localActive = int32Value(v); }},
+        {"--begin-render", [](const std::string& v, Options& o) { o.scene.beginRender = int32Value(v); }},
+        {"--orange", [](const std::string& v, Options& o) { o.scene.orange = floatValue(v); }},
+        {"--blue", [](const std::string& v, Options& o) { o.scene.blue = floatValue(v); }},
+        {"--red", [](const std::string& v, Options& o) { o.scene.red = floatValue(v); }},
+        {"--white", [](const std::string& v, Options& o) { o.scene.white = floatValue(v); }},
+        {"--weapon",
+         [](const std::string& v, Options& o) {
+             o.scene.weapon = wholeNumber<uint8_t>(v, 0, 255, "a weapon id from 0 to 255");
+         }},
+        {"--clip", [](const std::string& v, Options& o) { o.scene.clip = int32Value(v); }},
+        {"--ammo", [](const std::string& v, Options& o) { o.scene.ammo = int32Value(v); }},
+        {"--money", [](const std::string& v, Options& o) { o.scene.money = int32Value(v); }},
+        {"--stars", [](const std::string& v, Options& o) { o.scene.stars = int32Value(v); }},
+        {"--name", [](const std::string& v, Options& o) { o.scene.name = v; }},
+        {"--id",
+         [](const std::string& v, Options& o) {
+             o.scene.id = wholeNumber<uint16_t>(v, 0, 65535, "a player id from 0 to 65535");
+         }},
+        {"--missing", [](const std::string& v, Options& o) { o.scene.missing = missingValue(v); }},
+        {"--icons",
+         [](const std::string& v, Options& o) {
+             if (v.empty()) throw BadValue("the folder name is empty");
+             o.scene.iconsDir = v;
+             o.iconsGiven = true;
+         }},
+        {"--run", [](const std::string& v, Options& o) { o.events = eventsValue(v); }},
+        {"--out",
+         [](const std::string& v, Options& o) {
+             if (v.empty()) throw BadValue("the file name is empty");
+             o.out = v;
+         }},
+        {"--scale",
+         [](const std::string& v, Options& o) {
+             o.scale = wholeNumber<int>(v, 1, 4, "a scale from 1 to 4");
+         }},
+        {"--crop",
+         [](const std::string& v, Options& o) {
+             if (v != "panel") throw BadValue("'" + v + "' is not panel");
+             o.cropPanel = true;
+         }},
+    };
+    return flags;
+}
+
+}  // namespace
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& options = result.options;
+    bool outGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i];
+        std::optional<std::string> inlineValue;
+        if (const auto equals = flag.find('='); flag.rfind("--", 0) == 0 && equals != std::string::npos) {
+            inlineValue = flag.substr(equals + 1);
+            flag.resize(equals);
+        }
+        if (flag == "--trace") {
+            if (!inlineValue) {
+                options.trace = standin::TraceLevel::effects;
+            } else if (*inlineValue == "all") {
+                options.trace = standin::TraceLevel::all;
+            } else {
+                result.error = "--trace: '" + *inlineValue + "' is not all";
+                return result;
+            }
+            continue;
+        }
+        if (flag == "--lite" || flag == "--no-game" || flag == "--help" || flag == "-h") {
+            if (inlineValue) {
+                result.error = flag + " takes no value";
+                return result;
+            }
+            if (flag == "--lite") options.lite = true;
+            if (flag == "--no-game") options.scene.noGame = true;
+            if (flag == "--help" || flag == "-h") options.help = true;
+            continue;
+        }
+        const auto setter = valueFlags().find(flag);
+        if (setter == valueFlags().end()) {
+            result.error = "unknown flag '" + args[i] + "' (see --help)";
+            return result;
+        }
+        std::string value;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            result.error = flag + " needs a value";
+            return result;
+        }
+        try {
+            setter->second(value, options);
+        } catch (const BadValue& bad) {
+            result.error = flag + ": " + bad.what();
+            return result;
+        }
+        if (flag == "--out") outGiven = true;
+    }
+    if (!outGiven && options.trace == standin::TraceLevel::off) options.out = "hud.png";
+    return result;
+}
+
+}  // namespace preview

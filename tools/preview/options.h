@@ -1,0 +1,34 @@
+// The preview's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/standin.h"
+
+namespace preview {
+
+struct Options {
+    bool lite = false;
+    standin::Scene scene;
+    bool iconsGiven = false;
+    std::vector<standin::Event> events{{standin::EventKind::tick, {}},
+                                       {standin::EventKind::frame, {}}};
+    standin::TraceLevel trace = standin::TraceLevel::off;
+    std::optional<std::string> out;  // the PNG to write, if any
+    int scale = 1;
+    bool cropPanel = false;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is good
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+
+extern const char* const usage;
+
+}  // namespace preview
