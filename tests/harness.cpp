@@ -1,0 +1,57 @@
+#include "tests/harness.h"
+
+namespace harness {
+
+standin::Scene defaultScene() {
+    standin::Scene scene;
+    scene.iconsDir = ZORVEX_GAME_DIR;
+    return scene;
+}
+
+Plugin::Plugin(const standin::Scene& scene, standin::TraceLevel level, Build build) {
+    standin::resetHost(scene, level);
+    module_ = std::make_unique<standin::PluginModule>(build == Build::clock ? ZORVEX_PLUGIN
+                                                                            : ZORVEX_LITE_PLUGIN);
+}
+
+template <typename Action>
+std::vector<std::string> Plugin::linesOf(Action action) {
+    const std::size_t before = standin::traceLines().size();
+    action();
+    const auto& lines = standin::traceLines();
+    return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end());
+}
+
+std::vector<std::string> Plugin::attach() { return entry(standin::processAttach); }
+std::vector<std::string> Plugin::entry(unsigned long reason) {
+    return linesOf([&] { lastEntryResult_ = module_->callEntry(reason); });
+}
+std::vector<std::string> Plugin::tick() { return linesOf([] { standin::tick(); }); }
+std::vector<std::string> Plugin::frame() { return linesOf([] { standin::frame(); }); }
+std::vector<std::string> Plugin::reload(const std::string& text) {
+    return linesOf([&] { standin::reload(text); });
+}
+std::vector<std::string> Plugin::destroy() { return linesOf([] { standin::destroy(); }); }
+
+void Plugin::start() {
+    attach();
+    tick();
+}
+
+std::vector<std::string> callsOnly(const std::vector<std::string>& lines) {
+    std::vector<std::string> calls;
+    for (const std::string& line : lines) {
+        if (line.rfind("> ", 0) != 0 && line.rfind("< ", 0) != 0) calls.push_back(line);
+    }
+    return calls;
+}
+
+std::vector<std::string> linesNamed(const std::vector<std::string>& lines, const std::string& name) {
+    std::vector<std::string> named;
+    for (const std::string& line : lines) {
+        if (line == name || line.rfind(name + " ", 0) == 0) named.push_back(line);
+    }
+    return named;
+}
+
+}  // namespace harness
