@@ -1,0 +1,138 @@
+// The stand-in host itself, where a fault would hide one in the plug-in: the game objects'
+// slots and record offsets, the fixed memory, and the trace's value formats.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "shell/host.h"
+#include "shell/virtual_call.h"
+#include "sim/standin.h"
+#include "sim/trace.h"
+
+namespace {
+
+template <typename T>
+T at(const void* record, std::size_t offset) {
+    T value;
+    std::memcpy(&value, static_cast<const unsigned char*>(record) + offset, sizeof value);
+    return value;
+}
+
+class GameObjects : public testing::Test {
+protected:
+    void SetUp() override {
+        standin::Scene scene;
+        scene.gameState = 7;
+        scene.red = 1.25f;
+        scene.white = 2.5f;
+        scene.blue = 3.75f;
+        scene.weaponSlot = 4;
+        scene.clip = 11;
+        scene.ammo = 22;
+        scene.money = -33;
+        scene.orange = 44.5f;
+        scene.stars = 5;
+        scene.id = 0xBEEF;
+        scene.localActive = 6;
+        scene.weapon = 200;
+        standin::resetHost(scene, standin::TraceLevel::all);
+    }
+};
+
+TEST_F(GameObjects, CGameSlots) {
+    EXPECT_EQ(callSlot<int32_t>(GAME, 52), 7);
+    const void* hud = callSlot<const void*>(GAME, 12);
+    ASSERT_NE(hud, nullptr);
+    callSlot<void>(hud, 5, int32_t{11}, int32_t{1});
+    const void* money = callSlot<const void*>(GAME, 1);
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(callSlot<int32_t>(money, 0), -33);
+    EXPECT_EQ(standin::traceLines(), (std::vector<std::string>{
+        "gameState -> 7", "stockHud", "setStockHudElement 11 1", "moneySource", "money -> -33"}));
+}
+
+TEST_F(GameObjects, CPedSlots) {
+    EXPECT_EQ(callSlot<float>(PEDSELF, 8), 1.25f);
+    EXPECT_EQ(callSlot<float>(PEDSELF, 10), 2.5f);
+    EXPECT_EQ(callSlot<float>(PEDSELF, 12), 3.75f);
+    EXPECT_EQ(callSlot<int32_t>(PEDSELF, 30), 4);
+    const void* weapon = callSlot<const void*>(PEDSELF, 17, int32_t{4});
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(callSlot<int32_t>(weapon, 4), 11);
+    EXPECT_EQ(callSlot<int32_t>(weapon, 6), 22);
+}
+
+TEST_F(GameObjects, RecordOffsetsAndFixedMemory) {
+    SFSAMP* samp = SAMPFUNCS().getSAMP();
+    const stPlayerPool* pool = samp->getPlayers();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(at<uint16_t>(pool, 4), 0xBEEF);
+    const void* local = at<const void*>(pool, 0x22);
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(at<int32_t>(local, 0x0C), 6);
+    EXPECT_EQ(at<uint8_t>(local, 0x165), 200);
+    EXPECT_EQ(at<float>(reinterpret_cast<const void*>(0xB7CDB4), 0), 44.5f);
+    EXPECT_EQ(at<int32_t>(reinterpret_cast<const void*>(0x58DB60), 0), 5);
+}
+
+TEST_F(GameObjects, MissingObjectsAreNull) {
+    standin::scene().missing = standin::missingHud | standin::missingMoney | standin::missingWeapon |
+                               standin::missingPed | standin::missingLocal;
+    standin::applyScene();
+    EXPECT_EQ(callSlot<const void*>(GAME, 12), nullptr);
+    EXPECT_EQ(callSlot<const void*>(GAME, 1), nullptr);
+    EXPECT_EQ(PEDSELF, nullptr);
+    EXPECT_EQ(at<const void*>(SAMPFUNCS().getSAMP()->getPlayers(), 0x22), nullptr);
+    standin::scene().missing = standin::missingPool;
+    EXPECT_EQ(SAMPFUNCS().getSAMP()->getPlayers(), nullptr);
+}
+
+TEST_F(GameObjects, AnUnservedSlotStopsWithItsName) {
+    EXPECT_DEATH(callSlot<int32_t>(GAME, 51), "CGame slot 51");
+    EXPECT_DEATH(callSlot<int32_t>(PEDSELF, 9), "CPed slot 9");
+}
+
+std::string formatted(auto value) {
+    std::string line;
+    standin::appendValue(line, value);
+    return line;
+}
+
+TEST(TraceFormats, Values) {
+    EXPECT_EQ(formatted(1851.0f), "1851");
+    EXPECT_EQ(formatted(0.5f), "0.5");
+    EXPECT_EQ(formatted(-2.0f), "-2");
+    EXPECT_EQ(formatted(57.5f), "57.5");
+    EXPECT_EQ(formatted(0.1f), "0.1");
+    EXPECT_EQ(formatted(std::nanf("")), "nan");
+    EXPECT_EQ(formatted(-2147483648), "-2147483648");
+    EXPECT_EQ(formatted(true), "true");
+    EXPECT_EQ(formatted(standin::Colour{0x96000000}), "0x96000000");
+    EXPECT_EQ(formatted(standin::Colour{0xff00cc00}), "0xFF00CC00");
+    EXPECT_EQ(formatted(standin::FontHandle{1}), "font:1");
+    EXPECT_EQ(formatted(standin::TextureHandle{29}), "tex:29");
+    EXPECT_EQ(formatted(standin::TextureHandle{0}), "null");
+    EXPECT_EQ(formatted(standin::Quoted{nullptr}), "null");
+}
+
+TEST(TraceFormats, StringsAreQuotedAndEscaped) {
+    EXPECT_EQ(formatted(standin::Quoted{"SAMPFUNCS\\weapons_icons\\fist.png"}),
+              R"("SAMPFUNCS\\weapons_icons\\fist.png")");
+    EXPECT_EQ(formatted(standin::Quoted{"say \"hi\"\n\t\x7f\xff~ "}), R"("say \"hi\"\x0A\x09\x7F\xFF~ ")");
+    EXPECT_EQ(formatted(standin::Quoted{""}), R"("")");
+}
+
+TEST(Trace, NothingIsRecordedWhenOff) {
+    standin::resetHost(standin::Scene{}, standin::TraceLevel::off);
+    SAMPFUNCS().getRender()->DrawBox(1, 2, 3, 4, 0xFFFFFFFF);
+    EXPECT_TRUE(standin::traceLines().empty());
+}
+
+TEST(Trace, TheDefaultLevelLeavesOutFetchesAndReadings) {
+    standin::resetHost(standin::Scene{}, standin::TraceLevel::effects);
+    SAMPFUNCS().getRender()->DrawBox(1, 2, 3, 4, 0xFFFFFFFF);
+    EXPECT_EQ(standin::traceLines(), std::vector<std::string>{"DrawBox 1 2 3 4 0xFFFFFFFF"});
+}
+
+}  // namespace
