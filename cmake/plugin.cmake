@@ -22,6 +22,12 @@ function(zorvex_plugin_compile_options target)
         # Without unique symbols the module unloads, and a new load starts fresh.
         target_compile_options(${target} PRIVATE -fno-gnu-unique)
     endif()
+    if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+        # SSE, not x87 extended precision, so that the scaled pixels and the single-precision
+        # bars round as on x86-64. The host's threads may enter with the stack aligned to 4 bytes
+        # only, so functions that need more realign it themselves.
+        target_compile_options(${target} PRIVATE -msse2 -mfpmath=sse -mincoming-stack-boundary=2)
+    endif()
 endfunction()
 
 # zorvex_add_plugin(NAME [CLOCK])
@@ -33,5 +39,11 @@ function(zorvex_add_plugin name)
         target_compile_definitions(${name} PRIVATE ZORVEX_CLOCK)
     endif()
     set_target_properties(${name} PROPERTIES PREFIX "")
+    if(WIN32)
+        # The host loads plug-ins by their .sf extension. The plug-in exports nothing: DllMain is
+        # its entry, and it makes itself known through initPlugin.
+        set_target_properties(${name} PROPERTIES SUFFIX .sf)
+        target_link_options(${name} PRIVATE -Wl,--exclude-all-symbols)
+    endif()
     target_link_libraries(${name} PRIVATE standin-host)
 endfunction()

@@ -9,6 +9,8 @@ class PluginModule {
 public:
     // Loads a private copy of the module, so every load starts with fresh globals even while an
     // earlier load of the same file is still mapped. Throws std::runtime_error naming the file.
+    // On Windows the system runs the module's start-up and DllMain as it loads it, so the load
+    // itself waits for the first callEntry with the attach reason.
     explicit PluginModule(const std::string& path);
     // Leaves the module loaded unless asked: the host never unloads a plug-in, and callbacks
     // the module registered may still be called.
@@ -25,6 +27,8 @@ private:
     void* handle_ = nullptr;
     void* entry_ = nullptr;
     bool unload_ = false;
+    std::string path_;     // Windows: the file to load, the original or a private copy
+    bool copied_ = false;  // Windows: path_ is a copy to delete after unloading
 };
 
 constexpr unsigned long processAttach = 1;

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -351,10 +353,7 @@ Raster::Raster(int width, int height) : width_(width), height_(height), surface_
     cairo_surface_mark_dirty(surface_);
 }
 
-Raster::~Raster() {
-    for (auto& entry : faces_) cairo_font_face_destroy(entry.second);
-    cairo_surface_destroy(surface_);
-}
+Raster::~Raster() { cairo_surface_destroy(surface_); }
 
 uint32_t Raster::pixel(int x, int y) const { return readPixel(surface_, x, y); }
 
@@ -422,8 +421,10 @@ void Raster::drawTexture(const Image& tex, int x, int y, int w, int h, float rot
         toTexture(p[0], p[1], &u, &v);
         u0 = std::min(u0, u), v0 = std::min(v0, v), u1 = std::max(u1, u), v1 = std::max(v1, v);
     }
-    u0 = std::max(0.0, u0 - 1), v0 = std::max(0.0, v0 - 1);
-    u1 = std::min(tw, u1 + 1), v1 = std::min(th, v1 + 1);
+    // A margin of two screen pixels, in texture units.
+    const double mu = 2 * tw / dw, mv = 2 * th / dh;
+    u0 = std::max(0.0, u0 - mu), v0 = std::max(0.0, v0 - mv);
+    u1 = std::min(tw, u1 + mu), v1 = std::min(th, v1 + mv);
     if (u1 <= u0 || v1 <= v0) return;
 
     cairo_surface_t* source = tex.surface();
@@ -474,9 +475,21 @@ void Raster::drawTexture(const Image& tex, int x, int y, int w, int h, float rot
     if (tinted) cairo_surface_destroy(tinted);
 }
 
-cairo_font_face_t* Raster::fontFace(const std::string& face) {
-    auto found = faces_.find(face);
-    if (found != faces_.end()) return found->second;
+namespace {
+
+// One face per name for the process: Cairo leaks a little on every face made for a pattern, so
+// faces are made once and shared by all rasters.
+std::mutex facesMutex;
+std::map<std::string, cairo_font_face_t*>& faces() {
+    static auto* map = new std::map<std::string, cairo_font_face_t*>;
+    return *map;
+}
+
+// A new reference to the face for this name, or null.
+cairo_font_face_t* fontFace(const std::string& face) {
+    std::lock_guard<std::mutex> lock(facesMutex);
+    auto found = faces().find(face);
+    if (found != faces().end()) return cairo_font_face_reference(found->second);
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return nullptr;
     // The face first, the system's monospace face behind it when it is not installed.
@@ -489,8 +502,18 @@ cairo_font_face_t* Raster::fontFace(const std::string& face) {
         cairo_font_face_destroy(ff);
         return nullptr;
     }
-    faces_.emplace(face, ff);
-    return ff;
+    faces().emplace(face, ff);
+    return cairo_font_face_reference(ff);
+}
+
+}  // namespace
+
+void releaseFontCaches() {
+    std::lock_guard<std::mutex> lock(facesMutex);
+    for (auto& entry : faces()) cairo_font_face_destroy(entry.second);
+    faces().clear();
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 void Raster::print(const FontSpec& font, const char* text, uint32_t argb, float x, float y) {
@@ -503,6 +526,7 @@ void Raster::print(const FontSpec& font, const char* text, uint32_t argb, float 
 
     cairo_t* cr = cairo_create(surface_);
     cairo_set_font_face(cr, face);
+    cairo_font_face_destroy(face);  // the context holds it now
     cairo_set_font_size(cr, std::min(font.height, kMaxFontHeight));
     cairo_font_extents_t fe;
     cairo_font_extents(cr, &fe);

@@ -13,12 +13,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 
 typedef struct _cairo_surface cairo_surface_t;
-typedef struct _cairo_font_face cairo_font_face_t;
 
 namespace standin {
 
@@ -113,12 +111,14 @@ public:
     cairo_surface_t* surface() const { return surface_; }
 
 private:
-    cairo_font_face_t* fontFace(const std::string& face);
-
     int width_;
     int height_;
     cairo_surface_t* surface_;
-    std::map<std::string, cairo_font_face_t*> faces_;
 };
+
+// Font faces are looked up once per face name and kept for the whole process. This drops them
+// and Cairo's and fontconfig's caches, so a leak checker sees a clean exit: call it at the end
+// of a program, after the last drawing. Printing afterwards works, at the cost of a new lookup.
+void releaseFontCaches();
 
 }  // namespace standin

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
-#if defined(_WIN32)
+#if defined(_WIN32) && defined(ZORVEX_BUILDING_HOST)
 #define STANDIN_API __declspec(dllexport)
+#elif defined(_WIN32)
+#define STANDIN_API __declspec(dllimport)
 #else
 #define STANDIN_API __attribute__((visibility("default")))
 #endif

@@ -6,6 +6,7 @@
 // the installed fonts: font rendering options are fixed here, not taken from the user's setup.
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstdio>
@@ -82,11 +83,14 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
     cairo_close_path(cr);
 }
 
-// Text centred on (cx, cy) by its ink, with a soft dark shadow.
-void centredText(cairo_t* cr, const std::string& text, double cx, double cy, Colour colour) {
+// Text with a soft dark shadow, centred on cx by its ink; centred on cy by its ink too, or with
+// its baseline at cy when onBaseline (so labels line up whatever their letters).
+void centredText(cairo_t* cr, const std::string& text, double cx, double cy, Colour colour,
+                 bool onBaseline = false) {
     cairo_text_extents_t te;
     cairo_text_extents(cr, text.c_str(), &te);
-    double x = cx - (te.x_bearing + te.width / 2), y = cy - (te.y_bearing + te.height / 2);
+    double x = cx - (te.x_bearing + te.width / 2);
+    double y = onBaseline ? cy : cy - (te.y_bearing + te.height / 2);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
     cairo_move_to(cr, x + 2, y + 2);
     cairo_show_text(cr, text.c_str());
@@ -111,7 +115,7 @@ void drawLabel(cairo_t* cr, std::string label) {
         while (!label.empty() && label.back() == ' ') label.pop_back();
         cairo_text_extents(cr, label.c_str(), &te);
     }
-    centredText(cr, label, kSide / 2.0, 104, {0.92, 0.93, 0.95});
+    centredText(cr, label, kSide / 2.0, 110, {0.92, 0.93, 0.95}, true);
 }
 
 void drawTile(cairo_t* cr, int id, const std::string& label) {
@@ -187,7 +191,9 @@ bool writeIcon(const fs::path& path, Paint paint) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     if (argc != 2 || argv[1][0] == '\0') {
         std::fprintf(stderr, "usage: zorvex-make-icons OUTDIR\n");
         return 2;
@@ -205,6 +211,15 @@ int main(int argc, char** argv) {
         const std::string label = labelFor(path.filename().string());
         if (!writeIcon(path, [&](cairo_t* cr) { drawTile(cr, row.weaponId, label); })) return 1;
     }
-    if (!writeIcon(outDir / fileSystemPath(starIconPath), drawStar)) return 1;
-    return 0;
+    return writeIcon(outDir / fileSystemPath(starIconPath), drawStar) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int status = run(argc, argv);
+    // Empty the font caches so leak checkers see a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
+    return status;
 }

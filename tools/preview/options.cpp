@@ -197,7 +197,6 @@ const std::map<std::string, Setter>& valueFlags() {
 ParseResult parseOptions(const std::vector<std::string>& args) {
     ParseResult result;
     Options& options = result.options;
-    bool outGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string flag = args[i];
         std::optional<std::string> inlineValue;
@@ -246,9 +245,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             result.error = flag + ": " + bad.what();
             return result;
         }
-        if (flag == "--out") outGiven = true;
+        if (flag == "--out") options.outGiven = true;
     }
-    if (!outGiven && options.trace == standin::TraceLevel::off) options.out = "hud.png";
+    if (!options.outGiven && options.trace == standin::TraceLevel::off) options.out = "hud.png";
     return result;
 }
 

@@ -17,6 +17,7 @@ struct Options {
                                        {standin::EventKind::frame, {}}};
     standin::TraceLevel trace = standin::TraceLevel::off;
     std::optional<std::string> out;  // the PNG to write, if any
+    bool outGiven = false;           // --out was on the command line
     int scale = 1;
     bool cropPanel = false;
     bool help = false;

@@ -1,0 +1,37 @@
+# The Windows build (configured with cmake/mingw-i686.cmake, preset "windows"): the plug-ins
+# zorvex.sf and zorvex-lite.sf, the stand-in host SAMPFUNCS.asi they import from, the loader
+# zorvex-preview.exe, and the release zip (target dist). Included from the root CMakeLists.txt.
+
+# Every module needs only system DLLs (the plug-ins SAMPFUNCS.asi too): the C and C++ runtimes
+# are linked in.
+foreach(kind EXE SHARED MODULE)
+    string(APPEND CMAKE_${kind}_LINKER_FLAGS " -static-libgcc -static-libstdc++ -static")
+endforeach()
+# Static libgcc would export its unwinder's names from a DLL; only what the code marks is
+# exported.
+string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,--exclude-all-symbols")
+
+add_subdirectory(sim)
+zorvex_add_plugin(zorvex CLOCK)
+zorvex_add_plugin(zorvex-lite)
+
+# The native build's game folder, with the placeholder icon set; the Windows preview reads it
+# through Wine's drive Z:, which is the Unix root.
+set(ZORVEX_NATIVE_GAME_DIR ${PROJECT_SOURCE_DIR}/build/native/game CACHE PATH
+    "Game folder of the native build, with the placeholder icon set")
+
+# The loader. Its image sits at 0x400000, without relocations so that it cannot be moved, and
+# carries two sections over the fixed game addresses (sim/game_image_win32.cpp).
+add_executable(zorvex-preview
+    ${PROJECT_SOURCE_DIR}/tools/preview/main_win32.cpp
+    ${PROJECT_SOURCE_DIR}/tools/preview/options.cpp
+    ${PROJECT_SOURCE_DIR}/sim/game_image_win32.cpp)
+target_link_libraries(zorvex-preview PRIVATE standin-loader)
+target_compile_definitions(zorvex-preview PRIVATE
+    ZORVEX_DEFAULT_GAME_DIR="Z:${ZORVEX_NATIVE_GAME_DIR}")
+target_link_options(zorvex-preview PRIVATE
+    -Wl,--image-base=0x400000
+    -Wl,--disable-dynamicbase
+    -Wl,--section-start=.zgm58d=0x58D000
+    -Wl,--section-start=.zgmb7c=0xB7C000)
+add_dependencies(zorvex-preview zorvex zorvex-lite)

@@ -1,0 +1,86 @@
+// On Windows the system loads the module and runs its static initialisation and DllMain, as for
+// the real host's LoadLibrary. A module already loaded in this process is loaded again from a
+// private copy, so that the new load starts with fresh globals.
+#include <windows.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "sim/plugin_loader.h"
+#include "sim/standin.h"
+
+namespace standin {
+
+namespace {
+
+using Entry = BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID);
+
+std::string lastError() {
+    const DWORD code = GetLastError();
+    char text[256] = {};
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, 0, text, sizeof text, nullptr);
+    std::string message(text, length);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                                message.back() == ' ' || message.back() == '.')) {
+        message.pop_back();
+    }
+    return message + " (error " + std::to_string(code) + ")";
+}
+
+std::string privateCopy(const std::string& path) {
+    char folder[MAX_PATH + 1];
+    char name[MAX_PATH + 1];
+    if (GetTempPathA(sizeof folder, folder) == 0 || GetTempFileNameA(folder, "zvx", 0, name) == 0 ||
+        !CopyFileA(path.c_str(), name, FALSE)) {
+        throw std::runtime_error("cannot make a copy of plug-in " + path + ": " + lastError());
+    }
+    return name;
+}
+
+// The image's entry point, as the system calls it: the runtime's start-up, then DllMain.
+Entry entryPoint(HMODULE module) {
+    const auto* base = reinterpret_cast<const unsigned char*>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    return reinterpret_cast<Entry>(
+        reinterpret_cast<std::uintptr_t>(base + nt->OptionalHeader.AddressOfEntryPoint));
+}
+
+}  // namespace
+
+PluginModule::PluginModule(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        throw std::runtime_error("cannot read plug-in " + path);
+    }
+    path_ = GetModuleHandleA(path.c_str()) != nullptr ? privateCopy(path) : path;
+    copied_ = path_ != path;
+}
+
+PluginModule::~PluginModule() {
+    if (!unload_ || handle_ == nullptr) return;
+    FreeLibrary(static_cast<HMODULE>(handle_));
+    if (copied_) DeleteFileA(path_.c_str());
+}
+
+int PluginModule::callEntry(unsigned long reason) {
+    traceEntry(reason);
+    int result;
+    if (handle_ == nullptr && reason == processAttach) {
+        // The system calls the entry with the attach reason; a FALSE from it fails the load.
+        handle_ = LoadLibraryA(path_.c_str());
+        if (handle_ == nullptr && GetLastError() != ERROR_DLL_INIT_FAILED) {
+            throw std::runtime_error("cannot load plug-in " + path_ + ": " + lastError());
+        }
+        result = handle_ != nullptr ? TRUE : FALSE;
+    } else {
+        if (handle_ == nullptr) throw std::runtime_error("plug-in " + path_ + " is not loaded");
+        const HMODULE module = static_cast<HMODULE>(handle_);
+        result = entryPoint(module)(module, static_cast<DWORD>(reason), nullptr);
+    }
+    traceEntryResult(reason, result);
+    return result;
+}
+
+}  // namespace standin
