@@ -1,7 +1,9 @@
 # The front door. Every target installs what is missing first.
-.PHONY: all deps native preview test clean
+.PHONY: all deps native windows sanitize preview test bench fuzz dist clean
 
 PREVIEW_OUT ?= $(CURDIR)/hud.png
+FUZZ_SECONDS ?= 60
+export FUZZ_SECONDS
 
 all: native
 
@@ -12,11 +14,34 @@ native: deps
 	cmake --preset native
 	cmake --build --preset native
 
+windows: deps
+	cmake --preset windows
+	cmake --build --preset windows
+
+# Every native test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: deps
+	cmake --preset sanitize
+	cmake --build --preset sanitize
+	ctest --preset sanitize
+
 preview: native
 	build/native/bin/zorvex-preview --out $(PREVIEW_OUT)
 
-test: native
+# The native tests include the Wine end-to-end runs, which need the Windows build.
+test: native windows
 	ctest --preset native
+	$(MAKE) sanitize
+
+bench: native
+	scripts/bench.sh
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	scripts/fuzz.sh
+
+dist: native windows
+	cmake --build --preset windows --target dist
 
 clean:
 	rm -rf build dist
