@@ -2,6 +2,7 @@
 // registered callbacks the way the host's main loop, Direct3D hook and chat do.
 #include <utility>
 
+#include "sim/host_drawing.h"
 #include "sim/host_state.h"
 #include "sim/trace.h"
 
@@ -97,6 +98,7 @@ void tick() {
 void frame() {
     HostState& host = hostState();
     if (host.present == nullptr) return;
+    startPicture(host.scene.width, host.scene.height);
     enter("onPresent");
     const bool result = host.present(nullptr, nullptr, nullptr, nullptr);
     leave("onPresent", result ? "true" : "false");

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "sim/host_drawing.h"
 #include "sim/host_state.h"
 #include "sim/texture_source.h"
 #include "sim/trace.h"
@@ -117,20 +118,23 @@ long SFRender::EndRender() {
 
 void SFRender::DrawBox(int x, int y, int width, int height, uint32_t colour) {
     TraceLine(TraceLevel::effects, "DrawBox") << x << y << width << height << Colour{colour};
+    standin::paintBox(x, y, width, height, colour);
 }
 
 void SFRender::DrawBorderedBox(int x, int y, int width, int height, uint32_t colour,
                                int borderWidth, uint32_t borderColour) {
     TraceLine(TraceLevel::effects, "DrawBorderedBox")
         << x << y << width << height << Colour{colour} << borderWidth << Colour{borderColour};
+    standin::paintBorderedBox(x, y, width, height, colour, borderWidth, borderColour);
 }
 
 void SFRender::DrawTexture(stTextureInfo* texture, int x, int y, int width, int height,
                            float rotation, uint32_t colour) {
-    const int number =
-        texture == nullptr ? 0 : static_cast<standin::SimTexture*>(texture)->number;
+    const auto* known = static_cast<const standin::SimTexture*>(texture);
     TraceLine(TraceLevel::effects, "DrawTexture")
-        << TextureHandle{number} << x << y << width << height << rotation << Colour{colour};
+        << TextureHandle{known == nullptr ? 0 : known->number} << x << y << width << height
+        << rotation << Colour{colour};
+    if (known != nullptr) standin::paintTexture(*known, x, y, width, height, rotation, colour);
 }
 
 long stFontInfo::Print(const char* text, uint32_t colour, float x, float y, bool shadow,
@@ -139,6 +143,7 @@ long stFontInfo::Print(const char* text, uint32_t colour, float x, float y, bool
     TraceLine(TraceLevel::effects, "Print")
         << FontHandle{font->number} << Quoted{text} << Colour{colour} << x << y << shadow
         << noClip << clip.left << clip.top << clip.right << clip.bottom;
+    standin::paintText(*font, text, colour, x, y);
     return 0;
 }
 

@@ -342,13 +342,17 @@ Raster::Raster(int width, int height) : width_(width), height_(height), surface_
         throw std::runtime_error("standin::Raster: cannot create a " + std::to_string(width) + "x" +
                                  std::to_string(height) + " image");
     }
+    clear();
+}
+
+void Raster::clear() {
     cairo_surface_flush(surface_);
     unsigned char* data = cairo_image_surface_get_data(surface_);
     int stride = cairo_image_surface_get_stride(surface_);
-    for (int y = 0; y < height; ++y) {
-        uint32_t c = backdrop(y, height);
+    for (int y = 0; y < height_; ++y) {
+        uint32_t c = backdrop(y, height_);
         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-        std::fill(row, row + width, c);
+        std::fill(row, row + width_, c);
     }
     cairo_surface_mark_dirty(surface_);
 }

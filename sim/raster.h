@@ -77,6 +77,9 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
+    // Paints the whole image with the backdrop again.
+    void clear();
+
     // Backdrop colour of row y on a screen `height` rows high (formula above).
     static uint32_t backdrop(int y, int height);
 

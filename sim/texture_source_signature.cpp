@@ -7,13 +7,6 @@
 
 namespace standin {
 
-std::string resolveGamePath(const std::string& gameDir, const char* path) {
-    std::string resolved = gameDir;
-    if (!resolved.empty() && resolved.back() != '/') resolved += '/';
-    for (const char* p = path; *p != '\0'; ++p) resolved += *p == '\\' ? '/' : *p;
-    return resolved;
-}
-
 bool loadTexture(const std::string& gameDir, const char* path, SimTexture& texture) {
     std::ifstream file(resolveGamePath(gameDir, path), std::ios::binary);
     unsigned char head[24] = {};

@@ -2,12 +2,73 @@
 // main-loop passes, frames and chat commands, and shows the result as a trace and a picture.
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "sim/picture.h"
 #include "sim/plugin_loader.h"
 #include "sim/standin.h"
 #include "tools/preview/options.h"
+
+namespace {
+
+constexpr int panelMargin = 16;
+
+// Writes the last frame (or the bare backdrop when no frame was drawn). Returns the exit status.
+int writePicture(const preview::Options& options) {
+    const std::string& path = *options.out;
+    std::unique_ptr<standin::Raster> backdrop;
+    const standin::Raster* picture = standin::lastPicture();
+    if (picture == nullptr) {
+        backdrop = std::make_unique<standin::Raster>(options.scene.width, options.scene.height);
+        picture = backdrop.get();
+    }
+    standin::CropRect crop{};
+    bool cropped = false;
+    if (options.cropPanel) {
+        cropped = standin::lastPictureBounds(crop);
+        if (cropped) {
+            crop = {crop.x - panelMargin, crop.y - panelMargin, crop.w + 2 * panelMargin,
+                    crop.h + 2 * panelMargin};
+        } else {
+            std::fprintf(stderr, "zorvex-preview: --crop panel: the last frame drew no panel; "
+                                 "writing the whole screen\n");
+        }
+    }
+    if (!picture->writePng(path, options.scale, cropped ? &crop : nullptr)) {
+        std::fprintf(stderr, "zorvex-preview: --out: cannot write '%s'\n", path.c_str());
+        return 2;
+    }
+    // With the trace on standard output, the path goes where it does not mix with it.
+    std::fprintf(options.trace == standin::TraceLevel::off ? stdout : stderr, "%s\n",
+                 path.c_str());
+    return 0;
+}
+
+int runPreview(preview::Options& options) {
+    if (options.out && (options.scene.width < 1 || options.scene.height < 1 ||
+                        options.scene.width > standin::maxScreenSide ||
+                        options.scene.height > standin::maxScreenSide)) {
+        std::fprintf(stderr,
+                     "zorvex-preview: --size: %dx%d cannot be drawn (a picture is 1 to %d pixels "
+                     "a side); use --trace without --out\n",
+                     options.scene.width, options.scene.height, standin::maxScreenSide);
+        return 2;
+    }
+    if (!options.iconsGiven) options.scene.iconsDir = ZORVEX_DEFAULT_GAME_DIR;
+
+    standin::resetHost(options.scene, options.trace);
+    standin::echoTrace(stdout);
+    standin::drawPictures(options.out.has_value());
+    standin::PluginModule plugin(options.lite ? ZORVEX_LITE_PLUGIN : ZORVEX_PLUGIN);
+    plugin.callEntry(standin::processAttach);
+    standin::run(options.events);
+    std::fflush(stdout);
+    return options.out ? writePicture(options) : 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -16,22 +77,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorvex-preview: %s\n", parsed.error.c_str());
         return 2;
     }
-    preview::Options& options = parsed.options;
-    if (options.help) {
+    if (parsed.options.help) {
         std::fputs(preview::usage, stdout);
         return 0;
     }
-    if (!options.iconsGiven) options.scene.iconsDir = ZORVEX_DEFAULT_GAME_DIR;
-
+    int status = 1;
     try {
-        standin::resetHost(options.scene, options.trace);
-        standin::echoTrace(stdout);
-        standin::PluginModule plugin(options.lite ? ZORVEX_LITE_PLUGIN : ZORVEX_PLUGIN);
-        plugin.callEntry(standin::processAttach);
-        standin::run(options.events);
+        status = runPreview(parsed.options);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "zorvex-preview: %s\n", failure.what());
-        return 1;
     }
-    return 0;
+    standin::drawPictures(false);
+    standin::releaseFontCaches();
+    return status;
 }

@@ -1,0 +1,108 @@
+// The host's drawing calls painted into a Cairo picture of the screen.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+
+#include "sim/host_drawing.h"
+#include "sim/picture.h"
+
+namespace standin {
+
+namespace {
+
+struct PictureState {
+    bool on = false;
+    std::unique_ptr<Raster> picture;
+    bool anyBounds = false;
+    int64_t left = 0, top = 0, right = 0, bottom = 0;  // half-open, in screen pixels
+};
+
+PictureState& pictureState() {
+    static PictureState state;
+    return state;
+}
+
+// Widens the frame's bounds by a rectangle, as far as it lies on the screen.
+void cover(int x, int y, int width, int height) {
+    PictureState& state = pictureState();
+    if (!state.picture || width <= 0 || height <= 0) return;
+    const int64_t left = std::max<int64_t>(x, 0);
+    const int64_t top = std::max<int64_t>(y, 0);
+    const int64_t right = std::min<int64_t>(int64_t{x} + width, state.picture->width());
+    const int64_t bottom = std::min<int64_t>(int64_t{y} + height, state.picture->height());
+    if (right <= left || bottom <= top) return;
+    if (!state.anyBounds) {
+        state.left = left, state.top = top, state.right = right, state.bottom = bottom;
+        state.anyBounds = true;
+        return;
+    }
+    state.left = std::min(state.left, left), state.top = std::min(state.top, top);
+    state.right = std::max(state.right, right), state.bottom = std::max(state.bottom, bottom);
+}
+
+}  // namespace
+
+void drawPictures(bool on) {
+    PictureState& state = pictureState();
+    state.on = on;
+    state.picture.reset();
+    state.anyBounds = false;
+}
+
+const Raster* lastPicture() { return pictureState().picture.get(); }
+
+bool lastPictureBounds(CropRect& bounds) {
+    const PictureState& state = pictureState();
+    if (!state.picture || !state.anyBounds) return false;
+    bounds = {static_cast<int>(state.left), static_cast<int>(state.top),
+              static_cast<int>(state.right - state.left),
+              static_cast<int>(state.bottom - state.top)};
+    return true;
+}
+
+void startPicture(int width, int height) {
+    PictureState& state = pictureState();
+    if (!state.on) return;
+    state.anyBounds = false;
+    if (state.picture && state.picture->width() == width && state.picture->height() == height) {
+        state.picture->clear();
+        return;
+    }
+    state.picture.reset();
+    // A size no raster can hold leaves the frame without a picture.
+    if (width < 1 || height < 1 || width > maxScreenSide || height > maxScreenSide) return;
+    state.picture = std::make_unique<Raster>(width, height);
+}
+
+void paintBox(int x, int y, int width, int height, uint32_t colour) {
+    Raster* picture = pictureState().picture.get();
+    if (!picture) return;
+    picture->drawBox(x, y, width, height, colour);
+    cover(x, y, width, height);
+}
+
+void paintBorderedBox(int x, int y, int width, int height, uint32_t colour, int borderWidth,
+                      uint32_t borderColour) {
+    Raster* picture = pictureState().picture.get();
+    if (!picture) return;
+    picture->drawBorderedBox(x, y, width, height, colour, borderWidth, borderColour);
+    cover(x, y, width, height);
+}
+
+void paintTexture(const SimTexture& texture, int x, int y, int width, int height, float rotation,
+                  uint32_t colour) {
+    Raster* picture = pictureState().picture.get();
+    const auto* image = static_cast<const Image*>(texture.picture.get());
+    if (!picture || !image) return;
+    picture->drawTexture(*image, x, y, width, height, rotation, colour);
+    cover(x, y, width, height);
+}
+
+void paintText(const SimFont& font, const char* text, uint32_t colour, float x, float y) {
+    Raster* picture = pictureState().picture.get();
+    if (!picture || text == nullptr) return;
+    picture->print(FontSpec{font.face, font.height, font.flags}, text, colour, x, y);
+}
+
+}  // namespace standin

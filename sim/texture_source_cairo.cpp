@@ -1,0 +1,16 @@
+// Texture loading for a host that draws: the file is decoded as PNG through Cairo. A missing,
+// unreadable, truncated or corrupt file gives no texture.
+#include "sim/raster.h"
+#include "sim/texture_source.h"
+
+namespace standin {
+
+bool loadTexture(const std::string& gameDir, const char* path, SimTexture& texture) {
+    std::shared_ptr<Image> image = loadPng(resolveGamePath(gameDir, path));
+    if (!image) return false;
+    texture.path = path;
+    texture.picture = std::move(image);
+    return true;
+}
+
+}  // namespace standin
