@@ -2,7 +2,7 @@
 # The preview's command line: bad flags and values are refused before anything is loaded,
 # good ones run. Usage: preview_cli_test.sh PREVIEW
 set -u
-preview=$1
+preview=$(realpath "$1")
 failures=0
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -56,6 +56,50 @@ if ! "$preview" --lite --size=800x600 --game-state 9 --samp-ready 1 --menu 0 --l
     echo "FAIL: the full command line: $(cat "$tmp/err")"
     failures=$((failures + 1))
 fi
+# pngSize FILE: "WIDTHxHEIGHT" from the PNG header, or nothing when FILE is not a PNG.
+pngSize() {
+    [ "$(od -An -tx1 -N8 "$1" 2>/dev/null | tr -d ' \n')" = 89504e470d0a1a0a ] || return
+    local w h
+    w=$(od -An -tu4 --endian=big -j16 -N4 "$1" | tr -d ' ')
+    h=$(od -An -tu4 --endian=big -j20 -N4 "$1" | tr -d ' ')
+    echo "${w}x${h}"
+}
+
+# expectPicture WHAT SIZE FILE: FILE is a PNG of SIZE.
+expectPicture() {
+    local size
+    size=$(pngSize "$3")
+    if [ "$size" != "$2" ]; then
+        echo "FAIL: $1: expected a $2 PNG at $3, got '${size}'; stderr: $(cat "$tmp/err")"
+        failures=$((failures + 1))
+    fi
+}
+
+# Without --out or --trace the picture goes to hud.png in the current folder, and its path is
+# printed.
+(cd "$tmp" && "$preview" >"$tmp/out" 2>"$tmp/err")
+expectPicture "default picture" 1920x1080 "$tmp/hud.png"
+grep -qx 'hud.png' "$tmp/out" || { echo "FAIL: the path was not printed"; failures=$((failures + 1)); }
+"$preview" --size 800x600 --out "$tmp/small.png" >"$tmp/out" 2>"$tmp/err"
+expectPicture "--size 800x600" 800x600 "$tmp/small.png"
+# The panel at 1366x768 is the box 1067 9 288 154; with a 16-pixel margin, cut at the screen's
+# top and right edges (x 1051 to 1366, y 0 to 179), and twice the size:
+"$preview" --size 1366x768 --crop panel --scale 2 --out "$tmp/panel.png" >"$tmp/out" 2>"$tmp/err"
+expectPicture "--crop panel --scale 2" 630x358 "$tmp/panel.png"
+# A missing icon folder and a hidden panel still give a picture.
+"$preview" --icons "$tmp/no-such-folder" --out "$tmp/bare.png" >"$tmp/out" 2>"$tmp/err"
+expectPicture "--icons missing" 1920x1080 "$tmp/bare.png"
+"$preview" --menu 1 --crop panel --out "$tmp/hidden.png" >"$tmp/out" 2>"$tmp/err"
+expectPicture "--menu 1 --crop panel" 1920x1080 "$tmp/hidden.png"
+# With the trace on standard output, the picture is written too and its path goes elsewhere.
+"$preview" --trace --out "$tmp/traced.png" >"$tmp/out" 2>"$tmp/err"
+expectPicture "--trace --out" 1920x1080 "$tmp/traced.png"
+grep -q 'traced.png' "$tmp/out" && { echo "FAIL: the path went into the trace"; failures=$((failures + 1)); }
+
+refuse "$tmp/no-such-folder/hud.png" --out "$tmp/no-such-folder/hud.png"
+refuse "--size" --size 0x600 --out "$tmp/zero.png"
+refuse "--size" --size 20000x100
+
 "$preview" --help >"$tmp/out" 2>&1 && grep -q -- '--missing' "$tmp/out" ||
     { echo "FAIL: --help"; failures=$((failures + 1)); }
 
