@@ -1,0 +1,34 @@
+# ZORVEX_SANITIZE: every native target (the plug-ins, the stand-in, the tools and the tests) built
+# with AddressSanitizer and UndefinedBehaviorSanitizer. Any report ends the process with an error,
+# so a single finding fails the test that caused it. The plug-ins are loaded with dlopen into
+# executables that are themselves linked with the sanitizers, so the runtime is there first.
+option(ZORVEX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+if(ZORVEX_SANITIZE AND NOT WIN32)
+    set(ZORVEX_SANITIZER_FLAGS
+        -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_compile_options(${ZORVEX_SANITIZER_FLAGS})
+    add_link_options(${ZORVEX_SANITIZER_FLAGS})
+
+    # The runtime's defaults, built into each executable (so ctest, the build's own tool runs and
+    # a hand-run binary all behave alike): stack traces for UBSan findings, and the leak
+    # suppressions for the third-party libraries below.
+    add_library(zorvex-sanitizer-defaults OBJECT ${CMAKE_CURRENT_LIST_DIR}/sanitizer_defaults.cpp)
+
+    # Adds the defaults to every executable of the build, once all directories are read.
+    function(zorvex_add_sanitizer_defaults directory)
+        get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+        foreach(target IN LISTS targets)
+            get_target_property(type ${target} TYPE)
+            if(type STREQUAL "EXECUTABLE")
+                target_sources(${target} PRIVATE $<TARGET_OBJECTS:zorvex-sanitizer-defaults>)
+            endif()
+        endforeach()
+        get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+        foreach(subdirectory IN LISTS subdirectories)
+            zorvex_add_sanitizer_defaults(${subdirectory})
+        endforeach()
+    endfunction()
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR}
+        CALL zorvex_add_sanitizer_defaults ${CMAKE_SOURCE_DIR})
+endif()
