@@ -21,7 +21,8 @@ set(ZORVEX_NATIVE_GAME_DIR ${PROJECT_SOURCE_DIR}/build/native/game CACHE PATH
     "Game folder of the native build, with the placeholder icon set")
 
 # The loader. Its image sits at 0x400000, without relocations so that it cannot be moved, and
-# carries two sections over the fixed game addresses (sim/game_image_win32.cpp).
+# carries two sections over the fixed game addresses (sim/game_image_win32.cpp). Wine maps such an
+# image with the gaps between its sections; a Windows loader need not.
 add_executable(zorvex-preview
     ${PROJECT_SOURCE_DIR}/tools/preview/main_win32.cpp
     ${PROJECT_SOURCE_DIR}/tools/preview/options.cpp
@@ -32,6 +33,24 @@ target_compile_definitions(zorvex-preview PRIVATE
 target_link_options(zorvex-preview PRIVATE
     -Wl,--image-base=0x400000
     -Wl,--disable-dynamicbase
+    -Wl,--disable-reloc-section
     -Wl,--section-start=.zgm58d=0x58D000
     -Wl,--section-start=.zgmb7c=0xB7C000)
 add_dependencies(zorvex-preview zorvex zorvex-lite)
+
+# The release zip, dist/zorvex-VERSION.zip at the top of the source tree: the two plug-ins
+# without their debug information, the placeholder icons the native build draws, and the
+# install text.
+set(ZORVEX_DIST_ZIP ${PROJECT_SOURCE_DIR}/dist/zorvex-${PROJECT_VERSION}.zip)
+add_custom_target(dist
+    COMMAND ${CMAKE_COMMAND}
+        -DZIP=${ZORVEX_DIST_ZIP}
+        -DPLUGIN_DIR=$<TARGET_FILE_DIR:zorvex>
+        -DICON_DIR=${ZORVEX_NATIVE_GAME_DIR}/SAMPFUNCS/weapons_icons
+        -DINSTALL_TEXT=${PROJECT_SOURCE_DIR}/cmake/dist/INSTALL.txt
+        -DVERSION=${PROJECT_VERSION}
+        -DSTRIP=${CMAKE_STRIP}
+        -P ${PROJECT_SOURCE_DIR}/cmake/dist/make-zip.cmake
+    DEPENDS zorvex zorvex-lite
+    COMMENT "Packing ${ZORVEX_DIST_ZIP}"
+    VERBATIM)

@@ -1,0 +1,188 @@
+#!/usr/bin/env python3
+"""Runs the Windows preview under Wine and the native preview with the same flags and compares
+their traces line for line.
+
+  wine_e2e.py prefix  --prefix DIR --windows-bin DIR
+      Checks that Wine and the Windows build are there and creates the Wine prefix once.
+  wine_e2e.py compare --prefix DIR --windows-bin DIR --native PREVIEW --game-dir DIR -- FLAGS...
+      One run of the table: FLAGS at --trace and at --trace=all, natively and under Wine.
+
+The clock line's text (a Print of HH:MM:SS) is masked: the two runs read the clock at different
+moments. In FLAGS, {no-icons} and {some-icons} stand for game folders the driver makes.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+READY_MARK = ".zorvex-prefix-ready"
+RUN_TIMEOUT = 120
+CLOCK = re.compile(r'^(Print \S+ )"\d\d:\d\d:\d\d"( .*)$')
+
+
+def fail(message):
+    print(f"FAIL: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def wine_env(prefix):
+    env = dict(os.environ)
+    env["WINEPREFIX"] = prefix
+    env["WINEDEBUG"] = "-all"
+    # No Mono or Gecko installer when the prefix is made; no window either.
+    env["WINEDLLOVERRIDES"] = "mscoree,mshtml="
+    env.pop("DISPLAY", None)
+    env.pop("WAYLAND_DISPLAY", None)
+    return env
+
+
+def require_tools(windows_bin):
+    if shutil.which("wine") is None:
+        fail("wine is not installed: install Debian's wine and wine32:i386 "
+             "(scripts/install-deps.sh does, with the i386 architecture)")
+    exe = os.path.join(windows_bin, "zorvex-preview.exe")
+    missing = [name for name in ("zorvex-preview.exe", "SAMPFUNCS.asi", "zorvex.sf",
+                                 "zorvex-lite.sf")
+               if not os.path.isfile(os.path.join(windows_bin, name))]
+    if missing:
+        fail(f"the Windows build is missing {', '.join(missing)} in {windows_bin}: "
+             "run `make windows` first")
+    return exe
+
+
+def make_prefix(args):
+    require_tools(args.windows_bin)
+    if os.path.isfile(os.path.join(args.prefix, READY_MARK)):
+        return 0
+    shutil.rmtree(args.prefix, ignore_errors=True)
+    os.makedirs(os.path.dirname(args.prefix) or ".", exist_ok=True)
+    env = wine_env(args.prefix)
+    try:
+        boot = subprocess.run(["wineboot", "--init"], env=env, capture_output=True, text=True,
+                              timeout=240)
+        # The registry is written out when the prefix's wineserver ends.
+        subprocess.run(["wineserver", "-w"], env=env, capture_output=True, timeout=60)
+    except subprocess.TimeoutExpired:
+        fail(f"wineboot did not finish creating {args.prefix}")
+    if boot.returncode != 0 or not os.path.isfile(os.path.join(args.prefix, "system.reg")):
+        fail(f"wineboot could not create the Wine prefix {args.prefix} "
+             f"(status {boot.returncode}):\n{boot.stderr}")
+    with open(os.path.join(args.prefix, READY_MARK), "w") as mark:
+        mark.write("made by wineboot --init\n")
+    print(f"Wine prefix ready: {args.prefix}")
+    return 0
+
+
+def game_folders(root, game_dir):
+    """The two game folders rows may name: one without icons, one with a few and a bad one."""
+    none = os.path.join(root, "no-icons")
+    os.makedirs(none)
+    some = os.path.join(root, "some-icons")
+    icons = os.path.join(some, "SAMPFUNCS", "weapons_icons")
+    os.makedirs(icons)
+    source = os.path.join(game_dir, "SAMPFUNCS", "weapons_icons")
+    for name in ("fist.png", "m4icon.png", "colt45icon.png"):
+        if not os.path.isfile(os.path.join(source, name)):
+            fail(f"no placeholder icon {name} in {source}: build the native tree first")
+        shutil.copy(os.path.join(source, name), icons)
+    with open(os.path.join(icons, "star.png"), "wb") as bad:
+        bad.write(b"not a picture\n")
+    return {"{no-icons}": none, "{some-icons}": some}
+
+
+def substitute(flags, folders, windows):
+    out = []
+    for flag in flags:
+        for token, path in folders.items():
+            # Wine's drive Z: is the Unix root.
+            flag = flag.replace(token, "Z:" + path if windows else path)
+        out.append(flag)
+    return out
+
+
+def run(command, env, what):
+    try:
+        done = subprocess.run(command, env=env, capture_output=True, timeout=RUN_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        fail(f"{what} did not finish within {RUN_TIMEOUT} s: {' '.join(command)}")
+    return done
+
+
+def masked(trace):
+    return [CLOCK.sub(r'\1"HH:MM:SS"\2', line) for line in trace.split("\n")]
+
+
+def compare(args):
+    exe = require_tools(args.windows_bin)
+    if not os.path.isfile(os.path.join(args.prefix, READY_MARK)):
+        fail(f"no Wine prefix at {args.prefix}: the test wine-prefix makes it")
+    env = wine_env(args.prefix)
+    flags = args.flags[1:] if args.flags[:1] == ["--"] else args.flags
+    failures = 0
+    with tempfile.TemporaryDirectory(prefix="zorvex-wine-") as root:
+        folders = game_folders(root, args.game_dir)
+        for level in ("--trace", "--trace=all"):
+            native_cmd = [args.native] + substitute(flags, folders, False) + [level]
+            wine_cmd = ["wine", exe] + substitute(flags, folders, True) + [level]
+            native = run(native_cmd, env, "the native preview")
+            wine = run(wine_cmd, env, "the Windows preview under Wine")
+            shown = " ".join(flags + [level])
+            if native.returncode != 0:
+                fail(f"the native preview failed ({native.returncode}) for {shown}:\n"
+                     f"{native.stderr.decode(errors='replace')}")
+            if wine.returncode != native.returncode:
+                print(f"DIFFER {shown}: native status {native.returncode}, "
+                      f"Wine status {wine.returncode}\n"
+                      f"Wine stderr: {wine.stderr.decode(errors='replace')}")
+                if b"wine32" in wine.stderr:
+                    print("Wine runs 32-bit programs with Debian's wine32:i386: install it "
+                          "(scripts/install-deps.sh does)")
+                failures += 1
+                continue
+            ours = native.stdout.decode("latin-1")
+            theirs = wine.stdout.decode("latin-1")
+            if not ours.startswith("> DllMain 1\n"):
+                fail(f"the native trace for {shown} does not start with the module's load:\n"
+                     f"{ours[:500]}")
+            a, b = masked(ours), masked(theirs)
+            for number in range(max(len(a), len(b))):
+                left = a[number] if number < len(a) else "(end of trace)"
+                right = b[number] if number < len(b) else "(end of trace)"
+                if left != right:
+                    print(f"DIFFER {shown}: first difference at line {number + 1}\n"
+                          f"  native: {left}\n"
+                          f"  Wine:   {right}")
+                    failures += 1
+                    break
+            else:
+                print(f"same    {shown}: {len(a) - 1} lines")
+    return 1 if failures else 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    sub = parser.add_subparsers(dest="command", required=True)
+    prefix = sub.add_parser("prefix")
+    prefix.add_argument("--prefix", required=True)
+    prefix.add_argument("--windows-bin", required=True)
+    cmp = sub.add_parser("compare")
+    cmp.add_argument("--prefix", required=True)
+    cmp.add_argument("--windows-bin", required=True)
+    cmp.add_argument("--native", required=True)
+    cmp.add_argument("--game-dir", required=True)
+    cmp.add_argument("flags", nargs=argparse.REMAINDER)
+    args = parser.parse_args()
+    # Wine takes only an absolute prefix; the others are made absolute for the messages.
+    for name in ("prefix", "windows_bin", "native", "game_dir"):
+        if getattr(args, name, None):
+            setattr(args, name, os.path.abspath(getattr(args, name)))
+    return make_prefix(args) if args.command == "prefix" else compare(args)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
