@@ -1,0 +1,75 @@
+// A scenario: a scene and a script of host events, decoded from arbitrary bytes, played through a
+// freshly loaded plug-in in the stand-in host, with the checks of what must hold for any input.
+// The libFuzzer target and the ordinary tests (the seed corpus and every crash input found) use
+// the same decoder and the same checks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sim/plugin_loader.h"
+#include "sim/standin.h"
+
+namespace scenario {
+
+// The most host calls one frame can make: the full panel with seven stars and the composite
+// ammunition text in the clock build. Every call counts: fetches, readings and drawing.
+constexpr std::size_t maxCallsPerFrame = 158;
+constexpr int maxStarsPerFrame = 7;
+constexpr std::size_t maxPrintBytes = 255;
+// Keeps one input's run well under libFuzzer's two-second timeout.
+constexpr std::size_t maxSteps = 2000;
+
+// Game folders for the icon paths, made once per process under a temporary directory: a few
+// tiny valid icons (fist, grenade, m4, night-vision goggles and the star), none at all, and
+// files that are not images. Tiny pictures keep the textures the host never releases small.
+class IconFolders {
+public:
+    IconFolders();
+    ~IconFolders();
+    IconFolders(const IconFolders&) = delete;
+    IconFolders& operator=(const IconFolders&) = delete;
+    const std::string& folder(unsigned index) const;  // index modulo the number of folders
+
+private:
+    std::string root_;
+    std::vector<std::string> folders_;
+};
+
+// One change of the scene between two events: which field, and the bytes that give its value.
+struct SceneChange {
+    unsigned field = 0;
+    standin::Scene scene;  // holds the new value of that field
+};
+
+enum class StepKind { tick, frame, reload, destroy, entry, change };
+
+struct Step {
+    StepKind kind = StepKind::frame;
+    std::string text;          // reload: the chat command's text
+    unsigned long reason = 0;  // entry: DllMain's reason (never the attach, which comes first)
+    SceneChange change;        // change
+};
+
+struct Scenario {
+    standin::Scene scene;
+    std::vector<Step> steps;
+};
+
+// Never fails: a short input reads as zeros, and all zeros is the default scene.
+Scenario decode(const uint8_t* data, std::size_t size, const IconFolders& folders);
+
+// Resets the stand-in to the scenario's scene; the caller then loads a fresh plug-in module and
+// hands it to play.
+void prepareHost(const Scenario& scenario);
+
+// Attaches the module, plays the steps and checks every invariant. Returns what failed, each
+// with the step where it happened; empty when all held.
+std::vector<std::string> play(const Scenario& scenario, standin::PluginModule& module);
+
+// A readable listing of the scenario, for a failure report.
+std::string describe(const Scenario& scenario);
+
+}  // namespace scenario

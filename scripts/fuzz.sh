@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Runs the libFuzzer targets (built by `make fuzz` into build/fuzz) for FUZZ_SECONDS in all
+# (default 60), split between the two plug-in builds, starting from the seed corpus in
+# fuzz/corpus. What a run finds is kept in build/fuzz/corpus-<target>; a failing input is saved in
+# build/fuzz/crashes, and the run fails. Copy such an input into fuzz/regressions (and fix the
+# fault) so the ordinary tests keep playing it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${FUZZ_SECONDS:-60}
+if ! [[ $seconds =~ ^[0-9]+$ ]] || ((seconds < 2)); then
+    echo "fuzz: FUZZ_SECONDS must be a whole number of seconds, at least 2 (got '$seconds')" >&2
+    exit 2
+fi
+per_target=$((seconds / 2))
+build=build/fuzz
+mkdir -p "$build/crashes"
+
+status=0
+summary=()
+for target in fuzz-zorvex fuzz-zorvex-lite; do
+    binary=$build/bin/$target
+    if [[ ! -x $binary ]]; then
+        echo "fuzz: $binary is missing; run 'make fuzz'" >&2
+        exit 2
+    fi
+    corpus=$build/corpus-$target
+    mkdir -p "$corpus"
+    log=$build/$target.log
+    echo "fuzz: $target for ${per_target} s (log: $log)"
+    if ! "$binary" "$corpus" fuzz/corpus -max_total_time="$per_target" -timeout=10 \
+        -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$build/crashes/$target-" \
+        >"$log" 2>&1; then
+        status=1
+        echo "fuzz: $target FAILED; the input is in $build/crashes:" >&2
+        grep -E '^fuzz:|^  step|ERROR|SUMMARY|Test unit written' "$log" >&2 || tail -20 "$log" >&2
+    fi
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    coverage=$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1)
+    summary+=("$(printf '%-18s %10s runs   %s   corpus %s inputs' "$target" "${runs:-?}" \
+        "${coverage:-cov: ?}" "$(find "$corpus" -type f | wc -l)")")
+done
+
+echo
+printf '%s\n' "${summary[@]}"
+exit $status

@@ -1,0 +1,93 @@
+// The fuzz target's scenarios as ordinary tests: every seed input and every input the fuzzer
+// ever found failing, played through both builds with the same decoder and checks, so a fault
+// once found stays found without clang or libFuzzer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fuzz/scenario.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Input {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+
+std::vector<Input> inputsIn(const fs::path& folder) {
+    std::vector<Input> inputs;
+    if (!fs::is_directory(folder)) return inputs;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (!entry.is_regular_file() || entry.path().filename().string().front() == '.') continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        inputs.push_back({entry.path().filename().string(),
+                          {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()}});
+    }
+    std::sort(inputs.begin(), inputs.end(),
+              [](const Input& a, const Input& b) { return a.name < b.name; });
+    return inputs;
+}
+
+const scenario::IconFolders& folders() {
+    static const scenario::IconFolders made;
+    return made;
+}
+
+std::vector<std::string> playThrough(const char* plugin, const std::vector<uint8_t>& bytes) {
+    const scenario::Scenario input = scenario::decode(bytes.data(), bytes.size(), folders());
+    scenario::prepareHost(input);
+    standin::PluginModule module(plugin);
+    return scenario::play(input, module);
+}
+
+void playAll(const fs::path& folder, bool mustHaveSome) {
+    const std::vector<Input> inputs = inputsIn(folder);
+    if (mustHaveSome) ASSERT_FALSE(inputs.empty()) << "no inputs in " << folder;
+    for (const Input& input : inputs) {
+        for (const char* plugin : {ZORVEX_PLUGIN, ZORVEX_LITE_PLUGIN}) {
+            const std::vector<std::string> findings = playThrough(plugin, input.bytes);
+            std::string report;
+            for (const std::string& finding : findings) report += "\n  " + finding;
+            EXPECT_TRUE(findings.empty()) << input.name << " through " << plugin << ":" << report;
+        }
+    }
+}
+
+TEST(Scenarios, SeedCorpusHoldsEveryInvariant) { playAll(ZORVEX_FUZZ_DIR "/corpus", true); }
+
+TEST(Scenarios, FoundFailuresStayFixed) { playAll(ZORVEX_FUZZ_DIR "/regressions", false); }
+
+TEST(Scenarios, EmptyInputIsTheDefaultSceneWithNoSteps) {
+    const scenario::Scenario input = scenario::decode(nullptr, 0, folders());
+    const standin::Scene usual;
+    EXPECT_EQ(input.scene.width, usual.width);
+    EXPECT_EQ(input.scene.height, usual.height);
+    EXPECT_EQ(input.scene.red, usual.red);
+    EXPECT_EQ(input.scene.weapon, usual.weapon);
+    EXPECT_EQ(input.scene.name, usual.name);
+    EXPECT_EQ(input.scene.missing, 0u);
+    EXPECT_TRUE(input.steps.empty());
+}
+
+// The checks are only worth something if the seeds reach the panel: the default seed's frames
+// draw it, so the per-frame checks have calls to look at.
+TEST(Scenarios, DefaultSeedDrawsThePanel) {
+    std::ifstream file(ZORVEX_FUZZ_DIR "/corpus/default-scene", std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                     std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_TRUE(playThrough(ZORVEX_PLUGIN, bytes).empty());
+    const auto& lines = standin::traceLines();
+    EXPECT_GE(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.rfind("DrawBox ", 0) == 0; }),
+              2);
+}
+
+}  // namespace
