@@ -28,7 +28,7 @@ for target in fuzz-zorvex fuzz-zorvex-lite; do
     mkdir -p "$corpus"
     log=$build/$target.log
     echo "fuzz: $target for ${per_target} s (log: $log)"
-    if ! "$binary" "$corpus" fuzz/corpus -max_total_time="$per_target" -timeout=10 \
+    if ! "$binary" "$corpus" fuzz/corpus -max_total_time="$per_target" -timeout=2 \
         -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$build/crashes/$target-" \
         >"$log" 2>&1; then
         status=1
