@@ -1,0 +1,196 @@
+// The frame benchmark: what one onPresent of the default scene costs each build, against the
+// cost of the same host calls made by a replay (the floor), and how many heap allocations a
+// frame makes. Run it with `make bench` (scripts/bench.sh), or by hand:
+//   build/native/bin/zorvex-frame-bench [Google Benchmark flags]
+//
+// For each build (zorvex-lite, then zorvex) the process
+// 1. records the plug-in's start-up and one frame at TraceLevel::all in a fresh host (a copy
+//    of the module of its own) and checks that the replay of that recording makes exactly the
+//    recorded calls; a mismatch stops the run;
+// 2. resets the host to the default scene with tracing off, no call observer and no picture,
+//    loads a fresh copy, attaches it and runs one main-loop pass so it starts, and builds the
+//    replay in that same host;
+// 3. times `frame` (standin::frame(): one onPresent) and `floor` (the replay), repetitions of
+//    the two interleaved so that drift on the machine touches both alike, and counts the
+//    allocations made across frame's timed iterations.
+// The table at the end gives the medians of the repetitions' CPU times and their ratio. The
+// budget (0 allocations per frame; frame/floor at most 1.5 for zorvex-lite, 2.5 for zorvex) is
+// printed, not enforced: timings depend on the machine.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/allocation_count.h"
+#include "bench/replay.h"
+#include "sim/picture.h"
+#include "sim/plugin_loader.h"
+
+namespace {
+
+struct Build {
+    const char* name;
+    const char* path;
+    double budget;  // the most frame/floor may be
+};
+
+const Build builds[] = {
+    {"zorvex-lite", ZORVEX_LITE_PLUGIN, 1.5},
+    {"zorvex", ZORVEX_PLUGIN, 2.5},
+};
+
+standin::Scene defaultScene() {
+    standin::Scene scene;
+    scene.iconsDir = ZORVEX_GAME_DIR;
+    return scene;
+}
+
+void frameBenchmark(benchmark::State& state) {
+    const bench::Allocations before = bench::allocationsSoFar();
+    for (auto _ : state) standin::frame();
+    const bench::Allocations after = bench::allocationsSoFar();
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(after.total() - before.total()), benchmark::Counter::kAvgIterations);
+    state.counters["new/frame"] = benchmark::Counter(
+        static_cast<double>(after.newCalls - before.newCalls), benchmark::Counter::kAvgIterations);
+}
+
+void floorBenchmark(benchmark::State& state, bench::Replay* replay) {
+    for (auto _ : state) replay->frame();
+}
+
+// Keeps every repetition's figures; the console shows only the aggregates (mean, median,
+// spread) of the repetitions.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    Collector() : ConsoleReporter(OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        std::vector<Run> shown;
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1) shown.push_back(run);
+            if (run.run_type == Run::RT_Aggregate) continue;
+            if (run.error_occurred) continue;
+            Figures& figures = byName[run.run_name.function_name];
+            figures.cpuNs.push_back(run.GetAdjustedCPUTime());
+            const auto allocs = run.counters.find("allocs/frame");
+            if (allocs != run.counters.end()) figures.allocs.push_back(allocs->second.value);
+        }
+        if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
+    }
+    struct Figures {
+        std::vector<double> cpuNs;
+        std::vector<double> allocs;
+    };
+    std::map<std::string, Figures> byName;
+};
+
+double median(std::vector<double> values) {
+    if (values.empty()) return NAN;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Allocations per frame over all of frame's repetitions: a whole number when exact.
+std::string allocationText(const std::vector<double>& perRun) {
+    double most = 0;
+    for (double value : perRun) most = std::max(most, value);
+    char text[32];
+    if (most == std::floor(most)) {
+        std::snprintf(text, sizeof text, "%.0f", most);
+    } else {
+        std::snprintf(text, sizeof text, "%.4f", most);
+    }
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Defaults that keep the run short and the ratio steady; flags on the command line win.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=9";
+    std::string minTime = "--benchmark_min_time=0.05";
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, {repetitions.data(), minTime.data(), interleave.data()});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
+
+    const standin::Scene scene = defaultScene();
+    standin::drawPictures(false);
+
+    struct Row {
+        const char* name;
+        double frameNs, floorNs, ratio, budget;
+        std::string allocs;
+    };
+    std::vector<Row> rows;
+    for (const Build& build : builds) {
+        const bench::Recording recording = bench::record(build.path, scene);
+        const std::string mismatch = bench::verifyReplay(recording, scene);
+        if (!mismatch.empty()) {
+            std::fprintf(stderr, "zorvex-frame-bench: %s: the replay differs from the frame: %s\n",
+                         build.name, mismatch.c_str());
+            return 1;
+        }
+
+        // The quiet host: records nothing, observes nothing, paints nothing.
+        standin::resetHost(scene, standin::TraceLevel::off);
+        standin::PluginModule module(build.path);
+        module.callEntry(standin::processAttach);
+        const bench::Allocations beforeStart = bench::allocationsSoFar();
+        standin::tick();
+        const bench::Allocations afterStart = bench::allocationsSoFar();
+        // Start-up loads 45 icons: the host's operator new (libSAMPFUNCS.so) and Cairo's malloc
+        // (libcairo, libpng) must show, or the counter is not what those libraries call.
+        if (afterStart.newCalls == beforeStart.newCalls ||
+            afterStart.mallocCalls == beforeStart.mallocCalls) {
+            std::fprintf(stderr, "zorvex-frame-bench: the allocation counter saw no allocation "
+                                 "in start-up\n");
+            return 1;
+        }
+        bench::Replay replay(recording);
+
+        const std::string frameName = std::string(build.name) + "/frame";
+        const std::string floorName = std::string(build.name) + "/floor";
+        benchmark::RegisterBenchmark(frameName.c_str(), frameBenchmark);
+        benchmark::RegisterBenchmark(floorName.c_str(), floorBenchmark, &replay);
+        Collector collector;
+        benchmark::RunSpecifiedBenchmarks(&collector);
+        benchmark::ClearRegisteredBenchmarks();
+
+        Row row{build.name, median(collector.byName[frameName].cpuNs),
+                median(collector.byName[floorName].cpuNs), 0, build.budget,
+                allocationText(collector.byName[frameName].allocs)};
+        row.ratio = row.frameNs / row.floorNs;
+        rows.push_back(row);
+        module.unloadOnDestruction();
+        standin::resetHost(scene, standin::TraceLevel::off);
+    }
+
+    const Row& lite = rows[0];
+    const Row& clock = rows[1];
+    std::printf("\n%-12s %10s %10s %12s %8s %14s\n", "build", "frame ns", "floor ns",
+                "frame/floor", "budget", "allocs/frame");
+    bool met = true;
+    for (const Row& row : rows) {
+        const bool within = row.ratio <= row.budget && row.allocs == "0";
+        met = met && within;
+        std::printf("%-12s %10.1f %10.1f %12.2f %8.1f %14s%s\n", row.name, row.frameNs,
+                    row.floorNs, row.ratio, row.budget, row.allocs.c_str(),
+                    within ? "" : "  over budget");
+    }
+    std::printf("budget: 0 allocations per frame, frame/floor <= 1.5 (zorvex-lite), <= 2.5 "
+                "(zorvex): %s\n",
+                met ? "met" : "NOT met");
+    std::printf("zorvex-lite frame/floor: %.2f\n", lite.ratio);
+    std::printf("zorvex frame/floor: %.2f\n", clock.ratio);
+    std::printf("allocations per frame: zorvex %s, zorvex-lite %s\n", clock.allocs.c_str(),
+                lite.allocs.c_str());
+    return 0;
+}
