@@ -48,12 +48,6 @@ int32_t pickInt(Reader& in, std::initializer_list<int32_t> common) {
     return static_cast<int32_t>(in.u32());
 }
 
-float floatOfBits(uint32_t bits) {
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 // Floats as raw bit patterns half the time: NaN payloads, infinities, denormals, huge values.
 float pickFloat(Reader& in, float usual) {
     const uint8_t choice = in.byte();
@@ -143,13 +137,6 @@ void applyField(standin::Scene& to, const standin::Scene& from, unsigned field) 
     }
 }
 
-// A minimal valid PNG: one opaque white RGBA pixel.
-const unsigned char tinyPng[] = {
-    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
-    0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
-    0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0B, 0x49, 0x44, 0x41, 0x54, 0x78,
-    0x9C, 0x63, 0xF8, 0x0F, 0x04, 0x00, 0x09, 0xFB, 0x03, 0xFD, 0xFB, 0x5E, 0x6B, 0x2B,
-    0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
 
 void writeFile(const std::string& path, const void* bytes, std::size_t size) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -248,7 +235,18 @@ void prepareHost(const Scenario& scenario) {
     standin::resetHost(scenario.scene, standin::TraceLevel::effects);
 }
 
-namespace {
+float floatOfBits(uint32_t bits) {
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+const unsigned char tinyPng[] = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
+    0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+    0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0B, 0x49, 0x44, 0x41, 0x54, 0x78,
+    0x9C, 0x63, 0xF8, 0x0F, 0x04, 0x00, 0x09, 0xFB, 0x03, 0xFD, 0xFB, 0x5E, 0x6B, 0x2B,
+    0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
 
 const std::string loadNotice =
     "AddChatMessage 0xFFFFFFFF \"{99ff33}Zorvex Loaded: {3399ff}c0d3d by Tavrin\"";
@@ -259,8 +257,6 @@ bool startsWith(const std::string& line, const char* prefix) {
     return line.rfind(prefix, 0) == 0;
 }
 
-// The byte length of the first quoted trace string in a line, undoing the trace's escapes;
-// -1 when the line holds none.
 long quotedLength(const std::string& line) {
     const std::size_t open = line.find('"');
     if (open == std::string::npos) return -1;
@@ -273,17 +269,17 @@ long quotedLength(const std::string& line) {
     return -1;
 }
 
-// The texture handle a LoadTextureFromFile line returned, as "tex:N", or "null".
 std::string loadedHandle(const std::string& line) {
     const std::size_t arrow = line.rfind(" -> ");
     return arrow == std::string::npos ? std::string() : line.substr(arrow + 4);
 }
 
-// The first argument of a DrawTexture line.
 std::string drawnHandle(const std::string& line) {
     const std::size_t start = std::strlen("DrawTexture ");
     return line.substr(start, line.find(' ', start) - start);
 }
+
+namespace {
 
 class Checker {
 public:
@@ -437,19 +433,22 @@ std::vector<std::string> play(const Scenario& scenario, standin::PluginModule& m
     return Checker(scenario, module).run();
 }
 
-std::string describe(const Scenario& scenario) {
-    const standin::Scene& s = scenario.scene;
-    char head[512];
-    std::snprintf(head, sizeof head,
-                  "scene: %dx%d noGame=%d gameState=%d sampReady=%d menu=%d localActive=%d "
-                  "beginRender=%d orange=%g blue=%g red=%g white=%g weapon=%u slot=%d clip=%d "
+std::string describe(const standin::Scene& s) {
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "%dx%d noGame=%d gameState=%d sampReady=%d menu=%d localActive=%d "
+                  "beginRender=%d orange=%a blue=%a red=%a white=%a weapon=%u slot=%d clip=%d "
                   "ammo=%d money=%d stars=%d name=%zu bytes id=%u missing=0x%X icons=%s "
-                  "initPlugin=%d\n",
+                  "initPlugin=%d",
                   s.width, s.height, s.noGame, s.gameState, s.sampReady, s.menu, s.localActive,
                   s.beginRender, s.orange, s.blue, s.red, s.white, s.weapon, s.weaponSlot, s.clip,
                   s.ammo, s.money, s.stars, s.name.size(), s.id, s.missing, s.iconsDir.c_str(),
                   s.initPluginResult);
-    std::string text = head;
+    return text;
+}
+
+std::string describe(const Scenario& scenario) {
+    std::string text = "scene: " + describe(scenario.scene) + "\n";
     const char* const kinds[] = {"tick", "frame", "reload", "destroy", "entry", "change"};
     for (const Step& step : scenario.steps) {
         text += kinds[static_cast<int>(step.kind)];

@@ -71,5 +71,25 @@ std::vector<std::string> play(const Scenario& scenario, standin::PluginModule& m
 
 // A readable listing of the scenario, for a failure report.
 std::string describe(const Scenario& scenario);
+// The scene alone, on one line.
+std::string describe(const standin::Scene& scene);
+
+// The float with these bits: NaN payloads and denormals as they are.
+float floatOfBits(uint32_t bits);
+// A minimal valid PNG: one opaque white RGBA pixel; cut short after 20 bytes it is a signature
+// and a broken header.
+extern const unsigned char tinyPng[68];
+
+// Reading trace lines, for the checks here and in the soak test.
+extern const std::string loadNotice;    // the AddChatMessage line of the load notice
+extern const std::string reloadNotice;  // and of the reload notice
+bool startsWith(const std::string& line, const char* prefix);
+// The byte length of the first quoted string in a line, undoing the trace's escapes; -1 when
+// the line holds none.
+long quotedLength(const std::string& line);
+// The texture handle a LoadTextureFromFile line returned, as "tex:N" or "null".
+std::string loadedHandle(const std::string& line);
+// The first argument of a DrawTexture line.
+std::string drawnHandle(const std::string& line);
 
 }  // namespace scenario

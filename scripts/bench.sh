@@ -28,16 +28,16 @@ cmake --build --preset native --target zorvex-frame-bench zorvex-frame-driver
 # dynamic linker resolves some std::string members to the executable's copy).
 per_frame() {
     awk -v frames="$frames" -v what="$2" '
-        function name_of(spec,    id, rest) {
+        function name_of(field,    id, rest) {
             # "(N) name" defines N, "(N)" refers to it.
-            if (match(spec, /^\([0-9]+\)/)) {
-                id = substr(spec, 2, RLENGTH - 2)
-                rest = substr(spec, RLENGTH + 1)
+            if (match(field, /^\([0-9]+\)/)) {
+                id = substr(field, 2, RLENGTH - 2)
+                rest = substr(field, RLENGTH + 1)
                 sub(/^ /, "", rest)
                 if (rest != "") names[id] = rest
                 return names[id]
             }
-            return spec
+            return field
         }
         /^ob=/ { object = name_of(substr($0, 4)); next }
         /^cob=/ { name_of(substr($0, 5)); next }

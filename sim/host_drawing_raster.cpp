@@ -102,7 +102,7 @@ void paintTexture(const SimTexture& texture, int x, int y, int width, int height
 void paintText(const SimFont& font, const char* text, uint32_t colour, float x, float y) {
     Raster* picture = pictureState().picture.get();
     if (!picture || text == nullptr) return;
-    picture->print(FontSpec{font.face, font.height, font.flags}, text, colour, x, y);
+    picture->print(FontStyle{font.face, font.height, font.flags}, text, colour, x, y);
 }
 
 }  // namespace standin

@@ -520,7 +520,7 @@ void releaseFontCaches() {
     FcFini();
 }
 
-void Raster::print(const FontSpec& font, const char* text, uint32_t argb, float x, float y) {
+void Raster::print(const FontStyle& font, const char* text, uint32_t argb, float x, float y) {
     if (!text || !*text || font.height <= 0 || (argb >> 24) == 0) return;
     if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kTextReach ||
         std::fabs(y) > kTextReach)

@@ -51,7 +51,7 @@ constexpr int maxTextureSide = 8192;
 std::unique_ptr<Image> loadPng(const std::string& path);
 
 // A font as CreateNewFont made it. flags bit 4: a 1-pixel black outline around the glyphs.
-struct FontSpec {
+struct FontStyle {
     std::string face;
     int height;  // character height in pixels; 0 or less draws nothing, above 4096 counts as 4096
     unsigned long flags;
@@ -102,7 +102,7 @@ public:
     // argb's alpha, and is not drawn; '\n' starts a new line; bytes that are not UTF-8 are drawn
     // as U+FFFD. The face is asked of fontconfig with the system's monospace face behind it.
     // Text placed more than a million pixels off the screen draws nothing.
-    void print(const FontSpec& font, const char* text, uint32_t argb, float x, float y);
+    void print(const FontStyle& font, const char* text, uint32_t argb, float x, float y);
 
     // Un-premultiplied 0xAARRGGBB; 0 outside the image.
     uint32_t pixel(int x, int y) const;

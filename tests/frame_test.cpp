@@ -8,6 +8,7 @@
 #include "tests/harness.h"
 
 using harness::Plugin;
+using harness::frameOf;
 using harness::callsOnly;
 using harness::linesNamed;
 using standin::Scene;
@@ -15,12 +16,6 @@ using standin::TraceLevel;
 using Lines = std::vector<std::string>;
 
 namespace {
-
-Lines frameOf(const Scene& scene, harness::Build build = harness::Build::clock) {
-    Plugin plugin(scene, TraceLevel::effects, build);
-    plugin.start();
-    return plugin.frame();
-}
 
 Scene sceneWith(void (*change)(Scene&)) {
     Scene scene = harness::defaultScene();

@@ -38,6 +38,12 @@ void Plugin::start() {
     tick();
 }
 
+std::vector<std::string> frameOf(const standin::Scene& scene, Build build) {
+    Plugin plugin(scene, standin::TraceLevel::effects, build);
+    plugin.start();
+    return plugin.frame();
+}
+
 std::vector<std::string> callsOnly(const std::vector<std::string>& lines) {
     std::vector<std::string> calls;
     for (const std::string& line : lines) {

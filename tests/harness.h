@@ -41,6 +41,9 @@ private:
     int lastEntryResult_ = 0;
 };
 
+// A fresh plug-in started in the scene, at the effects level: the lines of its first frame.
+std::vector<std::string> frameOf(const standin::Scene& scene, Build build = Build::clock);
+
 // The lines of the plug-in's own calls: without the host's "> " and "< " lines.
 std::vector<std::string> callsOnly(const std::vector<std::string>& lines);
 // The lines that start with the given call name.

@@ -19,7 +19,7 @@
 
 namespace fs = std::filesystem;
 using standin::CropRect;
-using standin::FontSpec;
+using standin::FontStyle;
 using standin::Image;
 using standin::Raster;
 
@@ -81,8 +81,8 @@ std::unique_ptr<Image> solid(int w, int h, uint32_t argb) {
     return Image::fromArgb(w, h, px.data());
 }
 
-const FontSpec kHudFont{"Consolas", 14, standin::fontFlagOutline};
-const FontSpec kBigFont{"monospace", 40, 0};
+const FontStyle kHudFont{"Consolas", 14, standin::fontFlagOutline};
+const FontStyle kBigFont{"monospace", 40, 0};
 
 class TempDir : public ::testing::Test {
 protected:
@@ -348,8 +348,8 @@ TEST(RasterTest, NullEmptyOrUnsizedTextDrawsNothing) {
     Raster r(64, 32);
     r.print(kHudFont, nullptr, 0xFFFFFFFF, 5, 5);
     r.print(kHudFont, "", 0xFFFFFFFF, 5, 5);
-    r.print(FontSpec{"monospace", 0, 0}, "abc", 0xFFFFFFFF, 5, 5);
-    r.print(FontSpec{"monospace", -14, 0}, "abc", 0xFFFFFFFF, 5, 5);
+    r.print(FontStyle{"monospace", 0, 0}, "abc", 0xFFFFFFFF, 5, 5);
+    r.print(FontStyle{"monospace", -14, 0}, "abc", 0xFFFFFFFF, 5, 5);
     r.print(kHudFont, "abc", 0x00FFFFFF, 5, 5);
     r.print(kHudFont, "{FF0000}", 0xFFFFFFFF, 5, 5);
     EXPECT_TRUE(untouched(r));
@@ -368,7 +368,7 @@ TEST(RasterTest, OutlineFlagDrawsABlackEdgeAroundGlyphs) {
     auto darkest = [](uint32_t flags) {
         Raster r(120, 60);
         r.drawBox(0, 0, 120, 60, 0xFFFFFFFF);
-        r.print(FontSpec{"monospace", 30, flags}, "MW", 0xFFFFFFFF, 10, 10);
+        r.print(FontStyle{"monospace", 30, flags}, "MW", 0xFFFFFFFF, 10, 10);
         int lowest = 255;
         for (int y = 0; y < 60; ++y)
             for (int x = 0; x < 120; ++x) lowest = std::min(lowest, channel(r.pixel(x, y), 16));
@@ -380,8 +380,8 @@ TEST(RasterTest, OutlineFlagDrawsABlackEdgeAroundGlyphs) {
 
 TEST(RasterTest, MissingFaceFallsBackToMonospace) {
     Raster fallback(200, 40), mono(200, 40);
-    fallback.print(FontSpec{"NoSuchFaceAnywhere", 16, 0}, "Pilot[12]", 0xFFFFFFFF, 4, 4);
-    mono.print(FontSpec{"monospace", 16, 0}, "Pilot[12]", 0xFFFFFFFF, 4, 4);
+    fallback.print(FontStyle{"NoSuchFaceAnywhere", 16, 0}, "Pilot[12]", 0xFFFFFFFF, 4, 4);
+    mono.print(FontStyle{"monospace", 16, 0}, "Pilot[12]", 0xFFFFFFFF, 4, 4);
     EXPECT_FALSE(untouched(fallback));
     EXPECT_TRUE(samePixels(fallback, mono));
 }
@@ -464,7 +464,7 @@ TEST(RasterTest, InvalidUtf8DrawsReplacementCharacters) {
 
 TEST(RasterTest, NewlineStartsALineBelow) {
     Raster r(200, 100);
-    r.print(FontSpec{"monospace", 20, 0}, "M\nM", 0xFFFFFFFF, 10, 5);
+    r.print(FontStyle{"monospace", 20, 0}, "M\nM", 0xFFFFFFFF, 10, 5);
     Box b = changedBox(r);
     EXPECT_GT(b.y1 - b.y0, 30);
     EXPECT_LT(b.x1, 10 + 20);
@@ -490,8 +490,8 @@ TEST(RasterTest, LongAndHostileTextIsSafeAndQuick) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (float pos : {nan, std::numeric_limits<float>::infinity(), -1e30f, 1e30f, 2e6f, -2e6f})
         r.print(kHudFont, "abc", 0xFFFFFFFF, pos, pos);
-    for (int height : {1, 4096, 100000, INT_MAX}) r.print(FontSpec{"Consolas", height, 4}, "ab", 0xFFFFFFFF, 3, 3);
-    r.print(FontSpec{std::string("\xFF\x01,:=", 5), 14, ~0ul}, "ab", 0xFFFFFFFF, 3, 3);
+    for (int height : {1, 4096, 100000, INT_MAX}) r.print(FontStyle{"Consolas", height, 4}, "ab", 0xFFFFFFFF, 3, 3);
+    r.print(FontStyle{std::string("\xFF\x01,:=", 5), 14, ~0ul}, "ab", 0xFFFFFFFF, 3, 3);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 

@@ -54,6 +54,15 @@ namespace {
 namespace fs = std::filesystem;
 using standin::Scene;
 using standin::TraceLevel;
+using scenario::describe;
+using scenario::drawnHandle;
+using scenario::floatOfBits;
+using scenario::loadedHandle;
+using scenario::loadNotice;
+using scenario::quotedLength;
+using scenario::reloadNotice;
+using scenario::startsWith;
+using scenario::tinyPng;
 
 constexpr long reloadEvery = 10000;
 constexpr long sampleEvery = 97;
@@ -70,10 +79,6 @@ constexpr std::size_t maxTexturesPerFrame = 1 + scenario::maxStarsPerFrame;
 constexpr long bytesPerTexture = 1536;
 constexpr long fixedSlack = 1L << 20;
 
-const std::string loadNotice =
-    "AddChatMessage 0xFFFFFFFF \"{99ff33}Zorvex Loaded: {3399ff}c0d3d by Tavrin\"";
-const std::string reloadNotice =
-    "AddChatMessage 0xFFFFFFFF \"{99ff33}Zorvex: {3399ff}HUD Reloaded\"";
 
 long framesToRun() {
     if (const char* text = std::getenv("ZORVEX_SOAK_FRAMES")) {
@@ -91,19 +96,6 @@ long residentBytes() {
     return resident * sysconf(_SC_PAGESIZE);
 }
 
-float floatOfBits(uint32_t bits) {
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-// A minimal valid PNG: one opaque white RGBA pixel.
-const unsigned char tinyPng[] = {
-    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
-    0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
-    0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0B, 0x49, 0x44, 0x41, 0x54, 0x78,
-    0x9C, 0x63, 0xF8, 0x0F, 0x04, 0x00, 0x09, 0xFB, 0x03, 0xFD, 0xFB, 0x5E, 0x6B, 0x2B,
-    0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
 
 // Game folders with every icon file name of the placeholder set drawn as a 1 x 1 picture, so
 // the textures the host keeps stay small (a 128 x 128 icon decodes to 64 KiB, and a hundred
@@ -298,40 +290,6 @@ private:
     uint32_t frameInSegment_ = 0;
 };
 
-std::string describe(const Scene& s) {
-    char text[512];
-    std::snprintf(text, sizeof text,
-                  "%dx%d noGame=%d gameState=%d sampReady=%d menu=%d localActive=%d "
-                  "beginRender=%d orange=%a blue=%a red=%a white=%a weapon=%u slot=%d clip=%d "
-                  "ammo=%d money=%d stars=%d name=%zu bytes id=%u missing=0x%X icons=%s",
-                  s.width, s.height, s.noGame, s.gameState, s.sampReady, s.menu, s.localActive,
-                  s.beginRender, s.orange, s.blue, s.red, s.white, s.weapon, s.weaponSlot, s.clip,
-                  s.ammo, s.money, s.stars, s.name.size(), s.id, s.missing, s.iconsDir.c_str());
-    return text;
-}
-
-bool startsWith(const std::string& line, const char* prefix) { return line.rfind(prefix, 0) == 0; }
-
-// The byte length of the first quoted trace string in a line, undoing the trace's escapes;
-// -1 when the line holds none.
-long quotedLength(const std::string& line) {
-    const std::size_t open = line.find('"');
-    if (open == std::string::npos) return -1;
-    long length = 0;
-    for (std::size_t i = open + 1; i < line.size(); ++i) {
-        if (line[i] == '"') return length;
-        if (line[i] == '\\') i += line[i + 1] == 'x' ? 3 : 1;
-        ++length;
-    }
-    return -1;
-}
-
-// The first argument of a DrawTexture line.
-std::string drawnHandle(const std::string& line) {
-    const std::size_t start = std::strlen("DrawTexture ");
-    return line.substr(start, line.find(' ', start) - start);
-}
-
 class Soak {
 public:
     Soak(harness::Build build, uint32_t seed) : build_(build), sweep_(seed) {}
@@ -521,8 +479,7 @@ private:
                 if (line == loadNotice && ++loadNotices_ > 1) fail("the load notice came twice");
             } else if (startsWith(line, "LoadTextureFromFile ") &&
                        line.find("star.png") != std::string::npos) {
-                const std::size_t arrow = line.rfind(" -> ");
-                if (arrow != std::string::npos) starHandles_.insert(line.substr(arrow + 4));
+                starHandles_.insert(loadedHandle(line));
             }
         }
         starHandles_.erase("null");

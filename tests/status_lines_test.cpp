@@ -7,18 +7,13 @@
 #include "tests/harness.h"
 
 using harness::Plugin;
+using harness::frameOf;
 using harness::linesNamed;
 using standin::Scene;
 using standin::TraceLevel;
 using Lines = std::vector<std::string>;
 
 namespace {
-
-Lines frameOf(const Scene& scene, harness::Build build = harness::Build::clock) {
-    Plugin plugin(scene, TraceLevel::effects, build);
-    plugin.start();
-    return plugin.frame();
-}
 
 // The Print at the ammunition text's position, or "" when there is none.
 std::string ammunitionText(const Lines& lines) {
