@@ -28,8 +28,12 @@ for target in fuzz-zorvex fuzz-zorvex-lite; do
     mkdir -p "$corpus"
     log=$build/$target.log
     echo "fuzz: $target for ${per_target} s (log: $log)"
+    # No leak check after each input: every input loads a fresh plug-in, whose host object is
+    # never freed by design, so libFuzzer would scan the whole heap after every input (four
+    # fifths of the run's time). LeakSanitizer still checks the whole run when it ends.
     if ! "$binary" "$corpus" fuzz/corpus -max_total_time="$per_target" -timeout=2 \
-        -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$build/crashes/$target-" \
+        -detect_leaks=0 -rss_limit_mb=4096 -print_final_stats=1 \
+        -artifact_prefix="$build/crashes/$target-" \
         >"$log" 2>&1; then
         status=1
         echo "fuzz: $target FAILED; the input is in $build/crashes:" >&2
