@@ -137,7 +137,6 @@ void applyField(standin::Scene& to, const standin::Scene& from, unsigned field) 
     }
 }
 
-
 void writeFile(const std::string& path, const void* bytes, std::size_t size) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));

@@ -52,7 +52,6 @@ TEST(Frame, DefaultSceneLinesInOrder) {
     }));
 }
 
-
 TEST(Frame, NegativeBeginRenderEndsTheFrameAtOnce) {
     Scene scene = harness::defaultScene();
     scene.beginRender = -1;

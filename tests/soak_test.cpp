@@ -79,7 +79,6 @@ constexpr std::size_t maxTexturesPerFrame = 1 + scenario::maxStarsPerFrame;
 constexpr long bytesPerTexture = 1536;
 constexpr long fixedSlack = 1L << 20;
 
-
 long framesToRun() {
     if (const char* text = std::getenv("ZORVEX_SOAK_FRAMES")) {
         const long frames = std::strtol(text, nullptr, 10);
@@ -95,7 +94,6 @@ long residentBytes() {
     statm >> size >> resident;
     return resident * sysconf(_SC_PAGESIZE);
 }
-
 
 // Game folders with every icon file name of the placeholder set drawn as a 1 x 1 picture, so
 // the textures the host keeps stay small (a 128 x 128 icon decodes to 64 KiB, and a hundred
