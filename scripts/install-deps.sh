@@ -10,7 +10,7 @@ packages=(
     locales
     clang libclang-rt-14-dev
     g++-mingw-w64-i686 wine wine32:i386
-    valgrind zip unzip binutils-mingw-w64-i686
+    valgrind zip unzip binutils-mingw-w64-i686 python3
 )
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
