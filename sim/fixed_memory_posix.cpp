@@ -35,10 +35,4 @@ void mapFixedMemory() {
     (void)mapped;
 }
 
-void writeFixedMemory(float orangeValue, int32_t starCount) {
-    mapFixedMemory();
-    std::memcpy(reinterpret_cast<void*>(orangeValueAddress), &orangeValue, sizeof orangeValue);
-    std::memcpy(reinterpret_cast<void*>(starCountAddress), &starCount, sizeof starCount);
-}
-
 }  // namespace standin

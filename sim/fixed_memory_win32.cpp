@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "sim/fixed_memory.h"
 
@@ -38,12 +37,6 @@ void mapFixedMemory() {
         return true;
     }();
     (void)mapped;
-}
-
-void writeFixedMemory(float orangeValue, int32_t starCount) {
-    mapFixedMemory();
-    std::memcpy(reinterpret_cast<void*>(orangeValueAddress), &orangeValue, sizeof orangeValue);
-    std::memcpy(reinterpret_cast<void*>(starCountAddress), &starCount, sizeof starCount);
 }
 
 }  // namespace standin
