@@ -128,15 +128,7 @@ public:
     }
     const std::string& name() const { return words_[0].text; }
 
-    int32_t integer() {
-        const std::string& word = next(false);
-        int32_t value = 0;
-        const auto parsed = std::from_chars(word.data(), word.data() + word.size(), value);
-        if (parsed.ec != std::errc() || parsed.ptr != word.data() + word.size()) {
-            fail(line_, "'" + word + "' is not an integer");
-        }
-        return value;
-    }
+    int32_t integer() { return number<int32_t>("an integer"); }
     uint32_t colour() {
         const std::string& word = next(false);
         uint32_t value = 0;
@@ -148,15 +140,7 @@ public:
         }
         return value;
     }
-    float real() {
-        const std::string& word = next(false);
-        float value = 0;
-        const auto parsed = std::from_chars(word.data(), word.data() + word.size(), value);
-        if (parsed.ec != std::errc() || parsed.ptr != word.data() + word.size()) {
-            fail(line_, "'" + word + "' is not a float");
-        }
-        return value;
-    }
+    float real() { return number<float>("a float"); }
     bool boolean() {
         const std::string& word = next(false);
         if (word != "true" && word != "false") fail(line_, "'" + word + "' is not a bool");
@@ -181,6 +165,18 @@ public:
     }
 
 private:
+    // The next word as a T, read whole by std::from_chars.
+    template <typename T>
+    T number(const char* what) {
+        const std::string& word = next(false);
+        T value{};
+        const auto parsed = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (parsed.ec != std::errc() || parsed.ptr != word.data() + word.size()) {
+            fail(line_, "'" + word + "' is not " + what);
+        }
+        return value;
+    }
+
     const std::string& next(bool quoted) {
         if (next_ >= words_.size()) fail(line_, "missing argument");
         const Word& word = words_[next_++];
