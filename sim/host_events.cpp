@@ -31,7 +31,15 @@ void resetHost(const Scene& newScene, TraceLevel level) {
 }
 
 Scene& scene() { return hostState().scene; }
-void applyScene() { publishGame(); }
+void applyScene() { changeGame(publishGame); }
+
+void changeGame(const std::function<void()>& change) {
+    if (hostState().betweenFrames) {
+        hostState().betweenFrames(change);
+    } else {
+        change();
+    }
+}
 
 const std::vector<std::string>& traceLines() { return hostState().trace; }
 void clearTrace() { hostState().trace.clear(); }
@@ -92,16 +100,23 @@ void tick() {
     host.mainLoop();
     leave("onMainLoop");
     // A game that goes away right after start-up.
-    if (!startedBefore && host.gameDestructor != nullptr && isMissing(missingGame)) dropGame();
+    if (!startedBefore && host.gameDestructor != nullptr && isMissing(missingGame)) {
+        changeGame(dropGame);
+    }
+}
+
+bool presentFrame(D3DPresentCallback present) {
+    startPicture(hostState().scene.width, hostState().scene.height);
+    enter("onPresent");
+    const bool result = present(nullptr, nullptr, nullptr, nullptr);
+    leave("onPresent", result ? "true" : "false");
+    return result;
 }
 
 void frame() {
     HostState& host = hostState();
     if (host.present == nullptr) return;
-    startPicture(host.scene.width, host.scene.height);
-    enter("onPresent");
-    const bool result = host.present(nullptr, nullptr, nullptr, nullptr);
-    leave("onPresent", result ? "true" : "false");
+    presentFrame(host.present);
 }
 
 void reload(const std::string& text) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sim/host_drawing.h"
+#include "sim/host_lock.h"
 #include "sim/host_state.h"
 #include "sim/texture_source.h"
 #include "sim/trace.h"
@@ -32,6 +33,7 @@ const standin::Scene& current() { return hostState().scene; }
 
 bool SAMPFUNCS::initPlugin(MainLoopCallback mainLoop, HINSTANCE) {
     TraceLine(TraceLevel::effects, "initPlugin");
+    const standin::HostLock lock;
     hostState().mainLoop = mainLoop;
     return current().initPluginResult;
 }
@@ -64,6 +66,7 @@ bool SFGame::isGTAMenuActive() {
 
 void SFGame::registerGameDestructorCallback(GameDestructorCallback callback) {
     TraceLine(TraceLevel::effects, "registerGameDestructorCallback");
+    const standin::HostLock lock;
     hostState().gameDestructor = callback;
 }
 
@@ -102,6 +105,7 @@ stTextureInfo* SFRender::LoadTextureFromFile(const char* path) {
 void SFRender::registerD3DCallback(eDirect3DDeviceMethods method, void* callback) {
     TraceLine(TraceLevel::effects, "registerD3DCallback") << static_cast<int>(method);
     if (method == D3DMETHOD_PRESENT) {
+        const standin::HostLock lock;
         hostState().present = reinterpret_cast<D3DPresentCallback>(callback);
     }
 }
@@ -154,6 +158,7 @@ bool SFSAMP::IsInitialized() {
 
 bool SFSAMP::registerChatCommand(std::string name, CommandProc handler) {
     TraceLine(TraceLevel::effects, "registerChatCommand") << Quoted{name.c_str()};
+    const standin::HostLock lock;
     hostState().commands[name] = handler;
     return true;
 }

@@ -34,7 +34,11 @@ struct HostState {
     std::vector<std::string> trace;
     std::FILE* echo = nullptr;
     std::function<void(const char*)> observer;
+    // Where a change of the game's state runs: set while a render thread presents frames, so
+    // that the change falls between two of them; otherwise the change runs at once.
+    std::function<void(const std::function<void()>& change)> betweenFrames;
 
+    // The plug-in's registrations, written under the host's lock (sim/host_lock.h).
     MainLoopCallback mainLoop = nullptr;
     D3DPresentCallback present = nullptr;
     GameDestructorCallback gameDestructor = nullptr;
@@ -56,5 +60,12 @@ inline bool isMissing(unsigned what) { return (hostState().scene.missing & what)
 void publishGame();
 stPlayerPool* playerPoolRecord();  // null when the scene says the pool is missing
 void dropGame();                   // GAME becomes null
+
+// Runs a change of the game's state (the scene, GAME, PEDSELF, the records, the fixed memory)
+// where no frame sees it half done.
+void changeGame(const std::function<void()>& change);
+
+// One frame through a registered frame callback: the picture, the trace lines, the call.
+bool presentFrame(D3DPresentCallback present);
 
 }  // namespace standin
