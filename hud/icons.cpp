@@ -3,19 +3,21 @@
 #include "hud/icon_table.h"
 #include "shell/plugin.h"
 
-stTextureInfo* starIcon = nullptr;
+std::atomic<stTextureInfo*> starIcon{nullptr};
 
 namespace {
 
-stTextureInfo* weaponIcons[weaponIconSlots] = {};
+std::atomic<stTextureInfo*> weaponIcons[weaponIconSlots] = {};
 
 }  // namespace
 
 void loadWeaponIcons(int32_t announce) {
     for (const IconRow& row : iconTable) {
-        weaponIcons[row.weaponId] = hostApi->getRender()->LoadTextureFromFile(row.path);
+        weaponIcons[row.weaponId].store(hostApi->getRender()->LoadTextureFromFile(row.path),
+                                        std::memory_order_release);
     }
-    starIcon = hostApi->getRender()->LoadTextureFromFile(starIconPath);
+    starIcon.store(hostApi->getRender()->LoadTextureFromFile(starIconPath),
+                   std::memory_order_release);
     if (announce == 1) {
         hostApi->getSAMP()->getChat()->AddChatMessage(0xFFFFFFFF,
                                                       "{99ff33}Zorvex: {3399ff}HUD Reloaded");
@@ -24,5 +26,5 @@ void loadWeaponIcons(int32_t announce) {
 
 stTextureInfo* weaponIconFor(int32_t weaponId) {
     if (weaponId < 0 || weaponId >= weaponIconSlots) return nullptr;
-    return weaponIcons[weaponId];
+    return weaponIcons[weaponId].load(std::memory_order_acquire);
 }

@@ -1,11 +1,15 @@
 // The weapon icon set: one texture per weapon id that has an icon, and the star.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "shell/host.h"
 
-extern stTextureInfo* starIcon;
+// A reload may store a new handle while a frame on another thread reads the old one: each handle
+// is published with release and read with acquire, so a frame that sees a handle also sees the
+// texture the host made behind it.
+extern std::atomic<stTextureInfo*> starIcon;
 
 // Loads all 45 icon files through the host; announce 1 also posts the reload notice.
 void loadWeaponIcons(int32_t announce);

@@ -81,10 +81,12 @@ void drawMoney() {
 
 void drawStars() {
     const int32_t size = scaleX(32) / 3;
-    if (starIcon == nullptr) return;
+    // Read once: a reload on another thread may replace it, or clear it, mid-row.
+    stTextureInfo* const star = starIcon.load(std::memory_order_acquire);
+    if (star == nullptr) return;
     // starCount is read again for every star.
     for (int32_t i = 0; i < maxStars && i < starCount(); ++i) {
-        drawTexture(starIcon, static_cast<float>(550 + 13 * i), 62, size);
+        drawTexture(star, static_cast<float>(550 + 13 * i), 62, size);
     }
 }
 
