@@ -8,6 +8,7 @@
 
 #include "sim/picture.h"
 #include "sim/plugin_loader.h"
+#include "sim/render_thread.h"
 #include "sim/standin.h"
 #include "tools/preview/options.h"
 
@@ -46,6 +47,21 @@ int writePicture(const preview::Options& options) {
     return 0;
 }
 
+// The events on this thread while a render thread presents the frames; a frame event waits for
+// the render thread's next frame.
+void playThreaded(const preview::Options& options) {
+    standin::RenderThread render(options.threads);
+    for (const standin::Event& event : options.events) {
+        switch (event.kind) {
+            case standin::EventKind::tick: standin::tick(); break;
+            case standin::EventKind::frame: render.waitForFrame(); break;
+            case standin::EventKind::reload: standin::reload(event.text); break;
+            case standin::EventKind::destroy: standin::destroy(); break;
+        }
+    }
+    render.finish();
+}
+
 int runPreview(preview::Options& options) {
     if (options.out && (options.scene.width < 1 || options.scene.height < 1 ||
                         options.scene.width > standin::maxScreenSide ||
@@ -63,7 +79,11 @@ int runPreview(preview::Options& options) {
     standin::drawPictures(options.out.has_value());
     standin::PluginModule plugin(options.lite ? ZORVEX_LITE_PLUGIN : ZORVEX_PLUGIN);
     plugin.callEntry(standin::processAttach);
-    standin::run(options.events);
+    if (options.threads > 0) {
+        playThreaded(options);
+    } else {
+        standin::run(options.events);
+    }
     std::fflush(stdout);
     return options.out ? writePicture(options) : 0;
 }

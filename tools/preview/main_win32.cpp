@@ -47,6 +47,10 @@ int main(int argc, char** argv) {
         std::fputs(preview::usage, stdout);
         return 0;
     }
+    if (options.threads > 0) {
+        std::fprintf(stderr, "zorvex-preview: --threads: the Windows preview has no render thread\n");
+        return 2;
+    }
     if (options.outGiven) {
         std::fprintf(stderr, "zorvex-preview: the Windows preview draws no picture; %s not written\n",
                      options.out->c_str());

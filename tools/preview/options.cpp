@@ -33,6 +33,8 @@ const char* const usage =
     "                         hud, font, name, game (GAME becomes null after start-up)\n"
     "  --icons DIR            game folder the icon paths resolve against\n"
     "  --run EVENTS           comma list of tick, frame, reload[:TEXT], destroy (tick,frame)\n"
+    "  --threads N            a render thread presents N frames while EVENTS run; frame\n"
+    "                         then waits for the next one (no --trace)\n"
     "  --trace[=all]          print the trace on standard output\n"
     "  --out FILE.png         the last frame drawn (hud.png unless --trace is given)\n"
     "  --scale K              enlarge the picture K times, 1 to 4 (1)\n"
@@ -174,6 +176,10 @@ const std::map<std::string, Setter>& valueFlags() {
              o.iconsGiven = true;
          }},
         {"--run", [](const std::string& v, Options& o) { o.events = eventsValue(v); }},
+        {"--threads",
+         [](const std::string& v, Options& o) {
+             o.threads = wholeNumber<long>(v, 1, 1000000000, "a frame count from 1 to 1000000000");
+         }},
         {"--out",
          [](const std::string& v, Options& o) {
              if (v.empty()) throw BadValue("the file name is empty");
@@ -246,6 +252,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             return result;
         }
         if (flag == "--out") options.outGiven = true;
+    }
+    if (options.threads > 0 && options.trace != standin::TraceLevel::off) {
+        result.error = "--threads: the trace is recorded from one thread only; leave out --trace";
+        return result;
     }
     if (!options.outGiven && options.trace == standin::TraceLevel::off) options.out = "hud.png";
     return result;

@@ -15,6 +15,7 @@ struct Options {
     bool iconsGiven = false;
     std::vector<standin::Event> events{{standin::EventKind::tick, {}},
                                        {standin::EventKind::frame, {}}};
+    long threads = 0;  // frames on a render thread of the host's own; 0: none
     standin::TraceLevel trace = standin::TraceLevel::off;
     std::optional<std::string> out;  // the PNG to write, if any
     bool outGiven = false;           // --out was on the command line
