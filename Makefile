@@ -1,5 +1,5 @@
 # The front door. Every target installs what is missing first.
-.PHONY: all deps native windows sanitize preview test bench fuzz dist clean
+.PHONY: all deps native windows sanitize tsan preview test bench fuzz dist clean
 
 PREVIEW_OUT ?= $(CURDIR)/hud.png
 FUZZ_SECONDS ?= 60
@@ -24,6 +24,13 @@ sanitize: deps
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 
+# The threaded host's tests with the stand-in, both plug-ins and the preview built with
+# ThreadSanitizer; the first data race fails the run.
+tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan
+	ctest --preset tsan
+
 preview: native
 	build/native/bin/zorvex-preview --out $(PREVIEW_OUT)
 
@@ -31,6 +38,7 @@ preview: native
 test: native windows
 	ctest --preset native
 	$(MAKE) sanitize
+	$(MAKE) tsan
 
 bench: native
 	scripts/bench.sh

@@ -1,18 +1,29 @@
 # ZORVEX_SANITIZE: every native target (the plug-ins, the stand-in, the tools and the tests) built
-# with AddressSanitizer and UndefinedBehaviorSanitizer. Any report ends the process with an error,
-# so a single finding fails the test that caused it. The plug-ins are loaded with dlopen into
-# executables that are themselves linked with the sanitizers, so the runtime is there first.
+# with AddressSanitizer and UndefinedBehaviorSanitizer. ZORVEX_TSAN: the same with
+# ThreadSanitizer, for the threaded host's tests. Any report ends the process with an error, so
+# a single finding fails the test that caused it. The plug-ins are loaded with dlopen into
+# executables that are themselves linked with the sanitizer, so the runtime is there first.
 option(ZORVEX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(ZORVEX_TSAN "Build with ThreadSanitizer" OFF)
 
-if(ZORVEX_SANITIZE AND NOT WIN32)
-    set(ZORVEX_SANITIZER_FLAGS
-        -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+if(ZORVEX_SANITIZE AND ZORVEX_TSAN)
+    message(FATAL_ERROR "ZORVEX_SANITIZE and ZORVEX_TSAN are separate builds")
+endif()
+
+if((ZORVEX_SANITIZE OR ZORVEX_TSAN) AND NOT WIN32)
+    if(ZORVEX_TSAN)
+        set(ZORVEX_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+    else()
+        set(ZORVEX_SANITIZER_FLAGS
+            -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    endif()
     add_compile_options(${ZORVEX_SANITIZER_FLAGS})
     add_link_options(${ZORVEX_SANITIZER_FLAGS})
 
     # The runtime's defaults, built into each executable (so ctest, the build's own tool runs and
-    # a hand-run binary all behave alike): stack traces for UBSan findings, and the leak
-    # suppressions for the third-party libraries below.
+    # a hand-run binary all behave alike): stack traces for UBSan findings, the leak
+    # suppressions for the third-party libraries below, and ThreadSanitizer's stop at the first
+    # report.
     add_library(zorvex-sanitizer-defaults OBJECT ${CMAKE_CURRENT_LIST_DIR}/sanitizer_defaults.cpp)
 
     # Adds the defaults to every executable of the build, once all directories are read.

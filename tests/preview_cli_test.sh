@@ -40,6 +40,9 @@ refuse "--scale" --scale 5
 refuse "--crop" --crop screen
 refuse "--stars" --trace --stars
 refuse "--lite" --lite=1
+refuse "--threads" --threads 0
+refuse "--threads" --threads many
+refuse "--threads" --threads 10 --trace
 
 # A good command line runs: start-up happens on the first tick.
 if ! "$preview" --trace --run tick >"$tmp/out" 2>"$tmp/err" ||
@@ -95,6 +98,14 @@ expectPicture "--menu 1 --crop panel" 1920x1080 "$tmp/hidden.png"
 "$preview" --trace --out "$tmp/traced.png" >"$tmp/out" 2>"$tmp/err"
 expectPicture "--trace --out" 1920x1080 "$tmp/traced.png"
 grep -q 'traced.png' "$tmp/out" && { echo "FAIL: the path went into the trace"; failures=$((failures + 1)); }
+
+# A render thread draws the same last frame as the frames of the script.
+"$preview" --lite --size 800x600 --threads 50 --run tick,reload,frame,reload:x \
+    --out "$tmp/threads.png" >"$tmp/out" 2>"$tmp/err"
+expectPicture "--threads 50" 800x600 "$tmp/threads.png"
+"$preview" --lite --size 800x600 --out "$tmp/one-thread.png" >"$tmp/out" 2>"$tmp/err"
+cmp -s "$tmp/threads.png" "$tmp/one-thread.png" ||
+    { echo "FAIL: --threads drew another picture"; failures=$((failures + 1)); }
 
 refuse "$tmp/no-such-folder/hud.png" --out "$tmp/no-such-folder/hud.png"
 refuse "--size" --size 0x600 --out "$tmp/zero.png"

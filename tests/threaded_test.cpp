@@ -1,0 +1,163 @@
+// The threaded host: a render thread presents frames without pause while this thread starts the
+// plug-in, runs main-loop passes, reloads the icons from folders with some, broken or no files,
+// changes the scene, and ends with onGameDestroy while frames still run. Built with
+// ThreadSanitizer (`make tsan`), a data race between the two threads ends the run.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "fuzz/scenario.h"
+#include "sim/picture.h"
+#include "sim/render_thread.h"
+#include "tests/harness.h"
+
+namespace {
+
+using standin::Scene;
+
+constexpr long minFrames = 100000;
+constexpr long minOverlappingReloads = 1000;
+constexpr long framesAfterDestroy = 100;
+// Far more than a run needs; the render thread is stopped once the run has what it needs.
+constexpr long unlimitedFrames = std::numeric_limits<long>::max();
+
+const scenario::IconFolders& iconFolders() {
+    static const scenario::IconFolders made;
+    return made;
+}
+
+// A scene change between two frames: the screen, the weapon, the stars, what is missing, the
+// readings and the folder the next reload reads.
+class SceneChanges {
+public:
+    explicit SceneChanges(uint32_t seed) : rng_(seed) {}
+
+    void next(Scene& s) {
+        static const int32_t sizes[][2] = {
+            {1920, 1080}, {800, 600}, {1366, 768}, {640, 448}, {3840, 2160}, {0, 0}, {-1, -1}};
+        const auto& size = sizes[below(std::size(sizes))];
+        s.width = size[0], s.height = size[1];
+        s.weapon = static_cast<uint8_t>(rng_());
+        s.stars = static_cast<int32_t>(below(10)) - 1;
+        constexpr unsigned perFrame = standin::missingPool | standin::missingLocal |
+                                      standin::missingPed | standin::missingWeapon |
+                                      standin::missingMoney | standin::missingHud |
+                                      standin::missingName;
+        s.missing = below(4) != 0 ? 0 : static_cast<unsigned>(rng_()) & perFrame;
+        s.menu = below(16) == 0;
+        s.red = static_cast<float>(below(200));
+        s.white = static_cast<float>(below(200)) - 10.0f;
+        s.money = static_cast<int32_t>(rng_());
+        s.iconsDir = iconFolders().folder(below(4));
+    }
+
+private:
+    uint32_t below(std::size_t n) { return static_cast<uint32_t>(rng_() % n); }
+
+    std::mt19937 rng_;
+};
+
+struct Counts {
+    long frames = 0;
+    long reloads = 0;
+    long overlappingReloads = 0;  // reloads during which a frame was presented
+    long sceneChanges = 0;
+    long framesAfterDestroy = 0;
+    double seconds = 0;
+};
+
+Counts runThreaded(harness::Build build, uint32_t seed) {
+    standin::drawPictures(false);
+    Scene scene = harness::defaultScene();
+    scene.iconsDir = iconFolders().folder(0);
+    harness::Plugin plugin(scene, standin::TraceLevel::off, build);
+    standin::RenderThread render(unlimitedFrames);
+    const auto started = std::chrono::steady_clock::now();
+    plugin.start();
+    EXPECT_EQ(plugin.lastEntryResult(), 1);
+
+    SceneChanges changes(seed);
+    const std::string texts[] = {"", " ", "now", "%s%s%s%n", std::string(300, 'x')};
+    Counts counts;
+    while (render.framesPresented() < minFrames ||
+           counts.overlappingReloads < minOverlappingReloads) {
+        standin::tick();
+        if (counts.reloads % 2 == 0) {
+            changes.next(scene);
+            render.changeScene(scene);
+            ++counts.sceneChanges;
+        }
+        const long before = render.framesPresented();
+        standin::reload(texts[counts.reloads % std::size(texts)]);
+        ++counts.reloads;
+        if (render.framesPresented() > before) ++counts.overlappingReloads;
+    }
+
+    // The game goes away while frames still run; frames go on after it.
+    const long beforeDestroy = render.framesPresented();
+    standin::destroy();
+    for (long i = 0; i < framesAfterDestroy; ++i) render.waitForFrame();
+    standin::tick();
+    render.stop();
+    counts.frames = render.framesPresented();
+    counts.framesAfterDestroy = counts.frames - beforeDestroy;
+    counts.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(render.framesFalse(), 0) << "onPresent returned false";
+    return counts;
+}
+
+void threaded(const char* name, harness::Build build, uint32_t seed) {
+    const Counts counts = runThreaded(build, seed);
+    EXPECT_GE(counts.frames, minFrames);
+    EXPECT_GE(counts.overlappingReloads, minOverlappingReloads);
+    EXPECT_GE(counts.framesAfterDestroy, framesAfterDestroy);
+    std::printf("%s: %ld frames, %ld reloads (%ld with frames during them), %ld scene changes, "
+                "%ld frames after onGameDestroy, %.1f s\n",
+                name, counts.frames, counts.reloads, counts.overlappingReloads,
+                counts.sceneChanges, counts.framesAfterDestroy, counts.seconds);
+}
+
+TEST(Threaded, ClockBuild) { threaded("zorvex", harness::Build::clock, 20261231u); }
+
+TEST(Threaded, LiteBuild) { threaded("zorvex-lite", harness::Build::lite, 20261232u); }
+
+// GAME goes away right after start-up: the host drops it between two frames, and the frames
+// and onGameDestroy meet a null GAME.
+TEST(Threaded, GameGoneAfterStartUp) {
+    standin::drawPictures(false);
+    Scene scene = harness::defaultScene();
+    scene.missing = standin::missingGame;
+    harness::Plugin plugin(scene, standin::TraceLevel::off);
+    standin::RenderThread render(2000);
+    plugin.start();
+    standin::reload("");
+    standin::destroy();
+    render.finish();
+    EXPECT_EQ(render.framesPresented(), 2000);
+    EXPECT_EQ(render.framesFalse(), 0);
+}
+
+// The plug-in never registers its frame callback: finish() does not wait for frames.
+TEST(Threaded, NoFramesWithoutRegistration) {
+    Scene scene = harness::defaultScene();
+    scene.sampReady = false;
+    harness::Plugin plugin(scene, standin::TraceLevel::off);
+    standin::RenderThread render(1000);
+    plugin.start();
+    render.finish();
+    EXPECT_EQ(render.framesPresented(), 0);
+}
+
+TEST(Threaded, RefusesATrace) {
+    harness::Plugin plugin(harness::defaultScene(), standin::TraceLevel::effects);
+    EXPECT_THROW(standin::RenderThread render(1), std::logic_error);
+}
+
+}  // namespace
