@@ -3,9 +3,10 @@
 // with main-loop passes, chat commands and changes of the scene.
 //
 // The render thread reads the registrations under the host's lock. A change of the game's state
-// (changeScene, applyScene, GAME going away after start-up) runs on the render thread between two
-// frames while the main thread waits, as a game changes its state between the frames it presents.
-// The trace must stay off: its lines would come from two threads at once.
+// (changeScene, GAME going away after start-up) runs on the render thread between two frames
+// while the main thread waits, as a game changes its state between the frames it presents; so
+// change the scene through changeScene, never by writing scene() while frames run. The trace
+// must stay off: its lines would come from two threads at once.
 #pragma once
 
 #include <memory>
