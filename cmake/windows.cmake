@@ -26,6 +26,7 @@ set(ZORVEX_NATIVE_GAME_DIR ${PROJECT_SOURCE_DIR}/build/native/game CACHE PATH
 add_executable(zorvex-preview
     ${PROJECT_SOURCE_DIR}/tools/preview/main_win32.cpp
     ${PROJECT_SOURCE_DIR}/tools/preview/options.cpp
+    ${PROJECT_SOURCE_DIR}/tools/preview/sheet_sizes.cpp
     ${PROJECT_SOURCE_DIR}/sim/game_image_win32.cpp)
 target_link_libraries(zorvex-preview PRIVATE standin-loader)
 target_compile_definitions(zorvex-preview PRIVATE

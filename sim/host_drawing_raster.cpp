@@ -1,8 +1,12 @@
 // The host's drawing calls painted into a Cairo picture of the screen.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "sim/host_drawing.h"
 #include "sim/picture.h"
@@ -16,6 +20,7 @@ struct PictureState {
     std::unique_ptr<Raster> picture;
     bool anyBounds = false;
     int64_t left = 0, top = 0, right = 0, bottom = 0;  // half-open, in screen pixels
+    std::vector<PaintedCall> calls;
 };
 
 PictureState& pictureState() {
@@ -41,6 +46,26 @@ void cover(int x, int y, int width, int height) {
     state.right = std::max(state.right, right), state.bottom = std::max(state.bottom, bottom);
 }
 
+PixelBox rectangle(int x, int y, int width, int height) {
+    return {x, y, int64_t{x} + width, int64_t{y} + height};
+}
+
+void record(PaintedCall::Kind kind, const PixelBox& extent, std::string text = {},
+            std::string texturePath = {}) {
+    pictureState().calls.push_back({kind, extent, std::move(text), std::move(texturePath)});
+}
+
+// The rectangle a texture turned about its centre covers, as Raster::drawTexture turns it.
+PixelBox turnedRectangle(int x, int y, int width, int height, float rotation) {
+    constexpr double pi = 3.14159265358979323846;
+    const double rad = std::fmod(static_cast<double>(rotation), 360.0) * pi / 180.0;
+    const double c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
+    const double cx = x + width / 2.0, cy = y + height / 2.0;
+    const double ex = c * width / 2 + s * height / 2, ey = s * width / 2 + c * height / 2;
+    return {static_cast<int64_t>(std::floor(cx - ex)), static_cast<int64_t>(std::floor(cy - ey)),
+            static_cast<int64_t>(std::ceil(cx + ex)), static_cast<int64_t>(std::ceil(cy + ey))};
+}
+
 }  // namespace
 
 void drawPictures(bool on) {
@@ -48,6 +73,7 @@ void drawPictures(bool on) {
     state.on = on;
     state.picture.reset();
     state.anyBounds = false;
+    state.calls.clear();
 }
 
 const Raster* lastPicture() { return pictureState().picture.get(); }
@@ -61,10 +87,13 @@ bool lastPictureBounds(CropRect& bounds) {
     return true;
 }
 
+const std::vector<PaintedCall>& lastPictureCalls() { return pictureState().calls; }
+
 void startPicture(int width, int height) {
     PictureState& state = pictureState();
     if (!state.on) return;
     state.anyBounds = false;
+    state.calls.clear();
     if (state.picture && state.picture->width() == width && state.picture->height() == height) {
         state.picture->clear();
         return;
@@ -80,6 +109,7 @@ void paintBox(int x, int y, int width, int height, uint32_t colour) {
     if (!picture) return;
     picture->drawBox(x, y, width, height, colour);
     cover(x, y, width, height);
+    if (width > 0 && height > 0) record(PaintedCall::Kind::box, rectangle(x, y, width, height));
 }
 
 void paintBorderedBox(int x, int y, int width, int height, uint32_t colour, int borderWidth,
@@ -88,6 +118,7 @@ void paintBorderedBox(int x, int y, int width, int height, uint32_t colour, int 
     if (!picture) return;
     picture->drawBorderedBox(x, y, width, height, colour, borderWidth, borderColour);
     cover(x, y, width, height);
+    if (width > 0 && height > 0) record(PaintedCall::Kind::borderedBox, rectangle(x, y, width, height));
 }
 
 void paintTexture(const SimTexture& texture, int x, int y, int width, int height, float rotation,
@@ -97,12 +128,19 @@ void paintTexture(const SimTexture& texture, int x, int y, int width, int height
     if (!picture || !image) return;
     picture->drawTexture(*image, x, y, width, height, rotation, colour);
     cover(x, y, width, height);
+    if (width > 0 && height > 0 && std::isfinite(rotation)) {
+        record(PaintedCall::Kind::texture, turnedRectangle(x, y, width, height, rotation), {},
+               texture.path);
+    }
 }
 
 void paintText(const SimFont& font, const char* text, uint32_t colour, float x, float y) {
     Raster* picture = pictureState().picture.get();
     if (!picture || text == nullptr) return;
-    picture->print(FontStyle{font.face, font.height, font.flags}, text, colour, x, y);
+    const FontStyle style{font.face, font.height, font.flags};
+    picture->print(style, text, colour, x, y);
+    PixelBox ink;
+    if (picture->textInk(style, text, x, y, ink)) record(PaintedCall::Kind::text, ink, text);
 }
 
 }  // namespace standin

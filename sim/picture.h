@@ -3,6 +3,9 @@
 // drawing calls paint into it; the last frame's picture stays until the next frame starts.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "sim/raster.h"
 #include "sim/standin.h"
 
@@ -17,5 +20,17 @@ STANDIN_API const Raster* lastPicture();
 // The smallest rectangle holding every box and texture the last frame drew on the screen; false
 // when it drew none.
 STANDIN_API bool lastPictureBounds(CropRect& bounds);
+
+// What one drawing call of a frame painted: boxes and textures their rectangles, a text its ink.
+struct PaintedCall {
+    enum class Kind { box, borderedBox, texture, text };
+    Kind kind;
+    PixelBox extent;          // in screen pixels; may reach past the screen's edges
+    std::string text;         // a text's bytes, as the plug-in passed them
+    std::string texturePath;  // a texture's path, as the plug-in loaded it
+};
+
+// The last frame's calls that painted, in drawing order, whether on the screen or off it.
+STANDIN_API const std::vector<PaintedCall>& lastPictureCalls();
 
 }  // namespace standin

@@ -520,24 +520,45 @@ void releaseFontCaches() {
     FcFini();
 }
 
-void Raster::print(const FontStyle& font, const char* text, uint32_t argb, float x, float y) {
-    if (!text || !*text || font.height <= 0 || (argb >> 24) == 0) return;
-    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kTextReach ||
-        std::fabs(y) > kTextReach)
-        return;
-    cairo_font_face_t* face = fontFace(font.face);
-    if (!face) return;
+namespace {
 
-    cairo_t* cr = cairo_create(surface_);
+bool withinTextReach(float x, float y) {
+    return std::isfinite(x) && std::isfinite(y) && std::fabs(x) <= kTextReach &&
+           std::fabs(y) <= kTextReach;
+}
+
+// A fresh context on the surface that draws in this font, and the font's extents; null when
+// the font cannot draw.
+cairo_t* fontContext(cairo_surface_t* surface, const FontStyle& font, cairo_font_extents_t& fe) {
+    cairo_font_face_t* face = fontFace(font.face);
+    if (!face) return nullptr;
+    cairo_t* cr = cairo_create(surface);
     cairo_set_font_face(cr, face);
     cairo_font_face_destroy(face);  // the context holds it now
     cairo_set_font_size(cr, std::min(font.height, kMaxFontHeight));
-    cairo_font_extents_t fe;
     cairo_font_extents(cr, &fe);
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || !(fe.height > 0)) {
         cairo_destroy(cr);
-        return;
+        return nullptr;
     }
+    return cr;
+}
+
+// One run's codepoints from `start`, as many as print hands to Cairo at a time.
+std::string chunkAt(const Run& run, size_t start) {
+    std::string chunk;
+    const size_t end = std::min(run.codepoints.size(), start + kChunkCodepoints);
+    for (size_t k = start; k < end; ++k) appendUtf8(chunk, run.codepoints[k]);
+    return chunk;
+}
+
+}  // namespace
+
+void Raster::print(const FontStyle& font, const char* text, uint32_t argb, float x, float y) {
+    if (!text || !*text || font.height <= 0 || (argb >> 24) == 0 || !withinTextReach(x, y)) return;
+    cairo_font_extents_t fe;
+    cairo_t* cr = fontContext(surface_, font, fe);
+    if (!cr) return;
     const bool outline = (font.flags & fontFlagOutline) != 0;
     const double pad = outline ? 1.0 : 0.0;
     const std::vector<Line> lines = layoutText(text, argb);
@@ -549,9 +570,7 @@ void Raster::print(const FontStyle& font, const char* text, uint32_t argb, float
         for (const Run& run : line) {
             for (size_t i = 0; i < run.codepoints.size(); i += kChunkCodepoints) {
                 if (penX - pad > width_) return;
-                std::string chunk;
-                size_t end = std::min(run.codepoints.size(), i + kChunkCodepoints);
-                for (size_t k = i; k < end; ++k) appendUtf8(chunk, run.codepoints[k]);
+                const std::string chunk = chunkAt(run, i);
                 cairo_text_extents_t te;
                 cairo_text_extents(cr, chunk.c_str(), &te);
                 if (penX + te.x_bearing + te.width + pad >= 0 &&
@@ -583,6 +602,66 @@ void Raster::print(const FontStyle& font, const char* text, uint32_t argb, float
         if (outline) drawLine(lines[n], baseline, true);
         drawLine(lines[n], baseline, false);
     }
+    cairo_destroy(cr);
+}
+
+bool Raster::textInk(const FontStyle& font, const char* text, float x, float y,
+                     PixelBox& ink) const {
+    if (!text || !*text || font.height <= 0 || !withinTextReach(x, y)) return false;
+    cairo_font_extents_t fe;
+    cairo_t* cr = fontContext(surface_, font, fe);
+    if (!cr) return false;
+    // The same lines, chunks and pen positions as print, without its stops at the screen's edges.
+    bool any = false;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    const std::vector<Line> lines = layoutText(text, 0xFF000000u);
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const double baseline = y + n * fe.height + fe.ascent;
+        double penX = x;
+        for (const Run& run : lines[n]) {
+            for (size_t i = 0; i < run.codepoints.size(); i += kChunkCodepoints) {
+                cairo_text_extents_t te;
+                cairo_text_extents(cr, chunkAt(run, i).c_str(), &te);
+                if (te.width > 0 && te.height > 0) {
+                    const double l = penX + te.x_bearing, t = baseline + te.y_bearing;
+                    const double r = l + te.width, b = t + te.height;
+                    if (!any) left = l, top = t, right = r, bottom = b;
+                    left = std::min(left, l), top = std::min(top, t);
+                    right = std::max(right, r), bottom = std::max(bottom, b);
+                    any = true;
+                }
+                penX += te.x_advance;
+            }
+        }
+    }
+    const bool drawable = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    if (!any || !drawable) return false;
+    // The outline is stroked 2 pixels wide on the glyphs' edges: one pixel beyond the ink.
+    const double pad = (font.flags & fontFlagOutline) != 0 ? 1.0 : 0.0;
+    ink = {static_cast<int64_t>(std::floor(left - pad)), static_cast<int64_t>(std::floor(top - pad)),
+           static_cast<int64_t>(std::ceil(right + pad)),
+           static_cast<int64_t>(std::ceil(bottom + pad))};
+    return true;
+}
+
+void Raster::blit(const Raster& source, const CropRect& from, int x, int y) {
+    if (from.w <= 0 || from.h <= 0) return;
+    const Span sx = clipSpan(from.x, from.w, source.width_);
+    const Span sy = clipSpan(from.y, from.h, source.height_);
+    if (sx.empty() || sy.empty()) return;
+    // Where the source's pixel (sx.lo, sy.lo) lands, then cut to this image.
+    const int64_t dx = int64_t{x} + sx.lo - from.x, dy = int64_t{y} + sy.lo - from.y;
+    const Span tx = clipSpan(dx, sx.hi - sx.lo, width_), ty = clipSpan(dy, sy.hi - sy.lo, height_);
+    if (tx.empty() || ty.empty()) return;
+    cairo_surface_flush(source.surface_);
+    cairo_t* cr = cairo_create(surface_);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, source.surface_, static_cast<double>(dx - sx.lo),
+                             static_cast<double>(dy - sy.lo));
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_rectangle(cr, tx.lo, ty.lo, tx.hi - tx.lo, ty.hi - ty.lo);
+    cairo_fill(cr);
     cairo_destroy(cr);
 }
 

@@ -62,6 +62,12 @@ struct CropRect {
     int x, y, w, h;
 };
 
+// A rectangle of pixels, half-open: columns [left, right), rows [top, bottom). 64-bit, so an
+// int position plus an int size never overflows.
+struct PixelBox {
+    int64_t left, top, right, bottom;
+};
+
 // Largest screen side the raster accepts.
 constexpr int maxScreenSide = 16384;
 
@@ -103,6 +109,15 @@ public:
     // as U+FFFD. The face is asked of fontconfig with the system's monospace face behind it.
     // Text placed more than a million pixels off the screen draws nothing.
     void print(const FontStyle& font, const char* text, uint32_t argb, float x, float y);
+
+    // The pixels print would paint for this text at (x, y) on a screen without edges: the union
+    // of its glyphs' ink, the outline included, whole pixels. False when print would paint
+    // nothing (an empty or blank text, a height of 0 or less, a text out of print's reach).
+    bool textInk(const FontStyle& font, const char* text, float x, float y, PixelBox& ink) const;
+
+    // Copies the source's pixels in `from` (clamped to the source) unchanged to (x, y) here, as
+    // far as they land on this image.
+    void blit(const Raster& source, const CropRect& from, int x, int y);
 
     // Un-premultiplied 0xAARRGGBB; 0 outside the image.
     uint32_t pixel(int x, int y) const;

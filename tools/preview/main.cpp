@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,10 @@
 #include "sim/render_thread.h"
 #include "sim/standin.h"
 #include "tools/preview/options.h"
+#include "tools/preview/panel_crop.h"
+#include "tools/preview/sheet.h"
 
 namespace {
-
-constexpr int panelMargin = 16;
 
 // Writes the last frame (or the bare backdrop when no frame was drawn). Returns the exit status.
 int writePicture(const preview::Options& options) {
@@ -30,8 +31,7 @@ int writePicture(const preview::Options& options) {
     if (options.cropPanel) {
         cropped = standin::lastPictureBounds(crop);
         if (cropped) {
-            crop = {crop.x - panelMargin, crop.y - panelMargin, crop.w + 2 * panelMargin,
-                    crop.h + 2 * panelMargin};
+            crop = preview::panelCrop(crop, {picture->width(), picture->height()});
         } else {
             std::fprintf(stderr, "zorvex-preview: --crop panel: the last frame drew no panel; "
                                  "writing the whole screen\n");
@@ -62,6 +62,30 @@ void playThreaded(const preview::Options& options) {
     render.finish();
 }
 
+// The resolution sheet: the report on standard output, the picture's path on standard error.
+int runSheet(preview::Options& options) {
+    std::vector<preview::SheetTile> tiles = preview::drawTiles(
+        options.lite ? ZORVEX_LITE_PLUGIN : ZORVEX_PLUGIN, options.scene, options.sheetSizes);
+    for (const preview::SheetTile& tile : tiles) {
+        std::printf("%s\n", preview::reportLine(tile.screen, tile.panelDrawn, tile.findings).c_str());
+    }
+    std::fflush(stdout);
+    std::unique_ptr<standin::Raster> sheet;
+    try {
+        sheet = preview::layOutSheet(tiles);
+    } catch (const std::length_error& tooLarge) {
+        std::fprintf(stderr, "zorvex-preview: --sizes: %s\n", tooLarge.what());
+        return 2;
+    }
+    const std::string& path = *options.out;
+    if (!sheet->writePng(path, 1)) {
+        std::fprintf(stderr, "zorvex-preview: --out: cannot write '%s'\n", path.c_str());
+        return 2;
+    }
+    std::fprintf(stderr, "%s\n", path.c_str());
+    return 0;
+}
+
 int runPreview(preview::Options& options) {
     if (options.out && (options.scene.width < 1 || options.scene.height < 1 ||
                         options.scene.width > standin::maxScreenSide ||
@@ -73,6 +97,7 @@ int runPreview(preview::Options& options) {
         return 2;
     }
     if (!options.iconsGiven) options.scene.iconsDir = ZORVEX_DEFAULT_GAME_DIR;
+    if (options.sheet) return runSheet(options);
 
     standin::resetHost(options.scene, options.trace);
     standin::echoTrace(stdout);

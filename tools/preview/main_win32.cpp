@@ -51,6 +51,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorvex-preview: --threads: the Windows preview has no render thread\n");
         return 2;
     }
+    if (options.sheet) {
+        std::fprintf(stderr, "zorvex-preview: --sheet: the Windows preview draws no picture\n");
+        return 2;
+    }
     if (options.outGiven) {
         std::fprintf(stderr, "zorvex-preview: the Windows preview draws no picture; %s not written\n",
                      options.out->c_str());

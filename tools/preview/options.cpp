@@ -1,5 +1,7 @@
+// The preview's command line: every flag, its value and its checks, and the usage text.
 #include "tools/preview/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <functional>
@@ -39,6 +41,9 @@ const char* const usage =
     "  --out FILE.png         the last frame drawn (hud.png unless --trace is given)\n"
     "  --scale K              enlarge the picture K times, 1 to 4 (1)\n"
     "  --crop panel           cut the picture to the panel and a 16-pixel margin\n"
+    "  --sheet                one frame at each of --sizes, the panels in one picture\n"
+    "                         (--out, sheet.png) and the layout report on standard output\n"
+    "  --sizes W1xH1,...      the sheet's screen sizes (15 from 640x480 to 3840x2160)\n"
     "  --help                 this text\n";
 
 namespace {
@@ -189,6 +194,14 @@ const std::map<std::string, Setter>& valueFlags() {
          [](const std::string& v, Options& o) {
              o.scale = wholeNumber<int>(v, 1, 4, "a scale from 1 to 4");
          }},
+        {"--sizes",
+         [](const std::string& v, Options& o) {
+             try {
+                 o.sheetSizes = parseSheetSizes(v);
+             } catch (const std::invalid_argument& bad) {
+                 throw BadValue(bad.what());
+             }
+         }},
         {"--crop",
          [](const std::string& v, Options& o) {
              if (v != "panel") throw BadValue("'" + v + "' is not panel");
@@ -198,10 +211,31 @@ const std::map<std::string, Setter>& valueFlags() {
     return flags;
 }
 
+// The sheet draws its own sequence and its own picture: the flags that set those for a single
+// picture have no meaning with it, and --sizes none without it.
+std::string sheetConflict(const Options& options, const std::vector<std::string>& given) {
+    const bool sizes = std::find(given.begin(), given.end(), "--sizes") != given.end();
+    if (!options.sheet) return sizes ? "--sizes: only with --sheet" : "";
+    if (options.trace != standin::TraceLevel::off) {
+        return "--trace: not with --sheet, whose report is on standard output";
+    }
+    for (const char* flag : {"--size", "--run", "--threads", "--scale", "--crop"}) {
+        if (std::find(given.begin(), given.end(), flag) == given.end()) continue;
+        const std::string name = flag;
+        if (name == "--size") return "--size: not with --sheet; give its sizes with --sizes";
+        if (name == "--run" || name == "--threads") {
+            return name + ": not with --sheet, which runs start-up and a frame per size";
+        }
+        return name + ": not with --sheet, whose tiles are the panel at 1:1";
+    }
+    return "";
+}
+
 }  // namespace
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
     ParseResult result;
+    std::vector<std::string> given;  // the value flags, as given
     Options& options = result.options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string flag = args[i];
@@ -221,13 +255,15 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             }
             continue;
         }
-        if (flag == "--lite" || flag == "--no-game" || flag == "--help" || flag == "-h") {
+        if (flag == "--lite" || flag == "--no-game" || flag == "--sheet" || flag == "--help" ||
+            flag == "-h") {
             if (inlineValue) {
                 result.error = flag + " takes no value";
                 return result;
             }
             if (flag == "--lite") options.lite = true;
             if (flag == "--no-game") options.scene.noGame = true;
+            if (flag == "--sheet") options.sheet = true;
             if (flag == "--help" || flag == "-h") options.help = true;
             continue;
         }
@@ -252,12 +288,17 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             return result;
         }
         if (flag == "--out") options.outGiven = true;
+        given.push_back(flag);
     }
     if (options.threads > 0 && options.trace != standin::TraceLevel::off) {
         result.error = "--threads: the trace is recorded from one thread only; leave out --trace";
         return result;
     }
-    if (!options.outGiven && options.trace == standin::TraceLevel::off) options.out = "hud.png";
+    result.error = sheetConflict(options, given);
+    if (!result.error.empty()) return result;
+    if (!options.outGiven && options.trace == standin::TraceLevel::off) {
+        options.out = options.sheet ? "sheet.png" : "hud.png";
+    }
     return result;
 }
 

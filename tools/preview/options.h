@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sim/standin.h"
+#include "tools/preview/sheet_sizes.h"
 
 namespace preview {
 
@@ -22,6 +23,8 @@ struct Options {
     int scale = 1;
     bool cropPanel = false;
     bool help = false;
+    bool sheet = false;  // draw the resolution sheet and print the layout report
+    std::vector<ScreenSize> sheetSizes = defaultSheetSizes;
 };
 
 struct ParseResult {
