@@ -111,6 +111,40 @@ refuse "$tmp/no-such-folder/hud.png" --out "$tmp/no-such-folder/hud.png"
 refuse "--size" --size 0x600 --out "$tmp/zero.png"
 refuse "--size" --size 20000x100
 
+# The resolution sheet: without --out it goes to sheet.png, its path on standard error, and the
+# report has one line per default size, in order.
+(cd "$tmp" && "$preview" --sheet --lite >"$tmp/out" 2>"$tmp/err")
+[ -n "$(pngSize "$tmp/sheet.png")" ] || { echo "FAIL: --sheet wrote no sheet.png: $(cat "$tmp/err")"; failures=$((failures + 1)); }
+grep -qx 'sheet.png' "$tmp/err" || { echo "FAIL: --sheet did not print its path"; failures=$((failures + 1)); }
+sizes=$(cut -d: -f1 "$tmp/out" | tr '\n' ' ')
+expected="640x480 800x600 1024x768 1280x720 1280x1024 1366x768 1440x900 1600x900 1680x1050 1920x1080 1920x1200 2560x1080 2560x1440 3440x1440 3840x2160 "
+[ "$sizes" = "$expected" ] || { echo "FAIL: --sheet report sizes: $sizes"; failures=$((failures + 1)); }
+grep -q '^1366x768: ok$' "$tmp/out" || { echo "FAIL: --sheet 1366x768 not ok: $(cat "$tmp/out")"; failures=$((failures + 1)); }
+# Scene flags apply: a long name runs into the clock.
+"$preview" --sheet --name Maximilian_Oberwaldner --sizes 1280x720 --out "$tmp/name.png" >"$tmp/out" 2>"$tmp/err"
+grep -q '^1280x720: .*"Maximilian_Oberwaldner\[12\]" overlaps "[0-9:]*"' "$tmp/out" ||
+    { echo "FAIL: --name did not reach the sheet: $(cat "$tmp/out")"; failures=$((failures + 1)); }
+# --sizes replaces the list, in its order.
+"$preview" --sheet --sizes 1920x1080,800x600 --out "$tmp/two.png" >"$tmp/out" 2>"$tmp/err"
+[ "$(cut -d: -f1 "$tmp/out" | tr '\n' ' ')" = "1920x1080 800x600 " ] ||
+    { echo "FAIL: --sizes order: $(cat "$tmp/out")"; failures=$((failures + 1)); }
+grep -q '^800x600: "[0-9][0-9]:[0-9][0-9]:[0-9][0-9]" leaves the screen on the right by [0-9]* pixels*;' "$tmp/out" ||
+    { echo "FAIL: the clock at 800x600: $(cat "$tmp/out")"; failures=$((failures + 1)); }
+# A bad size is named and no picture is written.
+for bad in 0x600 800x 16385x100 800X600 abc; do
+    refuse "'$bad'" --sheet --sizes "1920x1080,$bad" --out "$tmp/bad.png"
+done
+[ -e "$tmp/bad.png" ] && { echo "FAIL: a bad --sizes wrote a picture"; failures=$((failures + 1)); }
+refuse "--sizes" --sizes 800x600 --out "$tmp/bad.png"
+refuse "--sizes" --sheet --sizes 16384x100,16384x100,16384x100,16384x100,16384x100 --out "$tmp/bad.png"
+[ -e "$tmp/bad.png" ] && { echo "FAIL: a sheet too large was written"; failures=$((failures + 1)); }
+refuse "--size" --sheet --size 800x600
+refuse "--run" --sheet --run tick,frame
+refuse "--trace" --sheet --trace
+refuse "--crop" --sheet --crop panel
+refuse "--scale" --sheet --scale 2
+refuse "--sheet" --sheet=1
+
 "$preview" --help >"$tmp/out" 2>&1 && grep -q -- '--missing' "$tmp/out" ||
     { echo "FAIL: --help"; failures=$((failures + 1)); }
 

@@ -8,7 +8,7 @@
 // FINDING is one of
 //     NAME leaves the screen on the right by N pixels[ and at the bottom by N pixels]
 //     NAME overlaps NAME by N pixels
-// Sides: "on the left", "on the right", "at the top", "at the bottom", in that order. A NAME is
+// "by 1 pixel" when N is 1. Sides: "on the left", "on the right", "at the top", "at the bottom", in that order. A NAME is
 // a text in double quotes (escaped as in the trace), "background box", "bar 1" to "bar 4",
 // "weapon icon" or "star N", N counting from 1 in drawing order. Elements leave the screen by
 // the pixels their extent reaches past the edge; two overlap by the smaller side of the

@@ -62,14 +62,11 @@ void playThreaded(const preview::Options& options) {
     render.finish();
 }
 
-// The resolution sheet: the report on standard output, the picture's path on standard error.
+// The resolution sheet: the report on standard output once the picture is written, its path on
+// standard error.
 int runSheet(preview::Options& options) {
     std::vector<preview::SheetTile> tiles = preview::drawTiles(
         options.lite ? ZORVEX_LITE_PLUGIN : ZORVEX_PLUGIN, options.scene, options.sheetSizes);
-    for (const preview::SheetTile& tile : tiles) {
-        std::printf("%s\n", preview::reportLine(tile.screen, tile.panelDrawn, tile.findings).c_str());
-    }
-    std::fflush(stdout);
     std::unique_ptr<standin::Raster> sheet;
     try {
         sheet = preview::layOutSheet(tiles);
@@ -82,6 +79,10 @@ int runSheet(preview::Options& options) {
         std::fprintf(stderr, "zorvex-preview: --out: cannot write '%s'\n", path.c_str());
         return 2;
     }
+    for (const preview::SheetTile& tile : tiles) {
+        std::printf("%s\n", preview::reportLine(tile.screen, tile.panelDrawn, tile.findings).c_str());
+    }
+    std::fflush(stdout);
     std::fprintf(stderr, "%s\n", path.c_str());
     return 0;
 }

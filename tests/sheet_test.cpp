@@ -1,0 +1,135 @@
+// The resolution sheet drawn from the real plug-in: the findings at known sizes, a pixel count
+// checked by hand, and tiles against the --crop panel picture of a separate run.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "sim/picture.h"
+#include "tests/harness.h"
+#include "tools/preview/panel_crop.h"
+#include "tools/preview/sheet.h"
+
+using harness::Build;
+using preview::ScreenSize;
+using preview::SheetTile;
+
+namespace {
+
+const char* pluginOf(Build build) { return build == Build::clock ? ZORVEX_PLUGIN : ZORVEX_LITE_PLUGIN; }
+
+std::vector<SheetTile> tilesAt(const std::vector<ScreenSize>& sizes, Build build = Build::clock) {
+    return preview::drawTiles(pluginOf(build), harness::defaultScene(), sizes);
+}
+
+std::string lineOf(const SheetTile& tile) {
+    return preview::reportLine(tile.screen, tile.panelDrawn, tile.findings);
+}
+
+TEST(Sheet, TheClockLeavesTheScreenOnTheRightAt800x600) {
+    const std::vector<SheetTile> tiles = tilesAt({{800, 600}});
+    ASSERT_EQ(tiles.size(), 1u);
+    EXPECT_TRUE(std::regex_search(
+        lineOf(tiles[0]),
+        std::regex(R"(^800x600: (.*; )?"\d\d:\d\d:\d\d" leaves the screen on the right by \d+ pixels?(;|$))")))
+        << lineOf(tiles[0]);
+}
+
+TEST(Sheet, NothingLeavesTheScreenInTheLiteBuildAt800x600OrInEitherAt1920x1080) {
+    for (const auto& [build, size] : {std::pair{Build::lite, ScreenSize{800, 600}},
+                                      std::pair{Build::lite, ScreenSize{1920, 1080}},
+                                      std::pair{Build::clock, ScreenSize{1920, 1080}}}) {
+        const std::vector<SheetTile> tiles = tilesAt({size}, build);
+        ASSERT_TRUE(tiles[0].panelDrawn);
+        EXPECT_EQ(lineOf(tiles[0]).find("leaves the screen"), std::string::npos) << lineOf(tiles[0]);
+    }
+}
+
+// At 800x600 the orange bar is drawn at y scaleY(12) = 16 and the blue one at scaleY(22) = 29,
+// both 16 rows high: they share rows 29, 30 and 31, over the blue bar's 40 columns.
+TEST(Sheet, TheBarsOverlapByTheRowsTheyShare) {
+    const std::vector<SheetTile> tiles = tilesAt({{800, 600}});
+    EXPECT_NE(lineOf(tiles[0]).find("; bar 1 overlaps bar 2 by 3 pixels;"), std::string::npos)
+        << lineOf(tiles[0]);
+}
+
+TEST(Sheet, ThePlugInIsLoadedOnceAndEachSizeGetsItsOwnFrame) {
+    const std::vector<SheetTile> tiles = tilesAt({{800, 600}, {1920, 1080}, {800, 600}});
+    EXPECT_EQ(standin::texturesCreated(), 45);  // one start-up's icon set
+    ASSERT_EQ(tiles.size(), 3u);
+    EXPECT_EQ(tiles[1].screen, (ScreenSize{1920, 1080}));
+    EXPECT_GT(tiles[1].crop.w, tiles[0].crop.w);
+    EXPECT_EQ(tiles[2].crop.w, tiles[0].crop.w);
+}
+
+TEST(Sheet, AHiddenPanelGivesNoTile) {
+    standin::Scene scene = harness::defaultScene();
+    scene.menu = true;
+    std::vector<SheetTile> tiles = preview::drawTiles(ZORVEX_PLUGIN, scene, {{800, 600}});
+    EXPECT_EQ(lineOf(tiles[0]), "800x600: no panel");
+    EXPECT_EQ(tiles[0].picture, nullptr);
+    EXPECT_NE(preview::layOutSheet(tiles), nullptr);  // the label alone
+}
+
+// The --crop panel picture of a run of its own: the frame's pixels in the panel's rectangle.
+struct Crop {
+    standin::CropRect rect;
+    std::vector<uint32_t> pixels;
+};
+
+Crop cropPanelOf(ScreenSize size, Build build) {
+    standin::Scene scene = harness::defaultScene();
+    scene.width = size.width;
+    scene.height = size.height;
+    harness::Plugin plugin(scene, standin::TraceLevel::off, build);
+    standin::drawPictures(true);
+    plugin.start();
+    plugin.frame();
+    Crop crop{};
+    standin::CropRect bounds{};
+    const standin::Raster* picture = standin::lastPicture();
+    if (picture != nullptr && standin::lastPictureBounds(bounds)) {
+        crop.rect = preview::panelCrop(bounds, size);
+        for (int y = 0; y < crop.rect.h; ++y)
+            for (int x = 0; x < crop.rect.w; ++x)
+                crop.pixels.push_back(picture->pixel(crop.rect.x + x, crop.rect.y + y));
+    }
+    standin::drawPictures(false);
+    return crop;
+}
+
+TEST(Sheet, ATileWithoutFindingsIsItsCropPanelPictureAndFindingsAreOutlined) {
+    // The lite build: the clock would change between the two runs.
+    std::vector<SheetTile> tiles = tilesAt({{800, 600}, {1366, 768}, {1680, 1050}}, Build::lite);
+    const auto sheet = preview::layOutSheet(tiles);
+    ASSERT_NE(sheet, nullptr);
+    int clean = 0;
+    for (const SheetTile& tile : tiles) {
+        ASSERT_TRUE(tile.panelDrawn);
+        if (!tile.findings.empty()) {
+            // Each mark's top-left corner is magenta on the sheet.
+            for (const preview::Finding& finding : tile.findings) {
+                const int x = static_cast<int>(finding.mark.left - tile.crop.x + tile.place.x);
+                const int y = static_cast<int>(finding.mark.top - tile.crop.y + tile.place.y);
+                EXPECT_EQ(sheet->pixel(x, y), 0xFFFF00FFu) << preview::findingText(finding);
+            }
+            continue;
+        }
+        ++clean;
+        const Crop crop = cropPanelOf(tile.screen, Build::lite);
+        ASSERT_EQ(tile.crop.x, crop.rect.x);
+        ASSERT_EQ(tile.crop.y, crop.rect.y);
+        ASSERT_EQ(tile.place.w, crop.rect.w);
+        ASSERT_EQ(tile.place.h, crop.rect.h);
+        int differing = 0;
+        for (int y = 0; y < crop.rect.h; ++y)
+            for (int x = 0; x < crop.rect.w; ++x)
+                differing += sheet->pixel(tile.place.x + x, tile.place.y + y) !=
+                             crop.pixels[static_cast<size_t>(y) * crop.rect.w + x];
+        EXPECT_EQ(differing, 0) << preview::sizeText(tile.screen);
+    }
+    EXPECT_EQ(clean, 2);  // 1366x768 and 1680x1050
+}
+
+}  // namespace
