@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Draws the README's pictures with the preview: the default scene, and the panel at 1366x768
-# cut out and doubled. Run from anywhere after the native build (make preview builds it).
+# Draws the README's pictures with the preview: the default scene, the panel at 1366x768 cut
+# out and doubled, and the default scene's resolution sheet. Run from anywhere after the native
+# build (make preview builds it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preview=build/native/bin/zorvex-preview
 "$preview" --out docs/hud-1920x1080.png
 "$preview" --size 1366x768 --crop panel --scale 2 --out docs/panel-1366x768.png
+"$preview" --sheet --out docs/sheet.png
