@@ -1,11 +1,12 @@
 // The layout report on painted calls made by hand, the sheet's screen sizes and their labels.
+#include "tools/preview/layout_report.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "tools/preview/layout_report.h"
 #include "tools/preview/sheet.h"
 #include "tools/preview/sheet_sizes.h"
 
@@ -64,9 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"BarsByTheSmallerSide",
                    {bar(688, 16, 769, 32), bar(688, 29, 728, 45)},
                    "800x600: bar 1 overlaps bar 2 by 3 pixels"},
-        ReportCase{"BackgroundOverlapsNothing",
-                   {box(625, 7, 794, 128), texture(m4, 629, 25, 682, 78), text("1", 630, 30, 640, 40)},
-                   "800x600: weapon icon overlaps \"1\" by 10 pixels"},
+        ReportCase{
+            "BackgroundOverlapsNothing",
+            {box(625, 7, 794, 128), texture(m4, 629, 25, 682, 78), text("1", 630, 30, 640, 40)},
+            "800x600: weapon icon overlaps \"1\" by 10 pixels"},
         ReportCase{"LeavingsFirstThenOverlapsInDrawingOrder",
                    {texture(star, 688, 83, 701, 96), texture(star, 700, 83, 713, 96),
                     text("07:37:33", 701, 90, 815, 102)},
@@ -79,13 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ReportCase>& info) { return info.param.name; });
 
 TEST(Report, NamesBarsStarsAndTheWeaponIconInDrawingOrder) {
-    const std::vector<PaintedCall> calls = {
-        box(0, 0, 1, 1),     bar(0, 0, 1, 1),         bar(0, 0, 1, 1),
-        texture(m4, 0, 0, 1, 1), texture(star, 0, 0, 1, 1), texture(star, 0, 0, 1, 1),
-        text("$1500", 0, 0, 1, 1)};
+    const std::vector<PaintedCall> calls = {box(0, 0, 1, 1),           bar(0, 0, 1, 1),
+                                            bar(0, 0, 1, 1),           texture(m4, 0, 0, 1, 1),
+                                            texture(star, 0, 0, 1, 1), texture(star, 0, 0, 1, 1),
+                                            text("$1500", 0, 0, 1, 1)};
     EXPECT_EQ(preview::elementNames(calls),
-              (std::vector<std::string>{"background box", "bar 1", "bar 2", "weapon icon",
-                                        "star 1", "star 2", "\"$1500\""}));
+              (std::vector<std::string>{"background box", "bar 1", "bar 2", "weapon icon", "star 1",
+                                        "star 2", "\"$1500\""}));
 }
 
 TEST(Report, AFrameWithoutAPanelSaysSo) {
@@ -94,13 +96,13 @@ TEST(Report, AFrameWithoutAPanelSaysSo) {
 
 TEST(SheetSizes, TheDefaultFifteenAndTheirLabels) {
     std::vector<std::string> labels;
-    for (const ScreenSize& size : preview::defaultSheetSizes) labels.push_back(preview::tileLabel(size));
+    for (const ScreenSize& size : preview::defaultSheetSizes)
+        labels.push_back(preview::tileLabel(size));
     EXPECT_EQ(labels, (std::vector<std::string>{
                           "640x480 4:3", "800x600 4:3", "1024x768 4:3", "1280x720 16:9",
                           "1280x1024 5:4", "1366x768 16:9", "1440x900 16:10", "1600x900 16:9",
-                          "1680x1050 16:10", "1920x1080 16:9", "1920x1200 16:10",
-                          "2560x1080 21:9", "2560x1440 16:9", "3440x1440 21:9",
-                          "3840x2160 16:9"}));
+                          "1680x1050 16:10", "1920x1080 16:9", "1920x1200 16:10", "2560x1080 21:9",
+                          "2560x1440 16:9", "3440x1440 21:9", "3840x2160 16:9"}));
 }
 
 TEST(SheetSizes, RatiosWithoutACommonName) {

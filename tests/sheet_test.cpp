@@ -1,5 +1,7 @@
 // The resolution sheet drawn from the real plug-in: the findings at known sizes, a pixel count
 // checked by hand, and tiles against the --crop panel picture of a separate run.
+#include "tools/preview/sheet.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -9,7 +11,6 @@
 #include "sim/picture.h"
 #include "tests/harness.h"
 #include "tools/preview/panel_crop.h"
-#include "tools/preview/sheet.h"
 
 using harness::Build;
 using preview::ScreenSize;
@@ -17,7 +18,9 @@ using preview::SheetTile;
 
 namespace {
 
-const char* pluginOf(Build build) { return build == Build::clock ? ZORVEX_PLUGIN : ZORVEX_LITE_PLUGIN; }
+const char* pluginOf(Build build) {
+    return build == Build::clock ? ZORVEX_PLUGIN : ZORVEX_LITE_PLUGIN;
+}
 
 std::vector<SheetTile> tilesAt(const std::vector<ScreenSize>& sizes, Build build = Build::clock) {
     return preview::drawTiles(pluginOf(build), harness::defaultScene(), sizes);
@@ -30,10 +33,10 @@ std::string lineOf(const SheetTile& tile) {
 TEST(Sheet, TheClockLeavesTheScreenOnTheRightAt800x600) {
     const std::vector<SheetTile> tiles = tilesAt({{800, 600}});
     ASSERT_EQ(tiles.size(), 1u);
-    EXPECT_TRUE(std::regex_search(
-        lineOf(tiles[0]),
-        std::regex(R"(^800x600: (.*; )?"\d\d:\d\d:\d\d" leaves the screen on the right by \d+ pixels?(;|$))")))
-        << lineOf(tiles[0]);
+    // The clock's text changes every second.
+    const std::regex clockLeaves(
+        R"(^800x600: (.*; )?"\d\d:\d\d:\d\d" leaves the screen on the right by \d+ pixels?(;|$))");
+    EXPECT_TRUE(std::regex_search(lineOf(tiles[0]), clockLeaves)) << lineOf(tiles[0]);
 }
 
 TEST(Sheet, NothingLeavesTheScreenInTheLiteBuildAt800x600OrInEitherAt1920x1080) {
@@ -42,7 +45,8 @@ TEST(Sheet, NothingLeavesTheScreenInTheLiteBuildAt800x600OrInEitherAt1920x1080) 
                                       std::pair{Build::clock, ScreenSize{1920, 1080}}}) {
         const std::vector<SheetTile> tiles = tilesAt({size}, build);
         ASSERT_TRUE(tiles[0].panelDrawn);
-        EXPECT_EQ(lineOf(tiles[0]).find("leaves the screen"), std::string::npos) << lineOf(tiles[0]);
+        EXPECT_EQ(lineOf(tiles[0]).find("leaves the screen"), std::string::npos)
+            << lineOf(tiles[0]);
     }
 }
 

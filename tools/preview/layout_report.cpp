@@ -46,7 +46,9 @@ std::vector<std::string> elementNames(const std::vector<PaintedCall>& calls) {
     for (const PaintedCall& call : calls) {
         switch (call.kind) {
             case PaintedCall::Kind::box: names.push_back("background box"); break;
-            case PaintedCall::Kind::borderedBox: names.push_back("bar " + std::to_string(++bars)); break;
+            case PaintedCall::Kind::borderedBox:
+                names.push_back("bar " + std::to_string(++bars));
+                break;
             case PaintedCall::Kind::texture:
                 names.push_back(isStar(call.texturePath) ? "star " + std::to_string(++stars)
                                                          : "weapon icon");

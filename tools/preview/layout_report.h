@@ -4,17 +4,17 @@
 // Line format, one per size:
 //     WxH: ok
 //     WxH: FINDING; FINDING; ...
-//     WxH: no panel                                  (the frame drew no box and no texture)
+//     WxH: no panel                        (the frame drew no box and no texture)
 // FINDING is one of
 //     NAME leaves the screen on the right by N pixels[ and at the bottom by N pixels]
 //     NAME overlaps NAME by N pixels
-// "by 1 pixel" when N is 1. Sides: "on the left", "on the right", "at the top", "at the bottom", in that order. A NAME is
-// a text in double quotes (escaped as in the trace), "background box", "bar 1" to "bar 4",
-// "weapon icon" or "star N", N counting from 1 in drawing order. Elements leave the screen by
-// the pixels their extent reaches past the edge; two overlap by the smaller side of the
-// rectangle they share, the distance one would move to clear the other. All leavings come
-// first, then the overlaps, each in drawing order. The background box can leave the screen but
-// overlaps nothing: everything lies on it.
+// with "by 1 pixel" for one. Sides: "on the left", "on the right", "at the top", "at the
+// bottom", in that order. A NAME is a text in double quotes (escaped as in the trace),
+// "background box", "bar 1" to "bar 4", "weapon icon" or "star N", N counting from 1 in
+// drawing order. An element leaves the screen by the pixels its extent reaches past the edge;
+// two overlap by the smaller side of the rectangle they share, the distance one would move to
+// clear the other. All leavings come first, then the overlaps, each in drawing order. The
+// background box can leave the screen but overlaps nothing: everything lies on it.
 #pragma once
 
 #include <cstdint>

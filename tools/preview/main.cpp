@@ -80,7 +80,8 @@ int runSheet(preview::Options& options) {
         return 2;
     }
     for (const preview::SheetTile& tile : tiles) {
-        std::printf("%s\n", preview::reportLine(tile.screen, tile.panelDrawn, tile.findings).c_str());
+        const std::string line = preview::reportLine(tile.screen, tile.panelDrawn, tile.findings);
+        std::printf("%s\n", line.c_str());
     }
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", path.c_str());

@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 namespace preview {
 
@@ -219,14 +220,15 @@ std::string sheetConflict(const Options& options, const std::vector<std::string>
     if (options.trace != standin::TraceLevel::off) {
         return "--trace: not with --sheet, whose report is on standard output";
     }
-    for (const char* flag : {"--size", "--run", "--threads", "--scale", "--crop"}) {
-        if (std::find(given.begin(), given.end(), flag) == given.end()) continue;
-        const std::string name = flag;
-        if (name == "--size") return "--size: not with --sheet; give its sizes with --sizes";
-        if (name == "--run" || name == "--threads") {
-            return name + ": not with --sheet, which runs start-up and a frame per size";
-        }
-        return name + ": not with --sheet, whose tiles are the panel at 1:1";
+    static const std::pair<const char*, const char*> singlePictureFlags[] = {
+        {"--size", "--size: not with --sheet; give its sizes with --sizes"},
+        {"--run", "--run: not with --sheet, which runs start-up and then a frame per size"},
+        {"--threads", "--threads: not with --sheet, which runs start-up and then a frame per size"},
+        {"--scale", "--scale: not with --sheet, whose tiles are at 1:1"},
+        {"--crop", "--crop: not with --sheet, whose tiles are the panel already"},
+    };
+    for (const auto& [flag, error] : singlePictureFlags) {
+        if (std::find(given.begin(), given.end(), flag) != given.end()) return error;
     }
     return "";
 }

@@ -19,7 +19,7 @@ struct SheetTile {
     std::vector<Finding> findings;  // from the same frame the tile shows
     standin::CropRect crop{};       // the tile's rectangle on the screen; empty without a panel
     std::unique_ptr<standin::Raster> picture;  // the frame's pixels in crop; null without a panel
-    standin::CropRect place{};      // where the tile lies on the sheet, once laid out
+    standin::CropRect place{};                 // where the tile lies on the sheet, once laid out
 };
 
 // Loads the plug-in module into a host with the scene and runs its start-up (one main-loop

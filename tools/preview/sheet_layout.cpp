@@ -27,11 +27,13 @@ int labelWidth(const standin::Raster& scratch, const std::string& label) {
 
 // The finding's mark on the sheet, cut to its tile; false when none of it lies on the tile.
 bool markOnSheet(const SheetTile& tile, const standin::PixelBox& mark, standin::CropRect& out) {
-    const int64_t dx = int64_t{tile.place.x} - tile.crop.x, dy = int64_t{tile.place.y} - tile.crop.y;
+    const int64_t dx = int64_t{tile.place.x} - tile.crop.x,
+                  dy = int64_t{tile.place.y} - tile.crop.y;
     const int64_t left = std::max<int64_t>(mark.left + dx, tile.place.x);
     const int64_t top = std::max<int64_t>(mark.top + dy, tile.place.y);
     const int64_t right = std::min<int64_t>(mark.right + dx, int64_t{tile.place.x} + tile.place.w);
-    const int64_t bottom = std::min<int64_t>(mark.bottom + dy, int64_t{tile.place.y} + tile.place.h);
+    const int64_t bottom =
+        std::min<int64_t>(mark.bottom + dy, int64_t{tile.place.y} + tile.place.h);
     if (right <= left || bottom <= top) return false;
     out = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
            static_cast<int>(bottom - top)};
@@ -48,9 +50,11 @@ std::unique_ptr<standin::Raster> layOutSheet(std::vector<SheetTile>& tiles) {
     const std::size_t rows = (tiles.size() + columns - 1) / columns;
     std::vector<int64_t> columnWidth(columns, 0), rowHeight(rows, labelHeight);
     for (std::size_t i = 0; i < tiles.size(); ++i) {
-        const int64_t wide = std::max(tiles[i].crop.w, labelWidth(scratch, tileLabel(tiles[i].screen)));
+        const int64_t wide =
+            std::max(tiles[i].crop.w, labelWidth(scratch, tileLabel(tiles[i].screen)));
         columnWidth[i % columns] = std::max(columnWidth[i % columns], wide);
-        rowHeight[i / columns] = std::max<int64_t>(rowHeight[i / columns], labelHeight + tiles[i].crop.h);
+        rowHeight[i / columns] =
+            std::max<int64_t>(rowHeight[i / columns], labelHeight + tiles[i].crop.h);
     }
     std::vector<int64_t> columnX(columns), rowY(rows);
     int64_t width = gap, height = gap;
@@ -63,7 +67,8 @@ std::unique_ptr<standin::Raster> layOutSheet(std::vector<SheetTile>& tiles) {
                                 " a side; give fewer or smaller sizes");
     }
 
-    auto sheet = std::make_unique<standin::Raster>(static_cast<int>(width), static_cast<int>(height));
+    auto sheet =
+        std::make_unique<standin::Raster>(static_cast<int>(width), static_cast<int>(height));
     sheet->drawBox(0, 0, sheet->width(), sheet->height(), groundColour);
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         SheetTile& tile = tiles[i];
@@ -72,7 +77,8 @@ std::unique_ptr<standin::Raster> layOutSheet(std::vector<SheetTile>& tiles) {
         sheet->print(labelFont, tileLabel(tile.screen).c_str(), labelColour, static_cast<float>(x),
                      static_cast<float>(y));
         tile.place = {x, y + labelHeight, tile.crop.w, tile.crop.h};
-        if (tile.picture) sheet->blit(*tile.picture, {0, 0, tile.crop.w, tile.crop.h}, x, y + labelHeight);
+        if (tile.picture)
+            sheet->blit(*tile.picture, {0, 0, tile.crop.w, tile.crop.h}, x, y + labelHeight);
     }
     // Marks last, each cut to its own tile, so none spills onto a neighbour.
     for (const SheetTile& tile : tiles) {

@@ -42,8 +42,8 @@ ScreenSize sizeValue(const std::string& text) {
 struct NamedRatio {
     int wide, high;
 };
-constexpr NamedRatio namedRatios[] = {{1, 1},  {5, 4},  {4, 3},  {3, 2},  {16, 10},
-                                      {5, 3},  {16, 9}, {21, 9}, {32, 9}};
+constexpr NamedRatio namedRatios[] = {{1, 1}, {5, 4},  {4, 3},  {3, 2}, {16, 10},
+                                      {5, 3}, {16, 9}, {21, 9}, {32, 9}};
 constexpr double namedTolerance = 0.03;
 
 // The name of a ratio of long side to short side, written long side first.
