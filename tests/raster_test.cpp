@@ -622,6 +622,76 @@ TEST_F(PngTest, EveryTruncationOfAValidFileIsRefusedWithoutCrashing) {
 }
 
 // Leaves Cairo's and fontconfig's caches empty at exit, so leak checkers see only our leaks.
+// ---- text ink and copies ----
+
+struct InkCase {
+    FontStyle font;
+    const char* text;
+};
+
+class TextInk : public ::testing::TestWithParam<InkCase> {};
+
+// The ink holds every pixel print changes and is at most a pixel wider on each side (the
+// antialiased edge of a glyph may cover a pixel too little to change it).
+TEST_P(TextInk, HoldsWhatPrintPaintsAndNoMore) {
+    Raster r(400, 200);
+    r.print(GetParam().font, GetParam().text, 0xFFFFFFFF, 100.0f, 50.0f);
+    const Box painted = changedBox(r);
+    ASSERT_FALSE(painted.empty());
+    standin::PixelBox ink{};
+    ASSERT_TRUE(r.textInk(GetParam().font, GetParam().text, 100.0f, 50.0f, ink));
+    EXPECT_LE(ink.left, painted.x0);
+    EXPECT_LE(ink.top, painted.y0);
+    EXPECT_GT(ink.right, painted.x1);
+    EXPECT_GT(ink.bottom, painted.y1);
+    EXPECT_GE(ink.left + 1, painted.x0);
+    EXPECT_GE(ink.top + 1, painted.y0);
+    EXPECT_LE(ink.right - 2, painted.x1);
+    EXPECT_LE(ink.bottom - 2, painted.y1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextInk,
+                         ::testing::Values(InkCase{kHudFont, "100"}, InkCase{kHudFont, "07:44:28"},
+                                           InkCase{kHudFont, "{FF0000}Pilot[12]"},
+                                           InkCase{kBigFont, "MW"},
+                                           InkCase{FontStyle{"monospace", 20, 0}, "M\nM"},
+                                           InkCase{kHudFont, "\xFF_"}));
+
+TEST(RasterTest, TextInkReachesPastTheScreenAndIsNoneForWhatPrintDoesNotPaint) {
+    const Raster r(400, 200);
+    standin::PixelBox ink{};
+    ASSERT_TRUE(r.textInk(kHudFont, "07:44:28", 390.0f, -5.0f, ink));
+    EXPECT_GT(ink.right, 400 + 50);
+    EXPECT_LT(ink.top, 0);
+    EXPECT_FALSE(r.textInk(kHudFont, "", 10, 10, ink));
+    EXPECT_FALSE(r.textInk(kHudFont, "   ", 10, 10, ink));
+    EXPECT_FALSE(r.textInk(kHudFont, nullptr, 10, 10, ink));
+    EXPECT_FALSE(r.textInk(FontStyle{"monospace", 0, 0}, "abc", 10, 10, ink));
+    EXPECT_FALSE(r.textInk(kHudFont, "abc", 2e6f, 10, ink));
+    EXPECT_FALSE(r.textInk(kHudFont, "abc", 10, std::nanf(""), ink));
+}
+
+TEST(RasterTest, BlitCopiesPixelsUnchangedAndClipsBothSides) {
+    Raster source(40, 30);
+    source.drawBox(5, 5, 10, 10, 0x80FF0000);  // translucent: a copy must not blend it again
+    Raster target(20, 20);
+    target.drawBox(0, 0, 20, 20, 0xFF000000);
+    // From (-5, 0): the columns left of the source are dropped, so the copy starts at x 10 + 5.
+    target.blit(source, {-5, 0, 20, 30}, 10, 0);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            const uint32_t expected = x < 15 ? 0xFF000000u : source.pixel(x - 15, y);
+            ASSERT_EQ(target.pixel(x, y), expected) << x << "," << y;
+        }
+    }
+    Raster untouchedTarget(10, 10);
+    untouchedTarget.blit(source, {0, 0, 0, 10}, 0, 0);
+    untouchedTarget.blit(source, {50, 50, 10, 10}, 0, 0);
+    untouchedTarget.blit(source, {0, 0, 10, 10}, 10, 0);
+    untouchedTarget.blit(source, {0, 0, 10, 10}, INT_MIN, INT_MAX);
+    EXPECT_TRUE(untouched(untouchedTarget));
+}
+
 class ReleaseFontCaches : public ::testing::Environment {
 public:
     void TearDown() override { standin::releaseFontCaches(); }
