@@ -85,6 +85,7 @@ std::unique_ptr<standin::Raster> layOutSheet(std::vector<SheetTile>& tiles) {
         for (const Finding& finding : tile.findings) {
             standin::CropRect mark{};
             if (markOnSheet(tile, finding.mark, mark)) {
+                // A clear fill: only the 1-pixel ring is painted.
                 sheet->drawBorderedBox(mark.x, mark.y, mark.w, mark.h, 0x00000000, 1, markColour);
             }
         }
