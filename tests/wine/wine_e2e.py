@@ -104,11 +104,20 @@ def substitute(flags, folders, windows):
     return out
 
 
+# A wineserver ends a few seconds after its last client; a client that connects in that moment
+# fails before the program starts, with this on its standard error. Such a run is made again.
+SERVER_RACE = b"wine client error"
+RUN_ATTEMPTS = 3
+
+
 def run(command, env, what):
-    try:
-        done = subprocess.run(command, env=env, capture_output=True, timeout=RUN_TIMEOUT)
-    except subprocess.TimeoutExpired:
-        fail(f"{what} did not finish within {RUN_TIMEOUT} s: {' '.join(command)}")
+    for _ in range(RUN_ATTEMPTS):
+        try:
+            done = subprocess.run(command, env=env, capture_output=True, timeout=RUN_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            fail(f"{what} did not finish within {RUN_TIMEOUT} s: {' '.join(command)}")
+        if done.returncode == 0 or SERVER_RACE not in done.stderr:
+            break
     return done
 
 
