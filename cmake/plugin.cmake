@@ -2,7 +2,11 @@
 set(ZORVEX_PLUGIN_SOURCES
     ${PROJECT_SOURCE_DIR}/shell/plugin.cpp
     ${PROJECT_SOURCE_DIR}/shell/game_state.cpp
+    ${PROJECT_SOURCE_DIR}/shell/config.cpp
+    ${PROJECT_SOURCE_DIR}/shell/config_file.cpp
     ${PROJECT_SOURCE_DIR}/hud/canvas.cpp
+    ${PROJECT_SOURCE_DIR}/hud/layout.cpp
+    ${PROJECT_SOURCE_DIR}/hud/fonts.cpp
     ${PROJECT_SOURCE_DIR}/hud/icons.cpp
     ${PROJECT_SOURCE_DIR}/hud/print.cpp
     ${PROJECT_SOURCE_DIR}/hud/frame.cpp

@@ -1,3 +1,4 @@
+// Canvas values to screen pixels, the 32-bit conversions of readings, and the texts printed.
 #include "hud/canvas.h"
 
 #include <charconv>
@@ -34,18 +35,22 @@ int32_t wrappingMul(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
 
+int32_t scaleXAt(float x, int32_t width) { return scale(x, width, xFactor); }
+
+int32_t scaleYAt(float y, int32_t height) { return scale(y, height, yFactor); }
+
 int32_t scaleX(float x) {
     int width = 0;
     int height = 0;
     hostApi->getGame()->getScreenResolution(&width, &height);
-    return scale(x, width, xFactor);
+    return scaleXAt(x, width);
 }
 
 int32_t scaleY(float y) {
     int width = 0;
     int height = 0;
     hostApi->getGame()->getScreenResolution(&width, &height);
-    return scale(y, height, yFactor);
+    return scaleYAt(y, height);
 }
 
 std::string decimalText(int32_t value) {

@@ -7,6 +7,9 @@
 // Canvas value to screen pixels at the resolution the host reports right now.
 int32_t scaleX(float x);
 int32_t scaleY(float y);
+// The same conversions for a given screen side, without asking the host.
+int32_t scaleXAt(float x, int32_t width);
+int32_t scaleYAt(float y, int32_t height);
 
 // Truncation toward zero; NaN, infinities and values outside the 32-bit range give INT32_MIN,
 // as the original 32-bit target's truncating conversion does.

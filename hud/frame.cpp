@@ -4,6 +4,7 @@
 #include <string>
 
 #include "hud/canvas.h"
+#include "hud/layout.h"
 #include "hud/print.h"
 #include "hud/status_lines.h"
 #include "shell/game_state.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr uint32_t backgroundColour = 0x96000000;
 constexpr uint32_t borderColour = 0xFF000000;
-constexpr int32_t barHeight = 16;  // screen pixels on every resolution
 constexpr int32_t borderWidth = 1;
 
 struct Bar {
@@ -34,10 +34,10 @@ bool panelShown() {
 }
 
 void drawBackground() {
-    const int32_t x = scaleX(500);
-    const int32_t y = scaleY(5);
-    const int32_t width = scaleX(135);
-    const int32_t height = scaleY(90);
+    const int32_t x = layoutX(500);
+    const int32_t y = layoutY(5);
+    const int32_t width = layoutWidth(135);
+    const int32_t height = layoutHeight(90);
     hostApi->getRender()->DrawBox(x, y, width, height, backgroundColour);
 }
 
@@ -45,10 +45,11 @@ void drawBar(Bar bar, float textRow, float barRow, uint32_t fill) {
     const std::string text = decimalText(bar.number);
     printAt(text.c_str(), textWhite, 617, textRow);
     const int32_t canvasWidth = bar.length / 3;
-    const int32_t x = scaleX(550);
-    const int32_t y = scaleY(barRow);
-    const int32_t width = scaleX(static_cast<float>(canvasWidth));
-    hostApi->getRender()->DrawBorderedBox(x, y, width, barHeight, fill, borderWidth, borderColour);
+    const int32_t x = layoutX(550);
+    const int32_t y = layoutY(barRow);
+    const int32_t width = layoutWidth(static_cast<float>(canvasWidth));
+    const int32_t height = layoutBarHeight();
+    hostApi->getRender()->DrawBorderedBox(x, y, width, height, fill, borderWidth, borderColour);
 }
 
 Bar orangeBar() {

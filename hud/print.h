@@ -5,5 +5,5 @@
 
 constexpr uint32_t textWhite = 0xFFFFFFFF;
 
-// Prints text with hudFont at the scaled canvas position; does nothing when there is no font.
+// Prints text at the canvas position as the layout places it; does nothing when there is no font.
 void printAt(const char* text, uint32_t colour, float canvasX, float canvasY);

@@ -5,6 +5,7 @@
 
 #include "hud/canvas.h"
 #include "hud/icons.h"
+#include "hud/layout.h"
 #include "hud/print.h"
 #include "shell/game_state.h"
 #include "shell/plugin.h"
@@ -38,8 +39,8 @@ bool readWeapon(int32_t (*reading)(const void* weapon), int32_t& value) {
 }
 
 void drawTexture(stTextureInfo* texture, float canvasX, float canvasY, int32_t size) {
-    const int32_t x = scaleX(canvasX);
-    const int32_t y = scaleY(canvasY);
+    const int32_t x = layoutX(canvasX);
+    const int32_t y = layoutY(canvasY);
     hostApi->getRender()->DrawTexture(texture, x, y, size, size, 0.0f, untinted);
 }
 
@@ -65,7 +66,7 @@ void drawWeapon() {
     const void* local = localPlayer(pool);
     if (local == nullptr) return;
     const int32_t weaponId = currentWeaponId(local);
-    const int32_t size = scaleX(128) / 3;
+    const int32_t size = layoutIconSide(128);
     if (stTextureInfo* icon = weaponIconFor(weaponId)) drawTexture(icon, 503, 19, size);
     if (weaponId > 15) drawAmmunition(weaponId);
 }
@@ -80,7 +81,7 @@ void drawMoney() {
 }
 
 void drawStars() {
-    const int32_t size = scaleX(32) / 3;
+    const int32_t size = layoutIconSide(32);
     // Read once: a reload on another thread may replace it, or clear it, mid-row.
     stTextureInfo* const star = starIcon.load(std::memory_order_acquire);
     if (star == nullptr) return;

@@ -2,8 +2,11 @@
 // game-destructor hook.
 #include "shell/plugin.h"
 
+#include "hud/fonts.h"
 #include "hud/frame.h"
 #include "hud/icons.h"
+#include "hud/layout.h"
+#include "shell/config_file.h"
 #include "shell/game_state.h"
 
 SAMPFUNCS* hostApi = new SAMPFUNCS();
@@ -34,8 +37,9 @@ bool gameIsReady() {
 }
 
 void startUp() {
+    applyConfigFile();
     loadWeaponIcons(0);
-    hudFont = hostApi->getRender()->CreateNewFont("Consolas", 14, 4);
+    hudFont = fontOfHeight(layoutFontHeight());
     hostApi->getSAMP()->registerChatCommand("hudreload", onHudReloadCommand);
     hostApi->getSAMP()->getChat()->AddChatMessage(0xFFFFFFFF,
                                                   "{99ff33}Zorvex Loaded: {3399ff}c0d3d by Tavrin");

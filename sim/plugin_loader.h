@@ -11,7 +11,10 @@ public:
     // earlier load of the same file is still mapped. Throws std::runtime_error naming the file.
     // On Windows the system runs the module's start-up and DllMain as it loads it, so the load
     // itself waits for the first callEntry with the attach reason.
-    explicit PluginModule(const std::string& path);
+    // A config file, when given, is copied beside the module that is loaded as "zorvex.ini", where
+    // the plug-in looks for it, as a player puts it beside the plug-in in the game's folder; the
+    // module is then always loaded from a folder of its own.
+    explicit PluginModule(const std::string& path, const std::string& configFile = {});
     // Leaves the module loaded unless asked: the host never unloads a plug-in, and callbacks
     // the module registered may still be called.
     ~PluginModule();
@@ -29,7 +32,11 @@ private:
     bool unload_ = false;
     std::string path_;     // Windows: the file to load, the original or a private copy
     bool copied_ = false;  // Windows: path_ is a copy to delete after unloading
+    std::string folder_;   // the private folder holding the copy and the config, if it remains
 };
+
+// The name the plug-in looks for beside its module.
+constexpr const char* configFileName = "zorvex.ini";
 
 constexpr unsigned long processAttach = 1;
 

@@ -1,10 +1,13 @@
+// Natively the loader maps a private copy of the module with dlopen and looks its entry up.
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "shell/host.h"
 #include "sim/plugin_loader.h"
@@ -16,31 +19,53 @@ namespace {
 
 using Entry = BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID);
 
-// A copy under a new name, so the dynamic linker maps the module anew.
-std::string privateCopy(const std::string& path) {
-    std::ifstream source(path, std::ios::binary);
-    if (!source) throw std::runtime_error("cannot read plug-in " + path);
+// A folder of its own for each load, so that the dynamic linker maps the module anew and the
+// plug-in finds beside it only what the loader put there.
+std::string privateFolder(const std::string& path) {
     const char* tmp = std::getenv("TMPDIR");
     std::string name = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
                        "/zorvex-plugin-XXXXXX";
-    const int fd = mkstemp(name.data());
-    if (fd < 0) throw std::runtime_error("cannot create a copy of plug-in " + path);
-    close(fd);
-    std::ofstream copy(name, std::ios::binary | std::ios::trunc);
-    copy << source.rdbuf();
-    if (!copy.flush()) {
-        unlink(name.c_str());
-        throw std::runtime_error("cannot write a copy of plug-in " + path);
+    if (mkdtemp(name.data()) == nullptr) {
+        throw std::runtime_error("cannot create a folder for a copy of plug-in " + path);
     }
     return name;
 }
 
+void copyInto(const std::string& from, const std::string& to, const char* what) {
+    std::error_code failed;
+    if (!std::filesystem::copy_file(from, to, failed) || failed) {
+        throw std::runtime_error(std::string("cannot copy ") + what + " " + from + ": " +
+                                 failed.message());
+    }
+}
+
+void removeFolder(const std::string& folder, const std::string& file) {
+    unlink((folder + "/" + file).c_str());
+    rmdir(folder.c_str());
+}
+
 }  // namespace
 
-PluginModule::PluginModule(const std::string& path) {
-    const std::string copy = privateCopy(path);
+PluginModule::PluginModule(const std::string& path, const std::string& configFile) {
+    if (!std::ifstream(path, std::ios::binary)) throw std::runtime_error("cannot read plug-in " + path);
+    const std::string folder = privateFolder(path);
+    const std::string copy = folder + "/" + std::filesystem::path(path).filename().string();
+    try {
+        copyInto(path, copy, "plug-in");
+        if (!configFile.empty()) copyInto(configFile, folder + "/" + configFileName, "config file");
+    } catch (...) {
+        unlink(copy.c_str());
+        removeFolder(folder, configFileName);
+        throw;
+    }
     handle_ = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
     unlink(copy.c_str());  // the mapping outlives the name
+    // The config is read at start-up, after the load: it stays until the module is let go.
+    if (configFile.empty() || handle_ == nullptr) {
+        removeFolder(folder, configFileName);
+    } else {
+        folder_ = folder;
+    }
     if (handle_ == nullptr) {
         const char* why = dlerror();
         throw std::runtime_error("cannot load plug-in " + path + ": " + (why ? why : "unknown"));
@@ -48,11 +73,13 @@ PluginModule::PluginModule(const std::string& path) {
     entry_ = dlsym(handle_, "DllMain");
     if (entry_ == nullptr) {
         dlclose(handle_);
+        if (!folder_.empty()) removeFolder(folder_, configFileName);
         throw std::runtime_error("plug-in " + path + " has no DllMain");
     }
 }
 
 PluginModule::~PluginModule() {
+    if (!folder_.empty()) removeFolder(folder_, configFileName);
     if (unload_ && handle_ != nullptr) dlclose(handle_);
 }
 

@@ -1,6 +1,7 @@
 // On Windows the system loads the module and runs its static initialisation and DllMain, as for
 // the real host's LoadLibrary. A module already loaded in this process is loaded again from a
-// private copy, so that the new load starts with fresh globals.
+// private copy, so that the new load starts with fresh globals; a module given a config file is
+// loaded from a private folder that holds its copy and the config beside it.
 #include <windows.h>
 
 #include <stdexcept>
@@ -38,6 +39,30 @@ std::string privateCopy(const std::string& path) {
     return name;
 }
 
+// A new, empty folder in the temporary folder.
+std::string privateFolder(const std::string& path) {
+    char temp[MAX_PATH + 1];
+    char name[MAX_PATH + 1];
+    // The unique name GetTempFileName reserves, made a folder.
+    if (GetTempPathA(sizeof temp, temp) == 0 || GetTempFileNameA(temp, "zvx", 0, name) == 0 ||
+        !DeleteFileA(name) || !CreateDirectoryA(name, nullptr)) {
+        throw std::runtime_error("cannot make a folder for a copy of plug-in " + path + ": " +
+                                 lastError());
+    }
+    return name;
+}
+
+std::string fileName(const std::string& path) {
+    const auto slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void copyInto(const std::string& from, const std::string& to, const char* what) {
+    if (!CopyFileA(from.c_str(), to.c_str(), TRUE)) {
+        throw std::runtime_error(std::string("cannot copy ") + what + " " + from + ": " + lastError());
+    }
+}
+
 // The image's entry point, as the system calls it: the runtime's start-up, then DllMain.
 Entry entryPoint(HMODULE module) {
     const auto* base = reinterpret_cast<const unsigned char*>(module);
@@ -49,19 +74,36 @@ Entry entryPoint(HMODULE module) {
 
 }  // namespace
 
-PluginModule::PluginModule(const std::string& path) {
+PluginModule::PluginModule(const std::string& path, const std::string& configFile) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         throw std::runtime_error("cannot read plug-in " + path);
     }
-    path_ = GetModuleHandleA(path.c_str()) != nullptr ? privateCopy(path) : path;
-    copied_ = path_ != path;
+    if (configFile.empty()) {
+        path_ = GetModuleHandleA(path.c_str()) != nullptr ? privateCopy(path) : path;
+        copied_ = path_ != path;
+        return;
+    }
+    folder_ = privateFolder(path);
+    path_ = folder_ + "\\" + fileName(path);
+    copied_ = true;
+    try {
+        copyInto(path, path_, "plug-in");
+        copyInto(configFile, folder_ + "\\" + configFileName, "config file");
+    } catch (...) {
+        DeleteFileA(path_.c_str());
+        RemoveDirectoryA(folder_.c_str());
+        throw;
+    }
 }
 
 PluginModule::~PluginModule() {
+    // The config has been read at start-up; the module's copy can go only once it is unloaded.
+    if (!folder_.empty()) DeleteFileA((folder_ + "\\" + configFileName).c_str());
     if (!unload_ || handle_ == nullptr) return;
     FreeLibrary(static_cast<HMODULE>(handle_));
     if (copied_) DeleteFileA(path_.c_str());
+    if (!folder_.empty()) RemoveDirectoryA(folder_.c_str());
 }
 
 int PluginModule::callEntry(unsigned long reason) {

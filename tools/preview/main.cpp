@@ -104,7 +104,7 @@ int runPreview(preview::Options& options) {
     standin::resetHost(options.scene, options.trace);
     standin::echoTrace(stdout);
     standin::drawPictures(options.out.has_value());
-    standin::PluginModule plugin(options.lite ? ZORVEX_LITE_PLUGIN : ZORVEX_PLUGIN);
+    standin::PluginModule plugin(options.lite ? ZORVEX_LITE_PLUGIN : ZORVEX_PLUGIN, options.config);
     plugin.callEntry(standin::processAttach);
     if (options.threads > 0) {
         playThreaded(options);

@@ -64,9 +64,12 @@ int main(int argc, char** argv) {
     try {
         standin::resetHost(options.scene, options.trace);
         standin::echoTrace(stdout);
-        standin::PluginModule plugin(besideExecutable(options.lite ? "zorvex-lite.sf" : "zorvex.sf"));
+        standin::PluginModule plugin(besideExecutable(options.lite ? "zorvex-lite.sf" : "zorvex.sf"),
+                                     options.config);
         plugin.callEntry(standin::processAttach);
         standin::run(options.events);
+        // The run is over: unloaded, the plug-in's private copy beside its config can be deleted.
+        if (!options.config.empty()) plugin.unloadOnDestruction();
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "zorvex-preview: %s\n", failure.what());
         return 1;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <fstream>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -35,6 +37,7 @@ const char* const usage =
     "  --missing LIST         comma list of what is null: pool, local, ped, weapon, money,\n"
     "                         hud, font, name, game (GAME becomes null after start-up)\n"
     "  --icons DIR            game folder the icon paths resolve against\n"
+    "  --config FILE          the zorvex.ini the plug-in finds beside itself (none)\n"
     "  --run EVENTS           comma list of tick, frame, reload[:TEXT], destroy (tick,frame)\n"
     "  --threads N            a render thread presents N frames while EVENTS run; frame\n"
     "                         then waits for the next one (no --trace)\n"
@@ -180,6 +183,15 @@ const std::map<std::string, Setter>& valueFlags() {
              if (v.empty()) throw BadValue("the folder name is empty");
              o.scene.iconsDir = v;
              o.iconsGiven = true;
+         }},
+        {"--config",
+         [](const std::string& v, Options& o) {
+             if (v.empty()) throw BadValue("the file name is empty");
+             std::error_code failed;
+             if (!std::filesystem::is_regular_file(v, failed) || !std::ifstream(v, std::ios::binary)) {
+                 throw BadValue("cannot read '" + v + "'");
+             }
+             o.config = v;
          }},
         {"--run", [](const std::string& v, Options& o) { o.events = eventsValue(v); }},
         {"--threads",

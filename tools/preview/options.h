@@ -14,6 +14,7 @@ struct Options {
     bool lite = false;
     standin::Scene scene;
     bool iconsGiven = false;
+    std::string config;  // the zorvex.ini to put beside the plug-in; none when empty
     std::vector<standin::Event> events{{standin::EventKind::tick, {}},
                                        {standin::EventKind::frame, {}}};
     long threads = 0;  // frames on a render thread of the host's own; 0: none
