@@ -1,5 +1,12 @@
 #include "tests/harness.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <stdexcept>
+
 namespace harness {
 
 standin::Scene defaultScene() {
@@ -8,10 +15,22 @@ standin::Scene defaultScene() {
     return scene;
 }
 
-Plugin::Plugin(const standin::Scene& scene, standin::TraceLevel level, Build build) {
+TempFile::TempFile(const std::string& bytes) {
+    const char* tmp = std::getenv("TMPDIR");
+    path_ = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/zorvex-test-XXXXXX";
+    const int fd = mkstemp(path_.data());
+    if (fd < 0) throw std::runtime_error("cannot create a file for the test");
+    close(fd);
+    std::ofstream(path_, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TempFile::~TempFile() { unlink(path_.c_str()); }
+
+Plugin::Plugin(const standin::Scene& scene, standin::TraceLevel level, Build build,
+               const std::string& configFile) {
     standin::resetHost(scene, level);
-    module_ = std::make_unique<standin::PluginModule>(build == Build::clock ? ZORVEX_PLUGIN
-                                                                            : ZORVEX_LITE_PLUGIN);
+    module_ = std::make_unique<standin::PluginModule>(
+        build == Build::clock ? ZORVEX_PLUGIN : ZORVEX_LITE_PLUGIN, configFile);
 }
 
 template <typename Action>
@@ -42,6 +61,12 @@ std::vector<std::string> frameOf(const standin::Scene& scene, Build build) {
     Plugin plugin(scene, standin::TraceLevel::effects, build);
     plugin.start();
     return plugin.frame();
+}
+
+std::vector<std::string> clockMasked(std::vector<std::string> lines) {
+    static const std::regex clock(R"re(^(Print \S+ )"\d\d:\d\d:\d\d"( .*)$)re");
+    for (std::string& line : lines) line = std::regex_replace(line, clock, "$1\"HH:MM:SS\"$2");
+    return lines;
 }
 
 std::vector<std::string> callsOnly(const std::vector<std::string>& lines) {

@@ -15,11 +15,25 @@ standin::Scene defaultScene();
 
 enum class Build { clock, lite };
 
+// A file the test writes, removed when the test is done with it.
+class TempFile {
+public:
+    explicit TempFile(const std::string& bytes);
+    ~TempFile();
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 class Plugin {
 public:
+    // configFile: copied beside the loaded module as its zorvex.ini; none when empty.
     explicit Plugin(const standin::Scene& scene = defaultScene(),
                     standin::TraceLevel level = standin::TraceLevel::effects,
-                    Build build = Build::clock);
+                    Build build = Build::clock, const std::string& configFile = {});
 
     // Each returns the trace lines the call produced.
     std::vector<std::string> attach();
@@ -43,6 +57,9 @@ private:
 
 // A fresh plug-in started in the scene, at the effects level: the lines of its first frame.
 std::vector<std::string> frameOf(const standin::Scene& scene, Build build = Build::clock);
+
+// The clock line's text as "HH:MM:SS", so that runs at different moments compare.
+std::vector<std::string> clockMasked(std::vector<std::string> lines);
 
 // The lines of the plug-in's own calls: without the host's "> " and "< " lines.
 std::vector<std::string> callsOnly(const std::vector<std::string>& lines);
