@@ -8,7 +8,8 @@ their traces line for line.
       One run of the table: FLAGS at --trace and at --trace=all, natively and under Wine.
 
 The clock line's text (a Print of HH:MM:SS) is masked: the two runs read the clock at different
-moments. In FLAGS, {no-icons} and {some-icons} stand for game folders the driver makes.
+moments. In FLAGS, {no-icons} and {some-icons} stand for game folders the driver makes, and
+{NAME.ini} for the config files of CONFIG_FILES.
 """
 
 import argparse
@@ -22,6 +23,15 @@ import tempfile
 READY_MARK = ".zorvex-prefix-ready"
 RUN_TIMEOUT = 120
 CLOCK = re.compile(r'^(Print \S+ )"\d\d:\d\d:\d\d"( .*)$')
+# The zorvex.ini files rows may name: good ones, and one of each kind the notice names.
+CONFIG_FILES = {
+    "fit.ini": b"[zorvex]\nlayout = fit\n",
+    "fit-scaled.ini": b"; a 4K screen, the panel a little smaller\nlayout = fit\nscale = 0.75\n",
+    "canvas.ini": b"layout = canvas\nscale = 2\n",
+    "bad.ini": b"[zorvex]\r\nlayout = fit\r\nsclae = 2\r\nscale = %n%s\r\n",
+    "not-text.ini": b"layout = fit\n\0\n",
+    "too-large.ini": b"layout = fit\n" + b";" * (64 * 1024),
+}
 
 
 def fail(message):
@@ -91,7 +101,13 @@ def game_folders(root, game_dir):
         shutil.copy(os.path.join(source, name), icons)
     with open(os.path.join(icons, "star.png"), "wb") as bad:
         bad.write(b"not a picture\n")
-    return {"{no-icons}": none, "{some-icons}": some}
+    folders = {"{no-icons}": none, "{some-icons}": some}
+    for name, content in CONFIG_FILES.items():
+        path = os.path.join(root, name)
+        with open(path, "wb") as config:
+            config.write(content)
+        folders["{" + name + "}"] = path
+    return folders
 
 
 def substitute(flags, folders, windows):
