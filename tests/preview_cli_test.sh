@@ -145,6 +145,23 @@ refuse "--crop" --sheet --crop panel
 refuse "--scale" --sheet --scale 2
 refuse "--sheet" --sheet=1
 
+# --config: a file that can be read, put beside the plug-in as its zorvex.ini.
+refuse "--config" --config "$tmp/no-such.ini" --trace
+refuse "--config" --config "$tmp" --trace
+refuse "--config" --config= --trace
+printf 'layout = fit\r\n' >"$tmp/fit.ini"
+mkdir "$tmp/private"
+if ! TMPDIR="$tmp/private" "$preview" --config "$tmp/fit.ini" --size 2560x1080 --trace \
+    >"$tmp/out" 2>"$tmp/err" || ! grep -qx 'DrawBox 2140 12 405 217 0x96000000' "$tmp/out"; then
+    echo "FAIL: --config with the fit layout: $(cat "$tmp/err")"
+    failures=$((failures + 1))
+fi
+# The loader's private folder, with the module's copy and the config, is gone after the run.
+if [ -n "$(ls -A "$tmp/private")" ]; then
+    echo "FAIL: the loader left $(ls -A "$tmp/private") behind"
+    failures=$((failures + 1))
+fi
+
 "$preview" --help >"$tmp/out" 2>&1 && grep -q -- '--missing' "$tmp/out" ||
     { echo "FAIL: --help"; failures=$((failures + 1)); }
 
