@@ -1,8 +1,13 @@
-// zorvex.ini's reader on its own: what each kind of line sets, and what the one notice says.
+// zorvex.ini's reader on its own: what each kind of line sets, and what the one notice says; and
+// the fuzz target's seeds and every failing input it found, through the same checks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "fuzz/config_check.h"
 #include "shell/config.h"
 
 namespace {
@@ -92,5 +97,28 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"ControlByte", "layout = fit\x1b\n", canvas, 1,
                    "zorvex.ini is not text (byte 0x1B on line 1); ignored"}),
     [](const testing::TestParamInfo<ConfigCase>& info) { return std::string(info.param.name); });
+
+void checkAllIn(const std::filesystem::path& folder, bool mustHaveSome) {
+    int inputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (!entry.is_regular_file() || entry.path().filename().string().front() == '.') continue;
+        ++inputs;
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        std::string report;
+        for (const std::string& finding :
+             configcheck::findings(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
+            report += "\n  " + finding;
+        }
+        EXPECT_EQ(report, "") << entry.path().filename();
+    }
+    if (mustHaveSome) EXPECT_GT(inputs, 0) << "no inputs in " << folder;
+}
+
+TEST(ConfigFuzzInputs, SeedsHoldTheInvariants) { checkAllIn(ZORVEX_FUZZ_DIR "/config-corpus", true); }
+
+TEST(ConfigFuzzInputs, FoundFailuresStayFixed) {
+    checkAllIn(ZORVEX_FUZZ_DIR "/config-regressions", false);
+}
 
 }  // namespace

@@ -150,6 +150,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "Print font:1 \"100\" 0xFFFFFFFF 1816 36 false false 0 0 0 0"}),
     [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
+// Screens no game has: every pixel value stays defined; one outside the 32-bit range is the
+// minimum, as in the canvas layout (here the box's width, 405 k with k near 6 million).
+TEST(FitLayout, ScreensOfAnySizeGiveDefinedPixels) {
+    const Lines huge = frameWithConfig(sizedScene(2147483647, 2147483647), "layout = fit\nscale = 3\n");
+    EXPECT_EQ(linesNamed(huge, "DrawBox"),
+              Lines{"DrawBox -357913941 71582788 -2147483648 1294455421 0x96000000"});
+    const Lines empty = frameWithConfig(sizedScene(0, 0), fitConfig);
+    EXPECT_EQ(linesNamed(empty, "DrawBox"), Lines{"DrawBox -300 9 289 155 0x96000000"});
+    const Lines negative = frameWithConfig(sizedScene(-1920, -1080), fitConfig);
+    EXPECT_EQ(linesNamed(negative, "DrawBox"), Lines{"DrawBox -2220 9 289 155 0x96000000"});
+}
+
 TEST(FitLayout, ScaleChangesNothingInTheCanvasLayout) {
     EXPECT_EQ(frameWithConfig(sizedScene(1366, 768), "scale = 2\n"),
               frameWithConfig(sizedScene(1366, 768), ""));
