@@ -13,5 +13,5 @@ void printAt(const char* text, uint32_t colour, float canvasX, float canvasY) {
     stFontInfo* font = usesFitLayout() ? fontOfHeight(layoutFontHeight()) : hudFont;
     if (font == nullptr) return;
     font->Print(text, colour, static_cast<float>(x), static_cast<float>(y), false, false,
-                   rect<float>{0.0f, 0.0f, 0.0f, 0.0f});
+                rect<float>{0.0f, 0.0f, 0.0f, 0.0f});
 }

@@ -102,7 +102,9 @@ void readSetting(Text key, Text value, unsigned long line, Config& config, BadLi
             bad.add(line, "bad value ", value, " for layout (canvas or fit)");
         }
     } else if (sameWord(key, "scale")) {
-        if (!readScale(value, config.scale)) bad.add(line, "bad value ", value, " for scale (0.5 to 3)");
+        if (!readScale(value, config.scale)) {
+            bad.add(line, "bad value ", value, " for scale (0.5 to 3)");
+        }
     } else {
         bad.add(line, "unknown key ", key, "");
     }
@@ -140,27 +142,28 @@ Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem) {
     BadLines bad{problem};
     bool inOurSection = true;  // keys before any section belong to it
     for (unsigned long line = 1; next < end; ++line) {
-        const void* newline = std::memchr(next, '\n', static_cast<std::size_t>(end - next));
-        const char* lineEnd = newline != nullptr ? static_cast<const char*>(newline) : end;
+        const auto* newline =
+            static_cast<const char*>(std::memchr(next, '\n', static_cast<std::size_t>(end - next)));
+        const char* lineEnd = newline != nullptr ? newline : end;
         const Text text = trimmed({next, lineEnd});
         next = lineEnd < end ? lineEnd + 1 : end;
 
         if (text.empty() || *text.begin == ';' || *text.begin == '#') continue;
         if (*text.begin == '[') {
-            inOurSection = text.end[-1] == ']' && sameWord(trimmed({text.begin + 1, text.end - 1}), "zorvex");
+            inOurSection =
+                text.end[-1] == ']' && sameWord(trimmed({text.begin + 1, text.end - 1}), "zorvex");
             if (!inOurSection) bad.add(line, "unknown section ", text, "");
             continue;
         }
         // The keys of another section are its own, not ours.
         if (!inOurSection) continue;
-        const void* equals = std::memchr(text.begin, '=', text.size());
-        const Text key =
-            trimmed({text.begin, equals != nullptr ? static_cast<const char*>(equals) : text.begin});
+        const auto* equals = static_cast<const char*>(std::memchr(text.begin, '=', text.size()));
+        const Text key = trimmed({text.begin, equals != nullptr ? equals : text.begin});
         if (equals == nullptr || key.empty()) {
             bad.add(line, "expected key = value, not ", text, "");
             continue;
         }
-        readSetting(key, trimmed({static_cast<const char*>(equals) + 1, text.end}), line, config, bad);
+        readSetting(key, trimmed({equals + 1, text.end}), line, config, bad);
     }
     bad.finish();
     return config;

@@ -23,8 +23,8 @@ using Entry = BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID);
 // plug-in finds beside it only what the loader put there.
 std::string privateFolder(const std::string& path) {
     const char* tmp = std::getenv("TMPDIR");
-    std::string name = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                       "/zorvex-plugin-XXXXXX";
+    std::string name =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/zorvex-plugin-XXXXXX";
     if (mkdtemp(name.data()) == nullptr) {
         throw std::runtime_error("cannot create a folder for a copy of plug-in " + path);
     }
@@ -47,7 +47,8 @@ void removeFolder(const std::string& folder, const std::string& file) {
 }  // namespace
 
 PluginModule::PluginModule(const std::string& path, const std::string& configFile) {
-    if (!std::ifstream(path, std::ios::binary)) throw std::runtime_error("cannot read plug-in " + path);
+    if (!std::ifstream(path, std::ios::binary))
+        throw std::runtime_error("cannot read plug-in " + path);
     const std::string folder = privateFolder(path);
     const std::string copy = folder + "/" + std::filesystem::path(path).filename().string();
     try {

@@ -44,8 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"Empty", "", canvas, 1, ""},
         ConfigCase{"OnlyComments", "; a comment\n# another\n\n   \n", canvas, 1, ""},
         ConfigCase{"Fit", "layout = fit\n", fit, 1, ""},
-        ConfigCase{"SectionCommentsAndScale", "; mine\n[zorvex]\nlayout=fit\n# bigger\nscale = 1.5\n",
-                   fit, 1.5, ""},
+        ConfigCase{"SectionCommentsAndScale",
+                   "; mine\n[zorvex]\nlayout=fit\n# bigger\nscale = 1.5\n", fit, 1.5, ""},
         ConfigCase{"Crlf", "[zorvex]\r\nlayout = fit\r\nscale = 2\r\n", fit, 2, ""},
         ConfigCase{"TabsAndNoFinalNewline", "\t layout\t=\tfit \t\n  scale=0.75", fit, 0.75, ""},
         ConfigCase{"AnyCase", "[ZorVex]\nLAYOUT = Fit\n", fit, 1, ""},
@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"ScaleEdges", "scale = 0.5\nscale = 3\n", canvas, 3, ""},
         ConfigCase{"NoEquals", "layout = fit\nwide screen please\n", fit, 1,
                    "zorvex.ini line 2: expected key = value, not \"wide screen please\""},
-        ConfigCase{"NoKey", " = fit\n", canvas, 1, "zorvex.ini line 1: expected key = value, not \"= fit\""},
+        ConfigCase{"NoKey", " = fit\n", canvas, 1,
+                   "zorvex.ini line 1: expected key = value, not \"= fit\""},
         ConfigCase{"UnknownKey", "layout = fit\n\nsclae = 2\n", fit, 1,
                    "zorvex.ini line 3: unknown key \"sclae\""},
         ConfigCase{"BadLayout", "layout = wide\n", canvas, 1,
@@ -75,23 +76,26 @@ INSTANTIATE_TEST_SUITE_P(
                    "zorvex.ini line 1: bad value \"2x\" for scale (0.5 to 3)"},
         ConfigCase{"FormatInValue", "layout = %n%n%s%x\n", canvas, 1,
                    "zorvex.ini line 1: bad value \"%n%n%s%x\" for layout (canvas or fit)"},
-        ConfigCase{"FormatInKey", "%n%s = 1\n", canvas, 1, "zorvex.ini line 1: unknown key \"%n%s\""},
+        ConfigCase{"FormatInKey", "%n%s = 1\n", canvas, 1,
+                   "zorvex.ini line 1: unknown key \"%n%s\""},
         ConfigCase{"QuotedSafely", "layout = \"caf\xC3\xA9\"\n", canvas, 1,
                    "zorvex.ini line 1: bad value \"'caf?\?'\" for layout (canvas or fit)"},
-        ConfigCase{"LongTextCut", "layout = " + repeated('w', 100), canvas, 1,
-                   "zorvex.ini line 1: bad value \"wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww...\" for layout "
-                   "(canvas or fit)"},
+        ConfigCase{
+            "LongTextCut", "layout = " + repeated('w', 100), canvas, 1,
+            "zorvex.ini line 1: bad value \"wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww...\" for layout "
+            "(canvas or fit)"},
         ConfigCase{"SeveralBadLines", "sclae = 2\nlayout = fit\nwide\nscale = 9\n", fit, 1,
                    "zorvex.ini line 1: unknown key \"sclae\" (and 2 more bad lines)"},
         ConfigCase{"TwoBadLines", "a = 1\nb = 2\n", canvas, 1,
                    "zorvex.ini line 1: unknown key \"a\" (and 1 more bad line)"},
-        ConfigCase{"OtherSectionIsNotOurs", "[other]\nlayout = fit\n[zorvex]\nscale = 2\n", canvas, 2,
-                   "zorvex.ini line 1: unknown section \"[other]\""},
+        ConfigCase{"OtherSectionIsNotOurs", "[other]\nlayout = fit\n[zorvex]\nscale = 2\n", canvas,
+                   2, "zorvex.ini line 1: unknown section \"[other]\""},
         ConfigCase{"BrokenSection", "[zorvex\nlayout = fit\n", canvas, 1,
                    "zorvex.ini line 1: unknown section \"[zorvex\""},
-        ConfigCase{"LargestFile", "layout = fit\n" + repeated(';', maxConfigBytes - 13), fit, 1, ""},
-        ConfigCase{"OneByteTooLarge", "layout = fit\n" + repeated(';', maxConfigBytes - 12), canvas, 1,
-                   "zorvex.ini is over 64 KiB; ignored"},
+        ConfigCase{"LargestFile", "layout = fit\n" + repeated(';', maxConfigBytes - 13), fit, 1,
+                   ""},
+        ConfigCase{"OneByteTooLarge", "layout = fit\n" + repeated(';', maxConfigBytes - 12), canvas,
+                   1, "zorvex.ini is over 64 KiB; ignored"},
         ConfigCase{"NulByte", std::string("layout = fit\nscale = 2\0\n", 24), canvas, 1,
                    "zorvex.ini is not text (byte 0x00 on line 2); ignored"},
         ConfigCase{"ControlByte", "layout = fit\x1b\n", canvas, 1,
@@ -104,7 +108,8 @@ void checkAllIn(const std::filesystem::path& folder, bool mustHaveSome) {
         if (!entry.is_regular_file() || entry.path().filename().string().front() == '.') continue;
         ++inputs;
         std::ifstream file(entry.path(), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        const std::string bytes{std::istreambuf_iterator<char>(file),
+                                std::istreambuf_iterator<char>()};
         std::string report;
         for (const std::string& finding :
              configcheck::findings(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
@@ -115,7 +120,9 @@ void checkAllIn(const std::filesystem::path& folder, bool mustHaveSome) {
     if (mustHaveSome) EXPECT_GT(inputs, 0) << "no inputs in " << folder;
 }
 
-TEST(ConfigFuzzInputs, SeedsHoldTheInvariants) { checkAllIn(ZORVEX_FUZZ_DIR "/config-corpus", true); }
+TEST(ConfigFuzzInputs, SeedsHoldTheInvariants) {
+    checkAllIn(ZORVEX_FUZZ_DIR "/config-corpus", true);
+}
 
 TEST(ConfigFuzzInputs, FoundFailuresStayFixed) {
     checkAllIn(ZORVEX_FUZZ_DIR "/config-regressions", false);

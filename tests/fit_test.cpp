@@ -11,10 +11,10 @@
 #include "tests/harness.h"
 
 using harness::Build;
-using harness::Plugin;
-using harness::TempFile;
 using harness::clockMasked;
 using harness::linesNamed;
+using harness::Plugin;
+using harness::TempFile;
 using standin::Scene;
 using standin::TraceLevel;
 using Lines = std::vector<std::string>;
@@ -41,7 +41,8 @@ Lines wholeRun(const Scene& scene, TraceLevel level, Build build, const std::str
     return clockMasked(lines);
 }
 
-Lines frameWithConfig(const Scene& scene, const std::string& configText, Build build = Build::clock) {
+Lines frameWithConfig(const Scene& scene, const std::string& configText,
+                      Build build = Build::clock) {
     const TempFile config(configText);
     Plugin plugin(scene, TraceLevel::effects, build, config.path());
     plugin.start();
@@ -113,10 +114,12 @@ class FitFormula : public testing::TestWithParam<FitCase> {};
 TEST_P(FitFormula, PlacesTheFramePartsAndSizesTheFont) {
     const FitCase& row = GetParam();
     const TempFile config(row.config);
-    Plugin plugin(sizedScene(row.width, row.height), TraceLevel::effects, Build::clock, config.path());
+    Plugin plugin(sizedScene(row.width, row.height), TraceLevel::effects, Build::clock,
+                  config.path());
     plugin.attach();
-    EXPECT_EQ(linesNamed(plugin.tick(), "CreateNewFont"),
-              Lines{"CreateNewFont \"Consolas\" " + std::to_string(row.fontHeight) + " 4 -> font:1"});
+    EXPECT_EQ(
+        linesNamed(plugin.tick(), "CreateNewFont"),
+        Lines{"CreateNewFont \"Consolas\" " + std::to_string(row.fontHeight) + " 4 -> font:1"});
     const Lines frame = plugin.frame();
     EXPECT_EQ(linesNamed(frame, "DrawBox"), Lines{row.box});
     EXPECT_EQ(linesNamed(frame, "DrawBorderedBox").at(0), row.orangeBar);
@@ -153,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Screens no game has: every pixel value stays defined; one outside the 32-bit range is the
 // minimum, as in the canvas layout (here the box's width, 405 k with k near 6 million).
 TEST(FitLayout, ScreensOfAnySizeGiveDefinedPixels) {
-    const Lines huge = frameWithConfig(sizedScene(2147483647, 2147483647), "layout = fit\nscale = 3\n");
+    const Lines huge =
+        frameWithConfig(sizedScene(2147483647, 2147483647), "layout = fit\nscale = 3\n");
     EXPECT_EQ(linesNamed(huge, "DrawBox"),
               Lines{"DrawBox -357913941 71582788 -2147483648 1294455421 0x96000000"});
     const Lines empty = frameWithConfig(sizedScene(0, 0), fitConfig);
@@ -186,7 +190,8 @@ TEST(FitLayout, MakesAFontOnceForEachNewTextHeight) {
     EXPECT_EQ(fontsUsed(frame), std::set<std::string>{"font:1"});
 
     frame = frameAt(1366, 768);
-    EXPECT_EQ(linesNamed(frame, "CreateNewFont"), Lines{"CreateNewFont \"Consolas\" 10 4 -> font:2"});
+    EXPECT_EQ(linesNamed(frame, "CreateNewFont"),
+              Lines{"CreateNewFont \"Consolas\" 10 4 -> font:2"});
     EXPECT_EQ(fontsUsed(frame), std::set<std::string>{"font:2"});
     // The same height on another width: the same font.
     frame = frameAt(1024, 768);
@@ -201,7 +206,8 @@ TEST(FitLayout, MakesAFontOnceForEachNewTextHeight) {
     EXPECT_EQ(linesNamed(frame, "CreateNewFont"), Lines{});
     EXPECT_EQ(fontsUsed(frame), std::set<std::string>{"font:2"});
     frame = frameAt(2560, 1440);
-    EXPECT_EQ(linesNamed(frame, "CreateNewFont"), Lines{"CreateNewFont \"Consolas\" 19 4 -> font:3"});
+    EXPECT_EQ(linesNamed(frame, "CreateNewFont"),
+              Lines{"CreateNewFont \"Consolas\" 19 4 -> font:3"});
 }
 
 TEST(FitLayout, CanvasLayoutKeepsItsOneFontOnEveryScreen) {
@@ -251,10 +257,17 @@ struct BadFile {
     const char* name;
     std::string bytes;
     bool fit;            // the layout the file still gives
-    const char* notice;  // the one notice, or none
+    const char* notice;  // what the one notice says after "Zorvex: ", or nothing
 };
 
 void PrintTo(const BadFile& row, std::ostream* out) { *out << row.name; }
+
+// The notice's trace line: the text in double quotes, its own double quotes escaped.
+std::string noticeLine(const std::string& detail) {
+    std::string line = "AddChatMessage 0xFFFFFFFF \"{ff9933}Zorvex: ";
+    for (char c : detail) line += c == '"' ? std::string("\\\"") : std::string(1, c);
+    return line + "\"";
+}
 
 class BadFiles : public testing::TestWithParam<BadFile> {};
 
@@ -262,13 +275,13 @@ class BadFiles : public testing::TestWithParam<BadFile> {};
 TEST_P(BadFiles, KeepTheirGoodLinesAndAreNamedInOneNotice) {
     const BadFile& row = GetParam();
     const Lines startUp = startUpWithConfig(row.bytes);
-    const Lines notices = linesNamed(startUp, "AddChatMessage");
     Lines expected;
-    if (*row.notice != '\0') expected.push_back(row.notice);
-    expected.push_back("AddChatMessage 0xFFFFFFFF \"{99ff33}Zorvex Loaded: {3399ff}c0d3d by Tavrin\"");
-    EXPECT_EQ(notices, expected);
+    if (*row.notice != '\0') expected.push_back(noticeLine(row.notice));
+    expected.push_back(
+        "AddChatMessage 0xFFFFFFFF \"{99ff33}Zorvex Loaded: {3399ff}c0d3d by Tavrin\"");
+    EXPECT_EQ(linesNamed(startUp, "AddChatMessage"), expected);
     // Read before the icons are loaded.
-    if (*row.notice != '\0') EXPECT_EQ(startUp.at(1), row.notice);
+    if (*row.notice != '\0') EXPECT_EQ(startUp.at(1), noticeLine(row.notice));
     const Scene wide = sizedScene(2560, 1080);
     EXPECT_EQ(frameWithConfig(wide, row.bytes), frameWithConfig(wide, row.fit ? fitConfig : ""));
 }
@@ -279,26 +292,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"Empty", "", false, ""},
         BadFile{"Crlf", "[zorvex]\r\nlayout = fit\r\n", true, ""},
         BadFile{"OneByteTooLarge", "layout = fit\n" + std::string(maxConfigBytes - 12, ';'), false,
-                "AddChatMessage 0xFFFFFFFF \"{ff9933}Zorvex: zorvex.ini is over 64 KiB; ignored\""},
+                "zorvex.ini is over 64 KiB; ignored"},
         BadFile{"NulBytes", std::string("layout = fit\n\0\0", 15), false,
-                "AddChatMessage 0xFFFFFFFF \"{ff9933}Zorvex: zorvex.ini is not text (byte 0x00 on line "
-                "2); ignored\""},
+                "zorvex.ini is not text (byte 0x00 on line 2); ignored"},
         BadFile{"NoEquals", "layout fit\n", false,
-                "AddChatMessage 0xFFFFFFFF \"{ff9933}Zorvex: zorvex.ini line 1: expected key = value, "
-                "not \\\"layout fit\\\"\""},
+                "zorvex.ini line 1: expected key = value, not \"layout fit\""},
         BadFile{"UnknownKey", "layout = fit\nsclae = 2\n", true,
-                "AddChatMessage 0xFFFFFFFF \"{ff9933}Zorvex: zorvex.ini line 2: unknown key "
-                "\\\"sclae\\\"\""},
+                "zorvex.ini line 2: unknown key \"sclae\""},
         BadFile{"BadValue", "layout = fit\nscale = 4\n", true,
-                "AddChatMessage 0xFFFFFFFF \"{ff9933}Zorvex: zorvex.ini line 2: bad value \\\"4\\\" for "
-                "scale (0.5 to 3)\""},
+                "zorvex.ini line 2: bad value \"4\" for scale (0.5 to 3)"},
         // Passed as an argument, never as the format: the text arrives as written.
         BadFile{"FormatInValue", "layout = %n%s%s%n\n", false,
-                "AddChatMessage 0xFFFFFFFF \"{ff9933}Zorvex: zorvex.ini line 1: bad value "
-                "\\\"%n%s%s%n\\\" for layout (canvas or fit)\""},
+                "zorvex.ini line 1: bad value \"%n%s%s%n\" for layout (canvas or fit)"},
         BadFile{"ManyBadLines", "a\nb\nc\nlayout = fit\n", true,
-                "AddChatMessage 0xFFFFFFFF \"{ff9933}Zorvex: zorvex.ini line 1: expected key = value, "
-                "not \\\"a\\\" (and 2 more bad lines)\""}),
+                "zorvex.ini line 1: expected key = value, not \"a\" (and 2 more bad lines)"}),
     [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 TEST(ConfigFile, IsReadOnceAtStartUpAndNamedOnce) {
