@@ -72,11 +72,11 @@ struct Counts {
     double seconds = 0;
 };
 
-Counts runThreaded(harness::Build build, uint32_t seed) {
+Counts runThreaded(harness::Build build, uint32_t seed, const std::string& configFile) {
     standin::drawPictures(false);
     Scene scene = harness::defaultScene();
     scene.iconsDir = iconFolders().folder(0);
-    harness::Plugin plugin(scene, standin::TraceLevel::off, build);
+    harness::Plugin plugin(scene, standin::TraceLevel::off, build, configFile);
     standin::RenderThread render(unlimitedFrames);
     const auto started = std::chrono::steady_clock::now();
     plugin.start();
@@ -113,8 +113,9 @@ Counts runThreaded(harness::Build build, uint32_t seed) {
     return counts;
 }
 
-void threaded(const char* name, harness::Build build, uint32_t seed) {
-    const Counts counts = runThreaded(build, seed);
+void threaded(const char* name, harness::Build build, uint32_t seed,
+              const std::string& configFile = {}) {
+    const Counts counts = runThreaded(build, seed, configFile);
     EXPECT_GE(counts.frames, minFrames);
     EXPECT_GE(counts.overlappingReloads, minOverlappingReloads);
     EXPECT_GE(counts.framesAfterDestroy, framesAfterDestroy);
@@ -127,6 +128,12 @@ void threaded(const char* name, harness::Build build, uint32_t seed) {
 TEST(Threaded, ClockBuild) { threaded("zorvex", harness::Build::clock, 20261231u); }
 
 TEST(Threaded, LiteBuild) { threaded("zorvex-lite", harness::Build::lite, 20261232u); }
+
+// The fit layout: the render thread makes a font whenever a scene change brings a new height.
+TEST(Threaded, FitLayout) {
+    const harness::TempFile config("layout = fit\n");
+    threaded("zorvex, fit", harness::Build::clock, 20261233u, config.path());
+}
 
 // GAME goes away right after start-up: the host drops it between two frames, and the frames
 // and onGameDestroy meet a null GAME.
