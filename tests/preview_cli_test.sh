@@ -156,6 +156,12 @@ if ! TMPDIR="$tmp/private" "$preview" --config "$tmp/fit.ini" --size 2560x1080 -
     echo "FAIL: --config with the fit layout: $(cat "$tmp/err")"
     failures=$((failures + 1))
 fi
+# The sheet draws the layout the config asks for: in the fit layout nothing leaves the screen.
+"$preview" --sheet --config "$tmp/fit.ini" --out "$tmp/fit-sheet.png" >"$tmp/out" 2>"$tmp/err"
+if [ "$(wc -l <"$tmp/out")" -ne 15 ] || grep -q 'leaves the screen' "$tmp/out"; then
+    echo "FAIL: --sheet --config: $(cat "$tmp/out" "$tmp/err")"
+    failures=$((failures + 1))
+fi
 # The loader's private folder, with the module's copy and the config, is gone after the run.
 if [ -n "$(ls -A "$tmp/private")" ]; then
     echo "FAIL: the loader left $(ls -A "$tmp/private") behind"

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/picture.h"
@@ -23,7 +25,7 @@ const char* pluginOf(Build build) {
 }
 
 std::vector<SheetTile> tilesAt(const std::vector<ScreenSize>& sizes, Build build = Build::clock) {
-    return preview::drawTiles(pluginOf(build), harness::defaultScene(), sizes);
+    return preview::drawTiles(pluginOf(build), "", harness::defaultScene(), sizes);
 }
 
 std::string lineOf(const SheetTile& tile) {
@@ -70,7 +72,7 @@ TEST(Sheet, ThePlugInIsLoadedOnceAndEachSizeGetsItsOwnFrame) {
 TEST(Sheet, AHiddenPanelGivesNoTile) {
     standin::Scene scene = harness::defaultScene();
     scene.menu = true;
-    std::vector<SheetTile> tiles = preview::drawTiles(ZORVEX_PLUGIN, scene, {{800, 600}});
+    std::vector<SheetTile> tiles = preview::drawTiles(ZORVEX_PLUGIN, "", scene, {{800, 600}});
     EXPECT_EQ(lineOf(tiles[0]), "800x600: no panel");
     EXPECT_EQ(tiles[0].picture, nullptr);
     EXPECT_NE(preview::layOutSheet(tiles), nullptr);  // the label alone
@@ -134,6 +136,30 @@ TEST(Sheet, ATileWithoutFindingsIsItsCropPanelPictureAndFindingsAreOutlined) {
         EXPECT_EQ(differing, 0) << preview::sizeText(tile.screen);
     }
     EXPECT_EQ(clean, 2);  // 1366x768 and 1680x1050
+}
+
+// The fit layout at the 15 default sizes, in both builds: nothing leaves the screen, and the only
+// overlaps are those of the 1920x1080 canvas frame, the pair the canvas layout has there.
+TEST(Sheet, TheFitLayoutKeepsThePanelOnEveryDefaultScreen) {
+    const harness::TempFile fit("layout = fit\n");
+    for (Build build : {Build::clock, Build::lite}) {
+        std::set<std::pair<std::string, std::string>> canvasOverlaps;
+        const std::vector<SheetTile> canvas = tilesAt({{1920, 1080}}, build);
+        for (const preview::Finding& finding : canvas[0].findings) {
+            canvasOverlaps.insert({finding.element, finding.other});
+        }
+        const std::vector<SheetTile> tiles = preview::drawTiles(
+            pluginOf(build), fit.path(), harness::defaultScene(), preview::defaultSheetSizes);
+        ASSERT_EQ(tiles.size(), 15u);
+        for (const SheetTile& tile : tiles) {
+            ASSERT_TRUE(tile.panelDrawn) << preview::sizeText(tile.screen);
+            for (const preview::Finding& finding : tile.findings) {
+                EXPECT_EQ(finding.kind, preview::Finding::overlaps) << lineOf(tile);
+                EXPECT_EQ(canvasOverlaps.count({finding.element, finding.other}), 1u)
+                    << lineOf(tile);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -65,8 +65,9 @@ void playThreaded(const preview::Options& options) {
 // The resolution sheet: the report on standard output once the picture is written, its path on
 // standard error.
 int runSheet(preview::Options& options) {
-    std::vector<preview::SheetTile> tiles = preview::drawTiles(
-        options.lite ? ZORVEX_LITE_PLUGIN : ZORVEX_PLUGIN, options.scene, options.sheetSizes);
+    std::vector<preview::SheetTile> tiles =
+        preview::drawTiles(options.lite ? ZORVEX_LITE_PLUGIN : ZORVEX_PLUGIN, options.config,
+                           options.scene, options.sheetSizes);
     std::unique_ptr<standin::Raster> sheet;
     try {
         sheet = preview::layOutSheet(tiles);

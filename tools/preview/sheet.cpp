@@ -29,11 +29,11 @@ SheetTile tileOfLastFrame(ScreenSize screen) {
 
 }  // namespace
 
-std::vector<SheetTile> drawTiles(const std::string& pluginPath, const standin::Scene& scene,
-                                 const std::vector<ScreenSize>& sizes) {
+std::vector<SheetTile> drawTiles(const std::string& pluginPath, const std::string& configFile,
+                                 const standin::Scene& scene, const std::vector<ScreenSize>& sizes) {
     standin::resetHost(scene, standin::TraceLevel::off);
     standin::drawPictures(true);
-    standin::PluginModule plugin(pluginPath);
+    standin::PluginModule plugin(pluginPath, configFile);
     plugin.callEntry(standin::processAttach);
     standin::tick();
     std::vector<SheetTile> tiles;

@@ -22,11 +22,11 @@ struct SheetTile {
     standin::CropRect place{};                 // where the tile lies on the sheet, once laid out
 };
 
-// Loads the plug-in module into a host with the scene and runs its start-up (one main-loop
-// pass), then for each size sets the resolution and draws one frame. The module is loaded once:
-// the plug-in reads the resolution at each use.
-std::vector<SheetTile> drawTiles(const std::string& pluginPath, const standin::Scene& scene,
-                                 const std::vector<ScreenSize>& sizes);
+// Loads the plug-in module into a host with the scene (and the config file beside it, when one
+// is given) and runs its start-up (one main-loop pass), then for each size sets the resolution
+// and draws one frame. The module is loaded once: the plug-in reads the resolution at each use.
+std::vector<SheetTile> drawTiles(const std::string& pluginPath, const std::string& configFile,
+                                 const standin::Scene& scene, const std::vector<ScreenSize>& sizes);
 
 // The tiles in a grid, five to a row, each under its label ("1366x768 16:9") in the raster's
 // own font, at 1:1 scale, on a dark ground; each finding outlined in a 1-pixel magenta
