@@ -48,6 +48,11 @@ function(zorvex_add_plugin name)
         # its entry, and it makes itself known through initPlugin.
         set_target_properties(${name} PROPERTIES SUFFIX .sf)
         target_link_options(${name} PRIVATE -Wl,--exclude-all-symbols)
+        # The host's import library: the g++ names the code refers to, bound to the host's
+        # Microsoft-decorated exports (cmake/msvc_host.cmake).
+        add_dependencies(${name} host-names)
+        target_link_libraries(${name} PRIVATE ${ZORVEX_HOST_IMPORT_LIBRARY})
+    else()
+        target_link_libraries(${name} PRIVATE standin-host)
     endif()
-    target_link_libraries(${name} PRIVATE standin-host)
 endfunction()

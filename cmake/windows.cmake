@@ -1,6 +1,7 @@
 # The Windows build (configured with cmake/mingw-i686.cmake, preset "windows"): the plug-ins
-# zorvex.sf and zorvex-lite.sf, the stand-in host SAMPFUNCS.asi they import from, the loader
-# zorvex-preview.exe, and the release zip (target dist). Included from the root CMakeLists.txt.
+# zorvex.sf and zorvex-lite.sf, the stand-in host SAMPFUNCS.asi they import from (in Microsoft's
+# C++ ABI, cmake/msvc_host.cmake) and its core zorvex-standin.dll, the loader zorvex-preview.exe,
+# and the release zip (target dist). Included from the root CMakeLists.txt.
 
 # Every module needs only system DLLs (the plug-ins SAMPFUNCS.asi too): the C and C++ runtimes
 # are linked in.
@@ -12,6 +13,7 @@ endforeach()
 string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,--exclude-all-symbols")
 
 add_subdirectory(sim)
+include(cmake/msvc_host.cmake)
 zorvex_add_plugin(zorvex CLOCK)
 zorvex_add_plugin(zorvex-lite)
 
@@ -37,7 +39,7 @@ target_link_options(zorvex-preview PRIVATE
     -Wl,--disable-reloc-section
     -Wl,--section-start=.zgm58d=0x58D000
     -Wl,--section-start=.zgmb7c=0xB7C000)
-add_dependencies(zorvex-preview zorvex zorvex-lite)
+add_dependencies(zorvex-preview zorvex zorvex-lite sampfuncs-asi)
 
 # The release zip, dist/zorvex-VERSION.zip at the top of the source tree: the two plug-ins
 # without their debug information, the placeholder icons the native build draws, and the

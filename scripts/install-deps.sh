@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
-# Runs apt-get through sudo when not root. Wine needs the i386 architecture for wine32.
+# Runs apt-get through sudo when not root. Wine needs the i386 architecture for wine32. lld and
+# llvm (Debian 12: version 14, with the unversioned lld-link, llvm-nm and llvm-undname) build and
+# check the stand-in host in Microsoft's C++ ABI.
 set -euo pipefail
 
 packages=(
@@ -8,7 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libcairo2-dev libfontconfig-dev fonts-dejavu-core
     locales
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev lld llvm binutils
     g++-mingw-w64-i686 wine wine32:i386
     valgrind zip unzip binutils-mingw-w64-i686 python3
 )

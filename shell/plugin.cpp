@@ -40,7 +40,8 @@ void startUp() {
     applyConfigFile();
     loadWeaponIcons(0);
     hudFont = fontOfHeight(layoutFontHeight());
-    hostApi->getSAMP()->registerChatCommand("hudreload", onHudReloadCommand);
+    // Nine bytes: held inline, so the host, which destroys the name, frees nothing of ours.
+    hostApi->getSAMP()->registerChatCommand(HostString("hudreload"), onHudReloadCommand);
     hostApi->getSAMP()->getChat()->AddChatMessage(0xFFFFFFFF,
                                                   "{99ff33}Zorvex Loaded: {3399ff}c0d3d by Tavrin");
     hostApi->getGame()->registerGameDestructorCallback(onGameDestroy);
@@ -60,7 +61,9 @@ void onMainLoop() {
 
 void onGameDestroy() { switchStockHud(1); }
 
-void onHudReloadCommand(std::string) { loadWeaponIcons(1); }
+// The text is the host's, in the host's heap when long: it is not read, and not freed with our
+// allocator either. Left there, a long text is a small leak per command.
+void onHudReloadCommand(HostString) { loadWeaponIcons(1); }
 
 #if defined(_WIN32)
 #define ZORVEX_ENTRY extern "C"

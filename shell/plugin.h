@@ -1,8 +1,6 @@
 // The plug-in's long-lived state and its host callbacks.
 #pragma once
 
-#include <string>
-
 #include "shell/host.h"
 
 extern SAMPFUNCS* hostApi;   // created during static initialisation, never destroyed
@@ -10,4 +8,4 @@ extern stFontInfo* hudFont;  // created once by start-up; null if the host gave 
 
 void onMainLoop();
 void onGameDestroy();
-void onHudReloadCommand(std::string params);
+void onHudReloadCommand(HostString params);

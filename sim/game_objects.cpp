@@ -14,9 +14,6 @@
 #include "sim/host_state.h"
 #include "sim/trace.h"
 
-SF_IMPORT CGame* GAME = nullptr;
-SF_IMPORT CPed* PEDSELF = nullptr;
-
 namespace standin {
 
 namespace {
@@ -171,12 +168,21 @@ void publishGame() {
     putField<uint8_t>(localPlayerRecord, 0x165, s.weapon);
     writeFixedMemory(s.orange, s.stars);
 
-    GAME = s.noGame ? nullptr : reinterpret_cast<CGame*>(&gameObject);
-    PEDSELF = isMissing(missingPed) ? nullptr : reinterpret_cast<CPed*>(&pedObject);
+    publishHostVariables(s.noGame ? nullptr : reinterpret_cast<CGame*>(&gameObject),
+                         isMissing(missingPed) ? nullptr : reinterpret_cast<CPed*>(&pedObject));
 }
 
 stPlayerPool* playerPoolRecord() { return isMissing(missingPool) ? nullptr : &playerPool; }
 
-void dropGame() { GAME = nullptr; }
+void dropGame() { publishHostVariables(nullptr, hostState().pedSelf); }
+
+void publishHostVariables(CGame* game, CPed* pedSelf) {
+    HostState& host = hostState();
+    host.game = game;
+    host.pedSelf = pedSelf;
+    if (host.side == nullptr) return;
+    *host.side->game = game;
+    *host.side->pedSelf = pedSelf;
+}
 
 }  // namespace standin

@@ -2,7 +2,9 @@
 // registered callbacks the way the host's main loop, Direct3D hook and chat do.
 #include <utility>
 
+#include "sim/host_core.h"
 #include "sim/host_drawing.h"
+#include "sim/host_lock.h"
 #include "sim/host_state.h"
 #include "sim/trace.h"
 
@@ -48,6 +50,10 @@ void observeCalls(std::function<void(const char*)> observer) {
     hostState().observer = std::move(observer);
 }
 int texturesCreated() { return hostState().texturesCreated; }
+bool hostHeapIsSound() {
+    const StandinHostSide* side = hostState().side;
+    return side == nullptr || side->heapIsSound();
+}
 
 namespace {
 
@@ -97,7 +103,7 @@ void tick() {
     if (host.mainLoop == nullptr) return;
     const bool startedBefore = host.gameDestructor != nullptr;
     enter("onMainLoop");
-    host.mainLoop();
+    host.side->callMainLoop(host.mainLoop);
     leave("onMainLoop");
     // A game that goes away right after start-up.
     if (!startedBefore && host.gameDestructor != nullptr && isMissing(missingGame)) {
@@ -105,10 +111,10 @@ void tick() {
     }
 }
 
-bool presentFrame(D3DPresentCallback present) {
+bool presentFrame(PluginCallback present) {
     startPicture(hostState().scene.width, hostState().scene.height);
     enter("onPresent");
-    const bool result = present(nullptr, nullptr, nullptr, nullptr);
+    const bool result = hostState().side->callPresent(present);
     leave("onPresent", result ? "true" : "false");
     return result;
 }
@@ -124,7 +130,7 @@ void reload(const std::string& text) {
     const auto command = host.commands.find("hudreload");
     if (command == host.commands.end()) return;
     enter("onHudReloadCommand", text.c_str());
-    command->second(text);
+    host.side->callCommand(command->second, text.data(), text.size());
     leave("onHudReloadCommand");
 }
 
@@ -132,7 +138,7 @@ void destroy() {
     HostState& host = hostState();
     if (host.gameDestructor == nullptr) return;
     enter("onGameDestroy");
-    host.gameDestructor();
+    host.side->callGameDestructor(host.gameDestructor);
     leave("onGameDestroy");
 }
 
@@ -148,3 +154,18 @@ void run(const std::vector<Event>& events) {
 }
 
 }  // namespace standin
+
+void standin_attachHostSide(const StandinHostSide* side) {
+    standin::HostState& host = standin::hostState();
+    host.side = side;
+    // A callback of a plug-in the host has since unloaded cannot be called any more.
+    if (side == nullptr) {
+        const standin::HostLock lock;
+        host.mainLoop = nullptr;
+        host.present = nullptr;
+        host.gameDestructor = nullptr;
+        host.commands.clear();
+        return;
+    }
+    standin::publishHostVariables(host.game, host.pedSelf);
+}

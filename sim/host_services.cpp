@@ -1,10 +1,11 @@
-// The host framework's services, as the plug-in imports them. Each call is traced; results
-// come from the scene.
+// The host framework's services behind its classes' members (sim/host_members.cpp), through
+// the core's plain C interface. Each call is traced; results come from the scene.
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
 #include <vector>
 
+#include "sim/host_core.h"
 #include "sim/host_drawing.h"
 #include "sim/host_lock.h"
 #include "sim/host_state.h"
@@ -22,55 +23,41 @@ using standin::isMissing;
 
 namespace {
 
-SFGame gameServices;
-SFRender renderServices;
-SFSAMP sampServices;
-stChatInfo chat;
-
 const standin::Scene& current() { return hostState().scene; }
 
 }  // namespace
 
-bool SAMPFUNCS::initPlugin(MainLoopCallback mainLoop, HINSTANCE) {
+extern "C" {
+
+bool standin_initPlugin(PluginCallback mainLoop) {
     TraceLine(TraceLevel::effects, "initPlugin");
     const standin::HostLock lock;
     hostState().mainLoop = mainLoop;
     return current().initPluginResult;
 }
 
-SFGame* SAMPFUNCS::getGame() {
-    TraceLine(TraceLevel::all, "getGame");
-    return &gameServices;
-}
+void standin_getGame() { TraceLine(TraceLevel::all, "getGame"); }
+void standin_getRender() { TraceLine(TraceLevel::all, "getRender"); }
+void standin_getSAMP() { TraceLine(TraceLevel::all, "getSAMP"); }
 
-SFRender* SAMPFUNCS::getRender() {
-    TraceLine(TraceLevel::all, "getRender");
-    return &renderServices;
-}
-
-SFSAMP* SAMPFUNCS::getSAMP() {
-    TraceLine(TraceLevel::all, "getSAMP");
-    return &sampServices;
-}
-
-void SFGame::getScreenResolution(int* width, int* height) {
+void standin_getScreenResolution(int* width, int* height) {
     TraceLine(TraceLevel::all, "getScreenResolution").result(current().width, current().height);
     *width = current().width;
     *height = current().height;
 }
 
-bool SFGame::isGTAMenuActive() {
+bool standin_isGTAMenuActive() {
     TraceLine(TraceLevel::all, "isGTAMenuActive").result(current().menu);
     return current().menu;
 }
 
-void SFGame::registerGameDestructorCallback(GameDestructorCallback callback) {
+void standin_registerGameDestructorCallback(PluginCallback callback) {
     TraceLine(TraceLevel::effects, "registerGameDestructorCallback");
     const standin::HostLock lock;
     hostState().gameDestructor = callback;
 }
 
-stFontInfo* SFRender::CreateNewFont(const char* face, int height, unsigned long flags) {
+stFontInfo* standin_CreateNewFont(const char* face, int height, unsigned long flags) {
     TraceLine line(TraceLevel::effects, "CreateNewFont");
     line << Quoted{face} << height << flags;
     if (isMissing(standin::missingFont)) {
@@ -87,7 +74,7 @@ stFontInfo* SFRender::CreateNewFont(const char* face, int height, unsigned long 
     return &font;
 }
 
-stTextureInfo* SFRender::LoadTextureFromFile(const char* path) {
+stTextureInfo* standin_LoadTextureFromFile(const char* path) {
     TraceLine line(TraceLevel::effects, "LoadTextureFromFile");
     line << Quoted{path};
     standin::HostState& host = hostState();
@@ -102,38 +89,38 @@ stTextureInfo* SFRender::LoadTextureFromFile(const char* path) {
     return &kept;
 }
 
-void SFRender::registerD3DCallback(eDirect3DDeviceMethods method, void* callback) {
-    TraceLine(TraceLevel::effects, "registerD3DCallback") << static_cast<int>(method);
+void standin_registerD3DCallback(int method, void* callback) {
+    TraceLine(TraceLevel::effects, "registerD3DCallback") << method;
     if (method == D3DMETHOD_PRESENT) {
         const standin::HostLock lock;
-        hostState().present = reinterpret_cast<D3DPresentCallback>(callback);
+        hostState().present = reinterpret_cast<PluginCallback>(callback);
     }
 }
 
-long SFRender::BeginRender() {
+long standin_BeginRender() {
     TraceLine(TraceLevel::effects, "BeginRender").result(static_cast<long>(current().beginRender));
     return current().beginRender;
 }
 
-long SFRender::EndRender() {
+long standin_EndRender() {
     TraceLine(TraceLevel::effects, "EndRender");
     return 0;
 }
 
-void SFRender::DrawBox(int x, int y, int width, int height, uint32_t colour) {
+void standin_DrawBox(int x, int y, int width, int height, uint32_t colour) {
     TraceLine(TraceLevel::effects, "DrawBox") << x << y << width << height << Colour{colour};
     standin::paintBox(x, y, width, height, colour);
 }
 
-void SFRender::DrawBorderedBox(int x, int y, int width, int height, uint32_t colour,
-                               int borderWidth, uint32_t borderColour) {
+void standin_DrawBorderedBox(int x, int y, int width, int height, uint32_t colour,
+                             int borderWidth, uint32_t borderColour) {
     TraceLine(TraceLevel::effects, "DrawBorderedBox")
         << x << y << width << height << Colour{colour} << borderWidth << Colour{borderColour};
     standin::paintBorderedBox(x, y, width, height, colour, borderWidth, borderColour);
 }
 
-void SFRender::DrawTexture(stTextureInfo* texture, int x, int y, int width, int height,
-                           float rotation, uint32_t colour) {
+void standin_DrawTexture(stTextureInfo* texture, int x, int y, int width, int height,
+                         float rotation, uint32_t colour) {
     const auto* known = static_cast<const standin::SimTexture*>(texture);
     TraceLine(TraceLevel::effects, "DrawTexture")
         << TextureHandle{known == nullptr ? 0 : known->number} << x << y << width << height
@@ -141,56 +128,53 @@ void SFRender::DrawTexture(stTextureInfo* texture, int x, int y, int width, int 
     if (known != nullptr) standin::paintTexture(*known, x, y, width, height, rotation, colour);
 }
 
-long stFontInfo::Print(const char* text, uint32_t colour, float x, float y, bool shadow,
-                       bool noClip, rect<float> clip) {
-    const auto* font = static_cast<const standin::SimFont*>(this);
+long standin_Print(stFontInfo* handle, const char* text, uint32_t colour, float x, float y,
+                   bool shadow, bool noClip, float clipLeft, float clipTop, float clipRight,
+                   float clipBottom) {
+    const auto* font = static_cast<const standin::SimFont*>(handle);
     TraceLine(TraceLevel::effects, "Print")
         << FontHandle{font->number} << Quoted{text} << Colour{colour} << x << y << shadow
-        << noClip << clip.left << clip.top << clip.right << clip.bottom;
+        << noClip << clipLeft << clipTop << clipRight << clipBottom;
     standin::paintText(*font, text, colour, x, y);
     return 0;
 }
 
-bool SFSAMP::IsInitialized() {
+bool standin_IsInitialized() {
     TraceLine(TraceLevel::all, "IsInitialized").result(current().sampReady);
     return current().sampReady;
 }
 
-bool SFSAMP::registerChatCommand(std::string name, CommandProc handler) {
+bool standin_registerChatCommand(const char* text, size_t size, PluginCallback handler) {
+    const std::string name(text, size);
     TraceLine(TraceLevel::effects, "registerChatCommand") << Quoted{name.c_str()};
     const standin::HostLock lock;
     hostState().commands[name] = handler;
     return true;
 }
 
-stChatInfo* SFSAMP::getChat() {
-    TraceLine(TraceLevel::all, "getChat");
-    return &chat;
-}
+void standin_getChat() { TraceLine(TraceLevel::all, "getChat"); }
 
-stPlayerPool* SFSAMP::getPlayers() {
+stPlayerPool* standin_getPlayers() {
     TraceLine(TraceLevel::all, "getPlayers");
     return standin::playerPoolRecord();
 }
 
-// The text is a format, as in the chat of the real host.
-void stChatInfo::AddChatMessage(uint32_t colour, const char* format, ...) {
-    std::va_list args;
-    va_start(args, format);
+void standin_AddChatMessage(uint32_t colour, const char* format, va_list args) {
     std::va_list measure;
     va_copy(measure, args);
     const int length = std::vsnprintf(nullptr, 0, format, measure);
     va_end(measure);
     std::vector<char> text(length < 0 ? 1 : static_cast<std::size_t>(length) + 1, '\0');
     if (length > 0) std::vsnprintf(text.data(), text.size(), format, args);
-    va_end(args);
     TraceLine(TraceLevel::effects, "AddChatMessage") << Colour{colour} << Quoted{text.data()};
 }
 
-const char* stPlayerPool::GetPlayerName(int id) {
+const char* standin_GetPlayerName(int id) {
     const char* name = isMissing(standin::missingName) ? nullptr : current().name.c_str();
     TraceLine line(TraceLevel::all, "GetPlayerName");
     line << id;
     line.result(Quoted{name});
     return name;
 }
+
+}  // extern "C"

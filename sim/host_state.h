@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/host.h"
+#include "sim/host_core.h"
 #include "sim/standin.h"
 
 namespace standin {
@@ -38,11 +39,17 @@ struct HostState {
     // that the change falls between two of them; otherwise the change runs at once.
     std::function<void(const std::function<void()>& change)> betweenFrames;
 
+    // The host's side, which publishes GAME and PEDSELF and calls the plug-in's callbacks; the
+    // values last published, for a side that attaches later.
+    const StandinHostSide* side = nullptr;
+    CGame* game = nullptr;
+    CPed* pedSelf = nullptr;
+
     // The plug-in's registrations, written under the host's lock (sim/host_lock.h).
-    MainLoopCallback mainLoop = nullptr;
-    D3DPresentCallback present = nullptr;
-    GameDestructorCallback gameDestructor = nullptr;
-    std::map<std::string, CommandProc> commands;
+    PluginCallback mainLoop = nullptr;
+    PluginCallback present = nullptr;
+    PluginCallback gameDestructor = nullptr;
+    std::map<std::string, PluginCallback> commands;
 
     // Handles live as long as the host: the plug-in may keep them for the process's life.
     std::deque<SimFont> fonts;
@@ -58,6 +65,7 @@ inline bool isMissing(unsigned what) { return (hostState().scene.missing & what)
 
 // Publishes the game side of the scene: GAME, PEDSELF, the records and the fixed memory.
 void publishGame();
+void publishHostVariables(CGame* game, CPed* pedSelf);  // GAME and PEDSELF
 stPlayerPool* playerPoolRecord();  // null when the scene says the pool is missing
 void dropGame();                   // GAME becomes null
 
@@ -66,6 +74,6 @@ void dropGame();                   // GAME becomes null
 void changeGame(const std::function<void()>& change);
 
 // One frame through a registered frame callback: the picture, the trace lines, the call.
-bool presentFrame(D3DPresentCallback present);
+bool presentFrame(PluginCallback present);
 
 }  // namespace standin

@@ -37,7 +37,7 @@ struct RenderThread::State {
         while (true) {
             runPendingChange();
             if (stopping || presented >= frames) break;
-            const D3DPresentCallback callback = hostState().present;
+            const PluginCallback callback = hostState().present;
             if (callback == nullptr) {
                 if (mainDone) break;
                 // Registration does not signal: look again shortly.

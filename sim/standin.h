@@ -92,5 +92,8 @@ STANDIN_API void traceEntryResult(unsigned long reason, int result);
 
 // Number of textures the host has created since the reset.
 STANDIN_API int texturesCreated();
+// The heap the host keeps its strings' long texts in passes the system's check (HeapValidate on
+// Windows; natively there is no such heap).
+STANDIN_API bool hostHeapIsSound();
 
 }  // namespace standin

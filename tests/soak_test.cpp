@@ -338,7 +338,7 @@ public:
             } else {
                 // What standin::frame() does with the trace off and no picture, keeping the
                 // result to check it.
-                if (!host.present(nullptr, nullptr, nullptr, nullptr)) fail("onPresent returned false");
+                if (!host.side->callPresent(host.present)) fail("onPresent returned false");
                 checkCalls();
             }
 

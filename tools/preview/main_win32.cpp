@@ -1,6 +1,7 @@
 // zorvex-preview.exe: the preview for Windows. It loads zorvex.sf or zorvex-lite.sf from its own
 // folder into the stand-in host (SAMPFUNCS.asi) with LoadLibrary, so the system runs the plug-in's
-// start-up and DllMain, plays the scripted events and prints the trace. It draws no picture.
+// start-up and DllMain, plays the scripted events and prints the trace, then checks the host's
+// heap. It draws no picture.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -73,6 +74,12 @@ int main(int argc, char** argv) {
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "zorvex-preview: %s\n", failure.what());
         return 1;
+    }
+    // The host's strings were made and destroyed in the host's heap by Microsoft's rules, some
+    // of them by the plug-in: whatever went wrong there shows in the heap's check.
+    if (!standin::hostHeapIsSound()) {
+        std::fputs("zorvex-preview: the host's heap fails HeapValidate\n", stderr);
+        return 3;
     }
     return 0;
 }

@@ -1,0 +1,67 @@
+# The host framework's side of the Windows build, in Microsoft's C++ ABI. Included from
+# cmake/windows.cmake after the stand-in's core (sim/).
+# - The names: tools/host-names/host_names.py derives, from shell/host.h, each declaration's g++
+#   name and its Microsoft decoration, and makes the plug-ins' import library (target
+#   host-names; in build/windows/host-names/).
+# - SAMPFUNCS.asi: sim/host_members.cpp and sim/msvc/, compiled by clang for
+#   i686-pc-windows-msvc without a C++ runtime and linked by lld-link; it exports exactly the
+#   derived names and forwards every call to the core's zorvex-standin.dll (target
+#   sampfuncs-asi).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+foreach(tool clang++ lld-link llvm-nm llvm-undname c++filt ${ZORVEX_MINGW_TRIPLE}-dlltool)
+    string(MAKE_C_IDENTIFIER "ZORVEX_TOOL_${tool}" variable)
+    find_program(${variable} ${tool})
+    if(NOT ${variable})
+        message(FATAL_ERROR "${tool} not found: scripts/install-deps.sh installs it")
+    endif()
+    set(${tool} ${${variable}})
+endforeach()
+find_library(ZORVEX_MINGW_KERNEL32 kernel32 REQUIRED)
+find_library(ZORVEX_MINGW_MSVCRT msvcrt REQUIRED)
+
+set(ZORVEX_HOST_NAMES_DIR ${PROJECT_BINARY_DIR}/host-names)
+set(ZORVEX_HOST_IMPORT_LIBRARY ${ZORVEX_HOST_NAMES_DIR}/libsampfuncs.a)
+set(host_exports_def ${ZORVEX_HOST_NAMES_DIR}/sampfuncs-exports.def)
+add_custom_command(
+    OUTPUT ${ZORVEX_HOST_IMPORT_LIBRARY} ${host_exports_def}
+        ${ZORVEX_HOST_NAMES_DIR}/sampfuncs-imports.def ${ZORVEX_HOST_NAMES_DIR}/host-names.md
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/host-names/host_names.py derive
+        --source-dir ${PROJECT_SOURCE_DIR} --out-dir ${ZORVEX_HOST_NAMES_DIR}
+        --gxx ${CMAKE_CXX_COMPILER} --clang ${clang++} --nm ${llvm-nm} --cxxfilt ${c++filt}
+        --undname ${llvm-undname} --dlltool ${${ZORVEX_MINGW_TRIPLE}-dlltool}
+    DEPENDS
+        ${PROJECT_SOURCE_DIR}/shell/host.h
+        ${PROJECT_SOURCE_DIR}/sim/msvc/msvc_runtime.h
+        ${PROJECT_SOURCE_DIR}/tools/host-names/references.cpp
+        ${PROJECT_SOURCE_DIR}/tools/host-names/host_names.py
+    COMMENT "Deriving the host's names from shell/host.h"
+    VERBATIM)
+add_custom_target(host-names DEPENDS ${ZORVEX_HOST_IMPORT_LIBRARY})
+
+set(msvc_flags --target=i686-pc-windows-msvc -std=c++17 -O2 -ffreestanding -nostdlibinc
+    -fno-exceptions -fno-rtti -Wall -Wextra -Werror -DZORVEX_MSVC_HOST -I${PROJECT_SOURCE_DIR})
+set(msvc_objects)
+foreach(source sim/host_members.cpp sim/msvc/msvc_runtime.cpp)
+    get_filename_component(stem ${source} NAME_WE)
+    set(object ${CMAKE_CURRENT_BINARY_DIR}/msvc-host/${stem}.obj)
+    add_custom_command(OUTPUT ${object}
+        COMMAND ${clang++} ${msvc_flags} -MD -MF ${object}.d -c ${PROJECT_SOURCE_DIR}/${source}
+            -o ${object}
+        DEPENDS ${PROJECT_SOURCE_DIR}/${source}
+        DEPFILE ${object}.d
+        COMMENT "Compiling ${source} in Microsoft's C++ ABI"
+        VERBATIM)
+    list(APPEND msvc_objects ${object})
+endforeach()
+
+set(ZORVEX_HOST_DLL ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/SAMPFUNCS.asi)
+add_custom_command(OUTPUT ${ZORVEX_HOST_DLL}
+    COMMAND ${lld-link} /nologo /dll /machine:x86 /safeseh:no /nodefaultlib
+        /entry:_DllMainCRTStartup /def:${host_exports_def} /out:${ZORVEX_HOST_DLL}
+        /implib:${CMAKE_CURRENT_BINARY_DIR}/msvc-host/SAMPFUNCS.lib
+        ${msvc_objects} $<TARGET_LINKER_FILE:standin-host> ${ZORVEX_MINGW_KERNEL32}
+        ${ZORVEX_MINGW_MSVCRT}
+    DEPENDS ${msvc_objects} ${host_exports_def} standin-host
+    COMMENT "Linking SAMPFUNCS.asi (lld-link)"
+    VERBATIM)
+add_custom_target(sampfuncs-asi ALL DEPENDS ${ZORVEX_HOST_DLL})
