@@ -2,12 +2,18 @@
 """Checks a Windows plug-in (.sf) the way the host will meet it, from `objdump -p`:
 
 - a PE32 image for i386 (objdump's format pei-i386) marked as a DLL;
-- an import table naming SAMPFUNCS.asi, with the host's variables GAME and PEDSELF among the
-  names imported from it, and otherwise only system DLLs (the C and C++ runtimes are linked in,
-  so no libgcc_s, libstdc++ or libwinpthread DLL);
+- an import table naming SAMPFUNCS.asi, and otherwise only system DLLs (the C and C++ runtimes
+  are linked in, so no libgcc_s, libstdc++ or libwinpthread DLL);
+- from SAMPFUNCS.asi exactly the 24 names of the README's table of the host's names, each a
+  Microsoft decoration that llvm-undname reads back as the declaration the table gives; no import
+  anywhere is a g++ name or holds `__cxx11`;
 - no exported name: either no export table or an empty one.
 
-  check_plugin_image.py OBJDUMP PLUGIN.sf
+With --host, checks the stand-in SAMPFUNCS.asi instead: a PE32 i386 DLL that exports exactly
+the table's decorated names and nothing else.
+
+  check_plugin_image.py OBJDUMP LLVM-UNDNAME README.md PLUGIN.sf
+  check_plugin_image.py --host OBJDUMP LLVM-UNDNAME README.md SAMPFUNCS.asi
 """
 
 import re
@@ -18,19 +24,44 @@ import sys
 HOST = "sampfuncs.asi"
 # What Windows itself provides; MinGW's static runtimes need KERNEL32 and msvcrt only.
 SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll", "ntdll.dll"}
-HOST_VARIABLES = {"GAME", "PEDSELF"}
-# Every host function the plug-in calls, and the two variables.
+# Every host function the plug-in calls, and the two variables GAME and PEDSELF.
 HOST_NAME_COUNT = 24
+TABLE_ROW = re.compile(r"^\| `([^`]+)` \| `(\?[^`]+)` \|", re.M)
+GNU_NAME = re.compile(r"^_{1,2}Z|__cxx11")
+
+
+def host_names(readme):
+    """{decorated name: declaration} from the README's table of the host's names."""
+    with open(readme, encoding="utf-8") as text:
+        return {name: declaration for declaration, name in TABLE_ROW.findall(text.read())}
+
+
+def undecorated(undname, names):
+    lines = subprocess.run([undname] + names, capture_output=True, text=True).stdout.splitlines()
+    lines = [line for line in lines if line.strip()]
+    return dict(zip(lines[0::2], lines[1::2]))
+
+
+def export_names(dump):
+    table = re.search(r"\[Ordinal/Name Pointer\] Table\n((?:\s+\[\s*\d+\] \S+\n)*)", dump)
+    return re.findall(r"\] (\S+)", table.group(1)) if table else []
 
 
 def main():
-    if len(sys.argv) != 3:
+    host = sys.argv[1:2] == ["--host"]
+    args = sys.argv[2:] if host else sys.argv[1:]
+    if len(args) != 4:
         print(__doc__, file=sys.stderr)
         return 2
-    objdump, plugin = sys.argv[1:]
-    if shutil.which(objdump) is None:
-        print(f"FAIL: {objdump} not found: install Debian's binutils-mingw-w64-i686 "
-              "(scripts/install-deps.sh does)")
+    objdump, undname, readme, plugin = args
+    for tool in (objdump, undname):
+        if shutil.which(tool) is None:
+            print(f"FAIL: {tool} not found: scripts/install-deps.sh installs it")
+            return 1
+    table = host_names(readme)
+    if len(table) != HOST_NAME_COUNT:
+        print(f"FAIL: {readme}: its table of the host's names has {len(table)} rows, "
+              f"not {HOST_NAME_COUNT}")
         return 1
     try:
         dump = subprocess.run([objdump, "-p", plugin], capture_output=True, text=True,
@@ -46,6 +77,17 @@ def main():
     characteristics = re.search(r"^Characteristics 0x[0-9a-f]+\n((?:\t.*\n)+)", dump, re.M)
     if not characteristics or "\tDLL\n" not in characteristics.group(1):
         problems.append("not marked as a DLL")
+
+    if host:
+        exported = export_names(dump)
+        if sorted(exported) != sorted(table):
+            problems.append(f"exports {sorted(exported)}, not the README table's "
+                            f"{sorted(table)}")
+        for problem in problems:
+            print(f"FAIL: {plugin}: {problem}")
+        if not problems:
+            print(f"{plugin}: pei-i386 DLL; exports the {len(table)} decorated names")
+        return 1 if problems else 0
 
     # Import table: "DLL Name: X" opens each DLL's list of "vma hint name" rows.
     imports = {}
@@ -65,13 +107,25 @@ def main():
     if HOST not in by_lower:
         problems.append(f"no import from SAMPFUNCS.asi (imports: {sorted(imports)})")
     else:
-        names = set(imports[by_lower[HOST]])
-        if not HOST_VARIABLES <= names:
-            problems.append(f"GAME and PEDSELF are not imported from SAMPFUNCS.asi "
-                            f"(imported: {sorted(names)})")
-        if len(names) != HOST_NAME_COUNT:
-            problems.append(f"{len(names)} names imported from SAMPFUNCS.asi, not "
-                            f"{HOST_NAME_COUNT}: {sorted(names)}")
+        names = imports[by_lower[HOST]]
+        if len(names) != HOST_NAME_COUNT or set(names) != set(table):
+            problems.append(f"{len(names)} names imported from SAMPFUNCS.asi, not the "
+                            f"{HOST_NAME_COUNT} of the README's table: imported but not there "
+                            f"{sorted(set(names) - set(table))}, there but not imported "
+                            f"{sorted(set(table) - set(names))}")
+        plain = [name for name in names if not name.startswith("?")]
+        if plain:
+            problems.append(f"imports from SAMPFUNCS.asi names without Microsoft's decoration: "
+                            f"{plain}")
+        read_back = undecorated(undname, [name for name in names if name in table])
+        for name in names:
+            if name in table and read_back.get(name) != table[name]:
+                problems.append(f"llvm-undname reads {name} as {read_back.get(name)!r}, the "
+                                f"README's table gives {table[name]!r}")
+    for dll, names in imports.items():
+        for name in names:
+            if GNU_NAME.search(name):
+                problems.append(f"imports the g++ name {name} from {dll}")
     for dll in imports:
         low = dll.lower()
         if low == HOST or low in SYSTEM_DLLS:
@@ -95,7 +149,8 @@ def main():
         for problem in problems:
             print(f"FAIL: {plugin}: {problem}")
         return 1
-    print(f"{plugin}: pei-i386 DLL; imports {', '.join(sorted(imports))}; exports nothing")
+    print(f"{plugin}: pei-i386 DLL; imports {', '.join(sorted(imports))}, the "
+          f"{HOST_NAME_COUNT} decorated names from SAMPFUNCS.asi; exports nothing")
     return 0
 
 

@@ -55,8 +55,8 @@ def require_tools(windows_bin):
         fail("wine is not installed: install Debian's wine and wine32:i386 "
              "(scripts/install-deps.sh does, with the i386 architecture)")
     exe = os.path.join(windows_bin, "zorvex-preview.exe")
-    missing = [name for name in ("zorvex-preview.exe", "SAMPFUNCS.asi", "zorvex.sf",
-                                 "zorvex-lite.sf")
+    missing = [name for name in ("zorvex-preview.exe", "SAMPFUNCS.asi", "zorvex-standin.dll",
+                                 "zorvex.sf", "zorvex-lite.sf")
                if not os.path.isfile(os.path.join(windows_bin, name))]
     if missing:
         fail(f"the Windows build is missing {', '.join(missing)} in {windows_bin}: "
