@@ -65,3 +65,5 @@ add_custom_command(OUTPUT ${ZORVEX_HOST_DLL}
     COMMENT "Linking SAMPFUNCS.asi (lld-link)"
     VERBATIM)
 add_custom_target(sampfuncs-asi ALL DEPENDS ${ZORVEX_HOST_DLL})
+# A program that loads plug-ins finds the host beside it.
+add_dependencies(standin-loader sampfuncs-asi)

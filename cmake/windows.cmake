@@ -39,7 +39,7 @@ target_link_options(zorvex-preview PRIVATE
     -Wl,--disable-reloc-section
     -Wl,--section-start=.zgm58d=0x58D000
     -Wl,--section-start=.zgmb7c=0xB7C000)
-add_dependencies(zorvex-preview zorvex zorvex-lite sampfuncs-asi)
+add_dependencies(zorvex-preview zorvex zorvex-lite)
 
 # The release zip, dist/zorvex-VERSION.zip at the top of the source tree: the two plug-ins
 # without their debug information, the placeholder icons the native build draws, and the
