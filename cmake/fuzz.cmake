@@ -12,6 +12,15 @@ if(ZORVEX_FUZZ AND NOT WIN32)
         -fno-omit-frame-pointer)
     add_compile_options(${ZORVEX_FUZZ_FLAGS})
     add_link_options(-fsanitize=address,undefined)
+    # Every input loads a fresh copy of the plug-in where the last one was (fuzz_target.cpp says
+    # why). Left to the kernel, a copy goes into the first gap that fits, and the sanitizers now
+    # and then map memory of their own into the gap the last copy has just left. So the plug-in
+    # is linked to a preferred address of its own, far from everything else, which the dynamic
+    # linker asks for when the program that loads it is not position-independent. That program
+    # sits above the fixed game memory (0x58D000, 0xB7C000).
+    add_link_options(
+        "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie;-Wl,-Ttext-segment=0x40000000>"
+        "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,MODULE_LIBRARY>:-Wl,-Ttext-segment=0x300000000000>")
     set(BUILD_TESTING OFF CACHE BOOL "The ordinary tests are not built with the fuzz targets" FORCE)
     add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/../fuzz ${PROJECT_BINARY_DIR}/fuzz)
 endif()

@@ -6,8 +6,8 @@
 // -fsanitize=fuzzer-no-link, so every load registers its counters with libFuzzer. libFuzzer keeps
 // a fixed table of such modules (4096) and skips a registration whose counters start where the
 // last one's did. So each input first unloads the previous copy (after libFuzzer has read its
-// counters) and then loads a new one, which the dynamic linker maps into the range just freed:
-// same counters address, one table entry for the whole run. Should a copy ever land elsewhere,
+// counters) and then loads a new one at the same address, the plug-in's preferred one
+// (cmake/fuzz.cmake): same counters address, one table entry for the whole run. Should a copy ever land elsewhere,
 // the old entry would point into unmapped memory; the target checks the address and stops
 // rather than let that pass. One plug-in build per fuzzer binary, for the same reason.
 #include <dlfcn.h>

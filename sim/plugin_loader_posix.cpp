@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
-#include <system_error>
 
 #include "shell/host.h"
 #include "sim/plugin_loader.h"
@@ -31,11 +30,18 @@ std::string privateFolder(const std::string& path) {
     return name;
 }
 
+// Through the streams, which retry a read or write a signal interrupts (the fuzzer's timers
+// do); std::filesystem::copy_file gives up with EINTR.
 void copyInto(const std::string& from, const std::string& to, const char* what) {
-    std::error_code failed;
-    if (!std::filesystem::copy_file(from, to, failed) || failed) {
-        throw std::runtime_error(std::string("cannot copy ") + what + " " + from + ": " +
-                                 failed.message());
+    std::ifstream source(from, std::ios::binary);
+    std::ofstream copy(to, std::ios::binary | std::ios::trunc);
+    bool copied = source.is_open() && copy.is_open();
+    char buffer[1 << 16];
+    while (copied && (source.read(buffer, sizeof buffer) || source.gcount() > 0)) {
+        copied = static_cast<bool>(copy.write(buffer, source.gcount()));
+    }
+    if (!copied || source.bad() || !copy.flush()) {
+        throw std::runtime_error(std::string("cannot copy ") + what + " " + from);
     }
 }
 
