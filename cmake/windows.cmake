@@ -12,6 +12,7 @@ endforeach()
 # exported.
 string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,--exclude-all-symbols")
 
+include(sim/raster.cmake)
 add_subdirectory(sim)
 include(cmake/msvc_host.cmake)
 zorvex_add_plugin(zorvex CLOCK)
@@ -40,6 +41,17 @@ target_link_options(zorvex-preview PRIVATE
     -Wl,--section-start=.zgm58d=0x58D000
     -Wl,--section-start=.zgmb7c=0xB7C000)
 add_dependencies(zorvex-preview zorvex zorvex-lite)
+
+# The raster's own tests, the same source as the native raster-tests, built against GoogleTest's
+# sources (Debian's googletest) and run under Wine by the native build's tests.
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+target_compile_options(gtest PUBLIC
+    "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/wine/gtest_notification_win32.h")
+add_executable(raster-tests ${PROJECT_SOURCE_DIR}/tests/raster_test.cpp)
+target_link_libraries(raster-tests PRIVATE zorvex-raster gtest_main)
 
 # The release zip, dist/zorvex-VERSION.zip at the top of the source tree: the two plug-ins
 # without their debug information, the placeholder icons the native build draws, and the

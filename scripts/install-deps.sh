@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config make
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev googletest libbenchmark-dev
     libcairo2-dev libfontconfig-dev fonts-dejavu-core
     locales
     clang libclang-rt-14-dev lld llvm binutils

@@ -1,5 +1,5 @@
-// What the host's drawing calls paint. The native stand-in paints into a picture of the screen
-// (sim/picture.h); the Windows stand-in draws nothing.
+// What the host's drawing calls paint: a picture of the screen (sim/picture.h), with Cairo on
+// Linux and GDI+ on Windows.
 #pragma once
 
 #include <cstdint>

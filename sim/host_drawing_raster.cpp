@@ -1,4 +1,4 @@
-// The host's drawing calls painted into a Cairo picture of the screen.
+// The host's drawing calls painted into a picture of the screen (sim/raster.h).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -101,7 +101,12 @@ void startPicture(int width, int height) {
     state.picture.reset();
     // A size no raster can hold leaves the frame without a picture.
     if (width < 1 || height < 1 || width > maxScreenSide || height > maxScreenSide) return;
-    state.picture = std::make_unique<Raster>(width, height);
+    // So does one the memory cannot hold (a 32-bit process may not find 1 GiB in one piece):
+    // nothing thrown here may reach the plug-in or cross a module's edge.
+    try {
+        state.picture = std::make_unique<Raster>(width, height);
+    } catch (const std::exception&) {
+    }
 }
 
 void paintBox(int x, int y, int width, int height, uint32_t colour) {

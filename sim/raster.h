@@ -1,5 +1,7 @@
-// The stand-in host's picture: a Cairo image the size of the screen that the host's drawing calls
-// paint into, and the textures those calls draw from. Native builds only.
+// The stand-in host's picture: an image the size of the screen that the host's drawing calls
+// paint into, and the textures those calls draw from. One interface, two painters: Cairo on
+// Linux (sim/raster_cairo.cpp) and GDI+ on Windows (sim/raster_gdiplus.cpp), each following the
+// rules written here; what the two may paint differently is text, whose fonts differ.
 //
 // Colours are 0xAARRGGBB (alpha in the top byte), as the game's Direct3D colours.
 //
@@ -12,19 +14,21 @@
 // backdrop * (1 - 0x96 / 255), rounded.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
-typedef struct _cairo_surface cairo_surface_t;
-
 namespace standin {
+
+// The painter's own picture behind an Image or a Raster: a Cairo image surface, or a GDI+ bitmap
+// over a buffer of premultiplied pixels. Only the painter looks inside.
+struct Canvas;
 
 // An RGBA picture, owned. Always holds a valid image of at least 1 x 1 unless moved from.
 class Image {
 public:
-    // Takes ownership of an image surface in a good state (ARGB32 or RGB24).
-    explicit Image(cairo_surface_t* surface);
+    explicit Image(std::unique_ptr<Canvas> canvas);
     ~Image();
     Image(Image&& other) noexcept;
     Image& operator=(Image&& other) noexcept;
@@ -38,16 +42,19 @@ public:
     int width() const;
     int height() const;
     uint32_t pixel(int x, int y) const;  // un-premultiplied 0xAARRGGBB; 0 outside the picture
-    cairo_surface_t* surface() const { return surface_; }
+    const Canvas* canvas() const { return canvas_.get(); }
 
 private:
-    cairo_surface_t* surface_;
+    std::unique_ptr<Canvas> canvas_;
 };
 
-// Largest texture side loadPng accepts; larger files are refused before they are decoded.
+// Largest texture side and file loadPng accepts; larger files are refused before they are
+// decoded.
 constexpr int maxTextureSide = 8192;
+constexpr size_t maxPngBytes = size_t{64} << 20;
 
-// Null for a missing, unreadable, zero-byte, truncated, corrupt or oversized PNG.
+// Null for a missing, unreadable, zero-byte, truncated, corrupt or oversized PNG: the file must
+// be whole (every chunk complete with a right checksum, the end chunk present) and decode.
 std::unique_ptr<Image> loadPng(const std::string& path);
 
 // A font as CreateNewFont made it. flags bit 4: a 1-pixel black outline around the glyphs.
@@ -73,8 +80,8 @@ constexpr int maxScreenSide = 16384;
 
 class Raster {
 public:
-    // An ARGB32 image painted with the backdrop. Throws std::invalid_argument for a side outside
-    // 1..maxScreenSide, std::runtime_error if Cairo cannot make the image.
+    // An opaque image painted with the backdrop. Throws std::invalid_argument for a side outside
+    // 1..maxScreenSide, std::runtime_error if the painter cannot make the image.
     Raster(int width, int height);
     ~Raster();
     Raster(const Raster&) = delete;
@@ -106,8 +113,11 @@ public:
 
     // Text with its top-left at (x, y). "{RRGGBB}" switches the colour of what follows, keeping
     // argb's alpha, and is not drawn; '\n' starts a new line; bytes that are not UTF-8 are drawn
-    // as U+FFFD. The face is asked of fontconfig with the system's monospace face behind it.
-    // Text placed more than a million pixels off the screen draws nothing.
+    // as U+FFFD. The font is the face at `height` pixels to the em; where the system lacks the
+    // face, its monospace face stands in (Cairo: fontconfig's "monospace"; GDI+: the generic
+    // monospace family). Flag 4 strokes the glyphs' outlines 2 pixels wide in black, under the
+    // fill, so 1 pixel shows outside them. Text placed more than a million pixels off the screen
+    // draws nothing.
     void print(const FontStyle& font, const char* text, uint32_t argb, float x, float y);
 
     // The pixels print would paint for this text at (x, y) on a screen without edges: the union
@@ -126,16 +136,14 @@ public:
     // times (1..4, nearest neighbour). False for a bad scale, an empty crop or a write failure.
     bool writePng(const std::string& path, int scale, const CropRect* crop = nullptr) const;
 
-    cairo_surface_t* surface() const { return surface_; }
-
 private:
     int width_;
     int height_;
-    cairo_surface_t* surface_;
+    std::unique_ptr<Canvas> canvas_;
 };
 
 // Font faces are looked up once per face name and kept for the whole process. This drops them
-// and Cairo's and fontconfig's caches, so a leak checker sees a clean exit: call it at the end
+// (and Cairo's and fontconfig's caches), so a leak checker sees a clean exit: call it at the end
 // of a program, after the last drawing. Printing afterwards works, at the cost of a new lookup.
 void releaseFontCaches();
 

@@ -36,7 +36,7 @@ uint32_t darkened(int y, int height, int alpha) {
     return 0xFF000000u | (ch(16) << 16) | (ch(8) << 8) | ch(0);
 }
 
-::testing::AssertionResult near(uint32_t actual, uint32_t expected, int tolerance = 2) {
+::testing::AssertionResult closeTo(uint32_t actual, uint32_t expected, int tolerance = 2) {
     for (int shift : {24, 16, 8, 0}) {
         if (std::abs(channel(actual, shift) - channel(expected, shift)) > tolerance)
             return ::testing::AssertionFailure()
@@ -87,9 +87,13 @@ const FontStyle kBigFont{"monospace", 40, 0};
 class TempDir : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "raster-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        std::random_device seed;
+        for (int attempt = 0; attempt < 100 && dir.empty(); ++attempt) {
+            const fs::path candidate =
+                fs::temp_directory_path() / ("raster-test-" + std::to_string(seed()));
+            if (fs::create_directory(candidate)) dir = candidate;
+        }
+        ASSERT_FALSE(dir.empty());
     }
     void TearDown() override { fs::remove_all(dir); }
     std::string file(const std::string& name) const { return (dir / name).string(); }
@@ -139,7 +143,7 @@ TEST(RasterTest, TranslucentBoxDarkensTheBackdropInsideItsExactExtent) {
     Raster r(1920, 1080);
     r.drawBox(1500, 12, 405, 217, 0x96000000);
     const std::pair<int, int> inside[] = {{1500, 12}, {1904, 12}, {1500, 228}, {1904, 228}, {1700, 120}};
-    for (auto [x, y] : inside) EXPECT_TRUE(near(r.pixel(x, y), darkened(y, 1080, 0x96))) << x << "," << y;
+    for (auto [x, y] : inside) EXPECT_TRUE(closeTo(r.pixel(x, y), darkened(y, 1080, 0x96))) << x << "," << y;
     const std::pair<int, int> outside[] = {{1499, 12}, {1905, 12}, {1500, 11}, {1500, 229}, {0, 0}};
     for (auto [x, y] : outside) EXPECT_EQ(r.pixel(x, y), Raster::backdrop(y, 1080)) << x << "," << y;
 }
@@ -148,7 +152,7 @@ TEST(RasterTest, BoxesBlendOverEachOther) {
     Raster r(20, 20);
     r.drawBox(0, 0, 20, 20, 0xFFFF0000);
     r.drawBox(5, 5, 10, 10, 0x800000FF);
-    EXPECT_TRUE(near(r.pixel(10, 10), 0xFF7F0080u));
+    EXPECT_TRUE(closeTo(r.pixel(10, 10), 0xFF7F0080u));
     EXPECT_EQ(r.pixel(4, 4), 0xFFFF0000u);
 }
 
@@ -172,9 +176,9 @@ TEST(RasterTest, BorderedBoxHasBorderRingAndFillInteriorWithCrispEdges) {
 TEST(RasterTest, TranslucentBorderIsBlendedOnceEvenAtTheCorners) {
     Raster r(40, 40);
     r.drawBorderedBox(5, 5, 20, 20, 0x00000000, 3, 0x80000000);
-    EXPECT_TRUE(near(r.pixel(5, 5), darkened(5, 40, 0x80)));
+    EXPECT_TRUE(closeTo(r.pixel(5, 5), darkened(5, 40, 0x80)));
     EXPECT_EQ(r.pixel(5, 5), r.pixel(15, 5));  // corner as the middle of the top edge
-    EXPECT_TRUE(near(r.pixel(7, 15), darkened(15, 40, 0x80)));  // third ring pixel
+    EXPECT_TRUE(closeTo(r.pixel(7, 15), darkened(15, 40, 0x80)));  // third ring pixel
     EXPECT_EQ(r.pixel(8, 15), Raster::backdrop(15, 40));         // first interior pixel
 }
 
@@ -267,7 +271,7 @@ TEST(RasterTest, TintMultipliesEachChannel) {
         Raster r(16, 16);
         r.drawBox(0, 0, 16, 16, 0xFFFFFFFF);
         r.drawTexture(*solid(3, 3, c.texel), 4, 4, 8, 8, 0.0f, c.tint);
-        EXPECT_TRUE(near(r.pixel(8, 8), c.expectedOverWhite))
+        EXPECT_TRUE(closeTo(r.pixel(8, 8), c.expectedOverWhite))
             << std::hex << c.texel << " tint " << c.tint;
         EXPECT_EQ(r.pixel(3, 3), 0xFFFFFFFFu);
     }

@@ -6,6 +6,8 @@ their traces line for line.
       Checks that Wine and the Windows build are there and creates the Wine prefix once.
   wine_e2e.py compare --prefix DIR --windows-bin DIR --native PREVIEW --game-dir DIR -- FLAGS...
       One run of the table: FLAGS at --trace and at --trace=all, natively and under Wine.
+  wine_e2e.py gtest   --prefix DIR --windows-bin DIR -- PROGRAM.exe [ARGS...]
+      A GoogleTest program of the Windows build, under Wine; its status is the test's.
 
 The clock line's text (a Print of HH:MM:SS) is masked: the two runs read the clock at different
 moments. In FLAGS, {no-icons} and {some-icons} stand for game folders the driver makes, and
@@ -188,6 +190,22 @@ def compare(args):
     return 1 if failures else 0
 
 
+def run_gtest(args):
+    require_tools(args.windows_bin)
+    if not os.path.isfile(os.path.join(args.prefix, READY_MARK)):
+        fail(f"no Wine prefix at {args.prefix}: the test wine-prefix makes it")
+    command = args.program[1:] if args.program[:1] == ["--"] else args.program
+    exe = os.path.join(args.windows_bin, command[0])
+    if not os.path.isfile(exe):
+        fail(f"the Windows build has no {command[0]} in {args.windows_bin}: run `make windows`")
+    try:
+        done = subprocess.run(["wine", exe] + command[1:], env=wine_env(args.prefix),
+                              timeout=RUN_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        fail(f"{command[0]} did not finish within {RUN_TIMEOUT} s under Wine")
+    return done.returncode
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -201,12 +219,17 @@ def main():
     cmp.add_argument("--native", required=True)
     cmp.add_argument("--game-dir", required=True)
     cmp.add_argument("flags", nargs=argparse.REMAINDER)
+    gtest = sub.add_parser("gtest")
+    gtest.add_argument("--prefix", required=True)
+    gtest.add_argument("--windows-bin", required=True)
+    gtest.add_argument("program", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     # Wine takes only an absolute prefix; the others are made absolute for the messages.
     for name in ("prefix", "windows_bin", "native", "game_dir"):
         if getattr(args, name, None):
             setattr(args, name, os.path.abspath(getattr(args, name)))
-    return make_prefix(args) if args.command == "prefix" else compare(args)
+    commands = {"prefix": make_prefix, "compare": compare, "gtest": run_gtest}
+    return commands[args.command](args)
 
 
 if __name__ == "__main__":

@@ -1,4 +1,4 @@
-// Cairo backend of the stand-in host's drawing calls.
+// Cairo painter of the stand-in host's picture (Linux builds).
 //
 // Every call makes its own cairo_t, so a call that puts Cairo into an error state (a degenerate
 // matrix, say) cannot spoil the calls after it. Rectangles are clipped to the image in 64-bit
@@ -13,14 +13,24 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
 
+#include "sim/raster_shared.h"
+#include "sim/text_runs.h"
+
 namespace standin {
+
+struct Canvas {
+    cairo_surface_t* surface;  // an ARGB32 image surface in a good state, owned
+    explicit Canvas(cairo_surface_t* s) : surface(s) {}
+    ~Canvas() { cairo_surface_destroy(surface); }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+};
 
 namespace {
 
@@ -46,13 +56,6 @@ void setSource(cairo_t* cr, uint32_t argb) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
 }
 
-uint32_t unpremultiply(uint32_t p) {
-    uint32_t a = p >> 24;
-    if (a == 0) return 0;
-    auto ch = [a](uint32_t v) { return std::min<uint32_t>(255, (v * 255 + a / 2) / a); };
-    return (a << 24) | (ch((p >> 16) & 0xFF) << 16) | (ch((p >> 8) & 0xFF) << 8) | ch(p & 0xFF);
-}
-
 uint32_t readPixel(cairo_surface_t* s, int x, int y) {
     if (!s || x < 0 || y < 0 || x >= cairo_image_surface_get_width(s) ||
         y >= cairo_image_surface_get_height(s))
@@ -63,19 +66,6 @@ uint32_t readPixel(cairo_surface_t* s, int x, int y) {
     uint32_t p;
     std::memcpy(&p, row + static_cast<size_t>(x) * 4, 4);
     return unpremultiply(p);
-}
-
-// Half-open pixel span [lo, hi) of a start and a length, cut to [0, limit).
-struct Span {
-    int lo, hi;
-    bool empty() const { return hi <= lo; }
-};
-
-Span clipSpan(int64_t start, int64_t length, int limit) {
-    int64_t lo = std::max<int64_t>(start, 0);
-    int64_t hi = std::min<int64_t>(start + length, limit);
-    if (hi <= lo) return {0, 0};
-    return {static_cast<int>(lo), static_cast<int>(hi)};
 }
 
 // A fresh context on the surface that paints whole pixels only.
@@ -105,99 +95,6 @@ cairo_surface_t* toArgb32(cairo_surface_t* src) {
 
 // ---- text ----
 
-struct Run {
-    uint32_t argb;
-    std::vector<uint32_t> codepoints;
-};
-using Line = std::vector<Run>;
-
-int hexValue(unsigned char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// "{RRGGBB}" at p: the colour (without alpha), or -1. Stops at the terminating zero.
-int64_t colourCode(const unsigned char* p) {
-    if (p[0] != '{') return -1;
-    uint32_t rgb = 0;
-    for (int i = 1; i <= 6; ++i) {
-        int v = hexValue(p[i]);
-        if (v < 0) return -1;
-        rgb = (rgb << 4) | static_cast<uint32_t>(v);
-    }
-    return p[7] == '}' ? static_cast<int64_t>(rgb) : -1;
-}
-
-// Decodes one UTF-8 sequence at p (not at the terminator). Returns its length; a byte that does
-// not start a well-formed sequence (overlong, surrogate, above U+10FFFF, cut short) gives
-// U+FFFD and length 1.
-int decodeUtf8(const unsigned char* p, uint32_t* cp) {
-    unsigned char b = p[0];
-    if (b < 0x80) {
-        *cp = b;
-        return 1;
-    }
-    int n;
-    uint32_t v;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (b >= 0xC2 && b <= 0xDF) {
-        n = 2;
-        v = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        n = 3;
-        v = b & 0x0F;
-        if (b == 0xE0) lo = 0xA0;
-        if (b == 0xED) hi = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        n = 4;
-        v = b & 0x07;
-        if (b == 0xF0) lo = 0x90;
-        if (b == 0xF4) hi = 0x8F;
-    } else {
-        *cp = 0xFFFD;
-        return 1;
-    }
-    for (int i = 1; i < n; ++i) {
-        unsigned char c = p[i];
-        unsigned char l = i == 1 ? lo : 0x80, h = i == 1 ? hi : 0xBF;
-        if (c < l || c > h) {  // also catches the terminator
-            *cp = 0xFFFD;
-            return 1;
-        }
-        v = (v << 6) | (c & 0x3F);
-    }
-    *cp = v;
-    return n;
-}
-
-std::vector<Line> layoutText(const char* text, uint32_t argb) {
-    std::vector<Line> lines(1);
-    const uint32_t alpha = argb & 0xFF000000u;
-    uint32_t colour = argb;
-    auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p) {
-        int64_t code = colourCode(p);
-        if (code >= 0) {
-            colour = alpha | static_cast<uint32_t>(code);
-            p += 8;
-            continue;
-        }
-        if (*p == '\n') {
-            lines.emplace_back();
-            ++p;
-            continue;
-        }
-        uint32_t cp;
-        p += decodeUtf8(p, &cp);
-        Line& line = lines.back();
-        if (line.empty() || line.back().argb != colour) line.push_back({colour, {}});
-        line.back().codepoints.push_back(cp);
-    }
-    return lines;
-}
-
 void appendUtf8(std::string& out, uint32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -224,32 +121,37 @@ bool printableAscii(const std::string& s) {
 
 // ---- Image ----
 
-Image::Image(cairo_surface_t* surface) : surface_(surface) {
-    if (!surface_ || cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_get_type(surface_) != CAIRO_SURFACE_TYPE_IMAGE)
-        throw std::invalid_argument("standin::Image needs a valid image surface");
-    if (cairo_image_surface_get_format(surface_) != CAIRO_FORMAT_ARGB32) {
-        cairo_surface_t* converted = toArgb32(surface_);
-        cairo_surface_destroy(surface_);
-        surface_ = converted;
-        if (!surface_) throw std::runtime_error("standin::Image: cannot convert to ARGB32");
+namespace {
+
+// A canvas owning an image surface in a good state, converted to ARGB32; null otherwise.
+std::unique_ptr<Canvas> argb32Canvas(cairo_surface_t* surface) {
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) {
+        cairo_surface_destroy(surface);
+        return nullptr;
     }
-}
-
-Image::~Image() {
-    if (surface_) cairo_surface_destroy(surface_);
-}
-
-Image::Image(Image&& other) noexcept : surface_(other.surface_) { other.surface_ = nullptr; }
-
-Image& Image::operator=(Image&& other) noexcept {
-    if (this != &other) {
-        if (surface_) cairo_surface_destroy(surface_);
-        surface_ = other.surface_;
-        other.surface_ = nullptr;
+    if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
+        cairo_surface_t* converted = toArgb32(surface);
+        cairo_surface_destroy(surface);
+        if (!converted) return nullptr;
+        surface = converted;
     }
-    return *this;
+    return std::make_unique<Canvas>(surface);
 }
+
+cairo_surface_t* surfaceOf(const Image& image) {
+    return image.canvas() ? image.canvas()->surface : nullptr;
+}
+
+}  // namespace
+
+Image::Image(std::unique_ptr<Canvas> canvas) : canvas_(std::move(canvas)) {
+    if (!canvas_) throw std::invalid_argument("standin::Image needs a picture");
+}
+
+Image::~Image() = default;
+Image::Image(Image&& other) noexcept = default;
+Image& Image::operator=(Image&& other) noexcept = default;
 
 std::unique_ptr<Image> Image::fromArgb(int width, int height, const uint32_t* pixels) {
     if (!pixels || width < 1 || height < 1 || width > maxScreenSide || height > maxScreenSide)
@@ -264,108 +166,90 @@ std::unique_ptr<Image> Image::fromArgb(int width, int height, const uint32_t* pi
     int stride = cairo_image_surface_get_stride(s);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            uint32_t c = pixels[static_cast<size_t>(y) * width + x];
-            uint32_t a = c >> 24;
-            auto pm = [a](uint32_t v) { return (v * a + 127) / 255; };
-            uint32_t p = (a << 24) | (pm((c >> 16) & 0xFF) << 16) | (pm((c >> 8) & 0xFF) << 8) |
-                         pm(c & 0xFF);
+            uint32_t p = premultiply(pixels[static_cast<size_t>(y) * width + x]);
             std::memcpy(data + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4, &p, 4);
         }
     }
     cairo_surface_mark_dirty(s);
-    return std::make_unique<Image>(s);
+    return std::make_unique<Image>(std::make_unique<Canvas>(s));
 }
 
-int Image::width() const { return surface_ ? cairo_image_surface_get_width(surface_) : 0; }
-int Image::height() const { return surface_ ? cairo_image_surface_get_height(surface_) : 0; }
-uint32_t Image::pixel(int x, int y) const { return readPixel(surface_, x, y); }
+int Image::width() const {
+    cairo_surface_t* s = surfaceOf(*this);
+    return s ? cairo_image_surface_get_width(s) : 0;
+}
+int Image::height() const {
+    cairo_surface_t* s = surfaceOf(*this);
+    return s ? cairo_image_surface_get_height(s) : 0;
+}
+uint32_t Image::pixel(int x, int y) const { return readPixel(surfaceOf(*this), x, y); }
 
 namespace {
-cairo_status_t readFromFile(void* closure, unsigned char* data, unsigned int length) {
-    auto* f = static_cast<FILE*>(closure);
-    return std::fread(data, 1, length, f) == length ? CAIRO_STATUS_SUCCESS
-                                                    : CAIRO_STATUS_READ_ERROR;
+
+struct PngBytes {
+    const std::string& bytes;
+    size_t at = 0;
+};
+
+cairo_status_t readFromBytes(void* closure, unsigned char* data, unsigned int length) {
+    auto* in = static_cast<PngBytes*>(closure);
+    if (in->bytes.size() - in->at < length) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, in->bytes.data() + in->at, length);
+    in->at += length;
+    return CAIRO_STATUS_SUCCESS;
 }
+
 }  // namespace
 
 std::unique_ptr<Image> loadPng(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return nullptr;
-    // Signature and IHDR: refuse oversized pictures before libpng allocates for them.
-    unsigned char head[24];
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    bool ok = std::fread(head, 1, sizeof head, f) == sizeof head &&
-              std::memcmp(head, signature, 8) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0;
-    if (ok) {
-        auto be32 = [](const unsigned char* b) {
-            return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
-        };
-        uint32_t w = be32(head + 16), h = be32(head + 20);
-        ok = w >= 1 && h >= 1 && w <= maxTextureSide && h <= maxTextureSide;
-    }
-    if (!ok || std::fseek(f, 0, SEEK_SET) != 0) {
-        std::fclose(f);
-        return nullptr;
-    }
-    cairo_surface_t* s = cairo_image_surface_create_from_png_stream(readFromFile, f);
-    std::fclose(f);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        return nullptr;
-    }
-    try {
-        return std::make_unique<Image>(s);
-    } catch (const std::exception&) {
-        return nullptr;
-    }
+    const std::optional<std::string> bytes = readWholePng(path);
+    if (!bytes) return nullptr;
+    PngBytes in{*bytes};
+    std::unique_ptr<Canvas> canvas =
+        argb32Canvas(cairo_image_surface_create_from_png_stream(readFromBytes, &in));
+    if (!canvas) return nullptr;
+    return std::make_unique<Image>(std::move(canvas));
 }
 
 // ---- Raster ----
 
-uint32_t Raster::backdrop(int y, int height) {
-    int64_t d = height > 1 ? height - 1 : 1;
-    int64_t yy = std::clamp<int64_t>(y, 0, d);
-    uint32_t r = static_cast<uint32_t>(70 + 110 * yy / d);
-    uint32_t g = static_cast<uint32_t>(96 + 100 * yy / d);
-    uint32_t b = static_cast<uint32_t>(128 + 90 * yy / d);
-    return 0xFF000000u | (r << 16) | (g << 8) | b;
-}
-
-Raster::Raster(int width, int height) : width_(width), height_(height), surface_(nullptr) {
+Raster::Raster(int width, int height) : width_(width), height_(height) {
     if (width < 1 || height < 1 || width > maxScreenSide || height > maxScreenSide)
         throw std::invalid_argument("standin::Raster: screen size " + std::to_string(width) + "x" +
                                     std::to_string(height) + " is outside 1.." +
                                     std::to_string(maxScreenSide) + " on a side");
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface_);
-        throw std::runtime_error("standin::Raster: cannot create a " + std::to_string(width) + "x" +
-                                 std::to_string(height) + " image");
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        throw std::runtime_error("standin::Raster: cannot create a " + std::to_string(width) +
+                                 "x" + std::to_string(height) + " image");
     }
+    canvas_ = std::make_unique<Canvas>(surface);
     clear();
 }
 
 void Raster::clear() {
-    cairo_surface_flush(surface_);
-    unsigned char* data = cairo_image_surface_get_data(surface_);
-    int stride = cairo_image_surface_get_stride(surface_);
+    cairo_surface_t* surface = canvas_->surface;
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < height_; ++y) {
         uint32_t c = backdrop(y, height_);
         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
         std::fill(row, row + width_, c);
     }
-    cairo_surface_mark_dirty(surface_);
+    cairo_surface_mark_dirty(surface);
 }
 
-Raster::~Raster() { cairo_surface_destroy(surface_); }
+Raster::~Raster() = default;
 
-uint32_t Raster::pixel(int x, int y) const { return readPixel(surface_, x, y); }
+uint32_t Raster::pixel(int x, int y) const { return readPixel(canvas_->surface, x, y); }
 
 void Raster::drawBox(int x, int y, int w, int h, uint32_t argb) {
     if (w <= 0 || h <= 0) return;
     Span sx = clipSpan(x, w, width_), sy = clipSpan(y, h, height_);
     if (sx.empty() || sy.empty()) return;
-    cairo_t* cr = pixelContext(surface_);
+    cairo_t* cr = pixelContext(canvas_->surface);
     setSource(cr, argb);
     cairo_rectangle(cr, sx.lo, sy.lo, sx.hi - sx.lo, sy.hi - sy.lo);
     cairo_fill(cr);
@@ -384,7 +268,7 @@ void Raster::drawBorderedBox(int x, int y, int w, int h, uint32_t fill, int bord
     int64_t b = borderWidth;
     Span ix = clipSpan(int64_t(x) + b, int64_t(w) - 2 * b, width_);
     Span iy = clipSpan(int64_t(y) + b, int64_t(h) - 2 * b, height_);
-    cairo_t* cr = pixelContext(surface_);
+    cairo_t* cr = pixelContext(canvas_->surface);
     setSource(cr, borderArgb);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_rectangle(cr, ox.lo, oy.lo, ox.hi - ox.lo, oy.hi - oy.lo);
@@ -395,7 +279,7 @@ void Raster::drawBorderedBox(int x, int y, int w, int h, uint32_t fill, int bord
 
 void Raster::drawTexture(const Image& tex, int x, int y, int w, int h, float rotationDegrees,
                          uint32_t tintArgb) {
-    if (w <= 0 || h <= 0 || !tex.surface() || !std::isfinite(rotationDegrees)) return;
+    if (w <= 0 || h <= 0 || !tex.canvas() || !std::isfinite(rotationDegrees)) return;
     if ((tintArgb >> 24) == 0) return;
     const double tw = tex.width(), th = tex.height();
     const double dw = w, dh = h;
@@ -431,7 +315,7 @@ void Raster::drawTexture(const Image& tex, int x, int y, int w, int h, float rot
     u1 = std::min(tw, u1 + mu), v1 = std::min(th, v1 + mv);
     if (u1 <= u0 || v1 <= v0) return;
 
-    cairo_surface_t* source = tex.surface();
+    cairo_surface_t* source = tex.canvas()->surface;
     cairo_surface_t* tinted = nullptr;
     if (tintArgb != 0xFFFFFFFFu) {
         tinted = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, tex.width(), tex.height());
@@ -441,10 +325,6 @@ void Raster::drawTexture(const Image& tex, int x, int y, int w, int h, float rot
         }
         cairo_surface_flush(source);
         cairo_surface_flush(tinted);
-        const uint32_t ta = tintArgb >> 24, tr = (tintArgb >> 16) & 0xFF,
-                       tg = (tintArgb >> 8) & 0xFF, tb = tintArgb & 0xFF;
-        // Premultiplied: alpha scales by ta, each colour by its tint channel and by ta.
-        auto mul = [](uint32_t v, uint32_t k) { return (v * k + 127) / 255; };
         const unsigned char* in = cairo_image_surface_get_data(source);
         unsigned char* out = cairo_image_surface_get_data(tinted);
         const int inStride = cairo_image_surface_get_stride(source);
@@ -453,9 +333,7 @@ void Raster::drawTexture(const Image& tex, int x, int y, int w, int h, float rot
             for (int col = 0; col < tex.width(); ++col) {
                 uint32_t p;
                 std::memcpy(&p, in + size_t(row) * inStride + size_t(col) * 4, 4);
-                uint32_t q = (mul(p >> 24, ta) << 24) |
-                             (mul(mul((p >> 16) & 0xFF, tr), ta) << 16) |
-                             (mul(mul((p >> 8) & 0xFF, tg), ta) << 8) | mul(mul(p & 0xFF, tb), ta);
+                const uint32_t q = tint(p, tintArgb);
                 std::memcpy(out + size_t(row) * outStride + size_t(col) * 4, &q, 4);
             }
         }
@@ -463,7 +341,7 @@ void Raster::drawTexture(const Image& tex, int x, int y, int w, int h, float rot
         source = tinted;
     }
 
-    cairo_t* cr = cairo_create(surface_);
+    cairo_t* cr = cairo_create(canvas_->surface);
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, rad);
     cairo_translate(cr, -dw / 2, -dh / 2);
@@ -545,7 +423,7 @@ cairo_t* fontContext(cairo_surface_t* surface, const FontStyle& font, cairo_font
 }
 
 // One run's codepoints from `start`, as many as print hands to Cairo at a time.
-std::string chunkAt(const Run& run, size_t start) {
+std::string chunkAt(const TextRun& run, size_t start) {
     std::string chunk;
     const size_t end = std::min(run.codepoints.size(), start + kChunkCodepoints);
     for (size_t k = start; k < end; ++k) appendUtf8(chunk, run.codepoints[k]);
@@ -557,17 +435,17 @@ std::string chunkAt(const Run& run, size_t start) {
 void Raster::print(const FontStyle& font, const char* text, uint32_t argb, float x, float y) {
     if (!text || !*text || font.height <= 0 || (argb >> 24) == 0 || !withinTextReach(x, y)) return;
     cairo_font_extents_t fe;
-    cairo_t* cr = fontContext(surface_, font, fe);
+    cairo_t* cr = fontContext(canvas_->surface, font, fe);
     if (!cr) return;
     const bool outline = (font.flags & fontFlagOutline) != 0;
     const double pad = outline ? 1.0 : 0.0;
-    const std::vector<Line> lines = layoutText(text, argb);
+    const std::vector<TextLine> lines = textLines(text, argb);
 
     // Draws one line's runs chunk by chunk, skipping chunks left of the screen and stopping
     // once the pen is past its right edge.
-    auto drawLine = [&](const Line& line, double baseline, bool outlinePass) {
+    auto drawLine = [&](const TextLine& line, double baseline, bool outlinePass) {
         double penX = x;
-        for (const Run& run : line) {
+        for (const TextRun& run : line) {
             for (size_t i = 0; i < run.codepoints.size(); i += kChunkCodepoints) {
                 if (penX - pad > width_) return;
                 const std::string chunk = chunkAt(run, i);
@@ -609,16 +487,16 @@ bool Raster::textInk(const FontStyle& font, const char* text, float x, float y,
                      PixelBox& ink) const {
     if (!text || !*text || font.height <= 0 || !withinTextReach(x, y)) return false;
     cairo_font_extents_t fe;
-    cairo_t* cr = fontContext(surface_, font, fe);
+    cairo_t* cr = fontContext(canvas_->surface, font, fe);
     if (!cr) return false;
     // The same lines, chunks and pen positions as print, without its stops at the screen's edges.
     bool any = false;
     double left = 0, top = 0, right = 0, bottom = 0;
-    const std::vector<Line> lines = layoutText(text, 0xFF000000u);
+    const std::vector<TextLine> lines = textLines(text, 0xFF000000u);
     for (size_t n = 0; n < lines.size(); ++n) {
         const double baseline = y + n * fe.height + fe.ascent;
         double penX = x;
-        for (const Run& run : lines[n]) {
+        for (const TextRun& run : lines[n]) {
             for (size_t i = 0; i < run.codepoints.size(); i += kChunkCodepoints) {
                 cairo_text_extents_t te;
                 cairo_text_extents(cr, chunkAt(run, i).c_str(), &te);
@@ -654,10 +532,10 @@ void Raster::blit(const Raster& source, const CropRect& from, int x, int y) {
     const int64_t dx = int64_t{x} + sx.lo - from.x, dy = int64_t{y} + sy.lo - from.y;
     const Span tx = clipSpan(dx, sx.hi - sx.lo, width_), ty = clipSpan(dy, sy.hi - sy.lo, height_);
     if (tx.empty() || ty.empty()) return;
-    cairo_surface_flush(source.surface_);
-    cairo_t* cr = cairo_create(surface_);
+    cairo_surface_flush(source.canvas_->surface);
+    cairo_t* cr = cairo_create(canvas_->surface);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, source.surface_, static_cast<double>(dx - sx.lo),
+    cairo_set_source_surface(cr, source.canvas_->surface, static_cast<double>(dx - sx.lo),
                              static_cast<double>(dy - sy.lo));
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_rectangle(cr, tx.lo, ty.lo, tx.hi - tx.lo, ty.hi - ty.lo);
@@ -682,7 +560,7 @@ bool Raster::writePng(const std::string& path, int scale, const CropRect* crop) 
     }
     cairo_t* cr = cairo_create(out);
     cairo_scale(cr, scale, scale);
-    cairo_set_source_surface(cr, surface_, -sx.lo, -sy.lo);
+    cairo_set_source_surface(cr, canvas_->surface, -sx.lo, -sy.lo);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);

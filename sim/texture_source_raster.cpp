@@ -1,5 +1,5 @@
-// Texture loading for a host that draws: the file is decoded as PNG through Cairo. A missing,
-// unreadable, truncated or corrupt file gives no texture.
+// Texture loading: the file is decoded as PNG by the picture's painter (Cairo on Linux, GDI+ on
+// Windows). A missing, unreadable, truncated or corrupt file gives no texture.
 #include "sim/raster.h"
 #include "sim/texture_source.h"
 

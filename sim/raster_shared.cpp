@@ -1,0 +1,115 @@
+// Pixel arithmetic, clipping and the PNG file check of both rasters, and the backdrop.
+#include "sim/raster_shared.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "sim/raster.h"
+
+namespace standin {
+
+uint32_t Raster::backdrop(int y, int height) {
+    int64_t d = height > 1 ? height - 1 : 1;
+    int64_t yy = std::clamp<int64_t>(y, 0, d);
+    uint32_t r = static_cast<uint32_t>(70 + 110 * yy / d);
+    uint32_t g = static_cast<uint32_t>(96 + 100 * yy / d);
+    uint32_t b = static_cast<uint32_t>(128 + 90 * yy / d);
+    return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+
+uint32_t premultiply(uint32_t c) {
+    uint32_t a = c >> 24;
+    auto pm = [a](uint32_t v) { return (v * a + 127) / 255; };
+    return (a << 24) | (pm((c >> 16) & 0xFF) << 16) | (pm((c >> 8) & 0xFF) << 8) | pm(c & 0xFF);
+}
+
+uint32_t unpremultiply(uint32_t p) {
+    uint32_t a = p >> 24;
+    if (a == 0) return 0;
+    auto ch = [a](uint32_t v) { return std::min<uint32_t>(255, (v * 255 + a / 2) / a); };
+    return (a << 24) | (ch((p >> 16) & 0xFF) << 16) | (ch((p >> 8) & 0xFF) << 8) | ch(p & 0xFF);
+}
+
+uint32_t tint(uint32_t p, uint32_t tintArgb) {
+    const uint32_t ta = tintArgb >> 24, tr = (tintArgb >> 16) & 0xFF, tg = (tintArgb >> 8) & 0xFF,
+                   tb = tintArgb & 0xFF;
+    // Premultiplied: alpha scales by ta, each colour by its tint channel and by ta.
+    auto mul = [](uint32_t v, uint32_t k) { return (v * k + 127) / 255; };
+    return (mul(p >> 24, ta) << 24) | (mul(mul((p >> 16) & 0xFF, tr), ta) << 16) |
+           (mul(mul((p >> 8) & 0xFF, tg), ta) << 8) | mul(mul(p & 0xFF, tb), ta);
+}
+
+Span clipSpan(int64_t start, int64_t length, int limit) {
+    int64_t lo = std::max<int64_t>(start, 0);
+    int64_t hi = std::min<int64_t>(start + length, limit);
+    if (hi <= lo) return {0, 0};
+    return {static_cast<int>(lo), static_cast<int>(hi)};
+}
+
+namespace {
+
+uint32_t be32(const unsigned char* b) {
+    return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+}
+
+// The CRC-32 PNG chunks carry (ISO 3309, reflected polynomial 0xEDB88320).
+uint32_t crc32(const unsigned char* data, size_t length) {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < length; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+bool wholePng(const std::string& bytes) {
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t size = bytes.size();
+    if (size < 8 + 25 || std::memcmp(data, signature, 8) != 0) return false;
+    if (be32(data + 8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+    const uint32_t w = be32(data + 16), h = be32(data + 20);
+    if (w < 1 || h < 1 || w > uint32_t(maxTextureSide) || h > uint32_t(maxTextureSide))
+        return false;
+    for (size_t at = 8; size - at >= 12;) {
+        const uint32_t length = be32(data + at);
+        if (length > size - at - 12) return false;  // the chunk runs past the end
+        const unsigned char* type = data + at + 4;
+        if (crc32(type, length + 4) != be32(type + 4 + length)) return false;
+        if (std::memcmp(type, "IEND", 4) == 0) return true;  // what follows it is ignored
+        at += 12 + size_t(length);
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::string> readWholePng(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::string bytes;
+    char buffer[1 << 16];
+    size_t n;
+    bool failed = false;
+    try {
+        while (bytes.size() <= maxPngBytes && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            bytes.append(buffer, n);
+    } catch (const std::bad_alloc&) {
+        failed = true;  // a texture the memory cannot hold is no texture
+    }
+    failed = failed || std::ferror(f) != 0 || bytes.size() > maxPngBytes;
+    std::fclose(f);
+    if (failed || !wholePng(bytes)) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace standin
