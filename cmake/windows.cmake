@@ -23,24 +23,8 @@ zorvex_add_plugin(zorvex-lite)
 set(ZORVEX_NATIVE_GAME_DIR ${PROJECT_SOURCE_DIR}/build/native/game CACHE PATH
     "Game folder of the native build, with the placeholder icon set")
 
-# The loader. Its image sits at 0x400000, without relocations so that it cannot be moved, and
-# carries two sections over the fixed game addresses (sim/game_image_win32.cpp). Wine maps such an
-# image with the gaps between its sections; a Windows loader need not.
-add_executable(zorvex-preview
-    ${PROJECT_SOURCE_DIR}/tools/preview/main_win32.cpp
-    ${PROJECT_SOURCE_DIR}/tools/preview/options.cpp
-    ${PROJECT_SOURCE_DIR}/tools/preview/sheet_sizes.cpp
-    ${PROJECT_SOURCE_DIR}/sim/game_image_win32.cpp)
-target_link_libraries(zorvex-preview PRIVATE standin-loader)
-target_compile_definitions(zorvex-preview PRIVATE
-    ZORVEX_DEFAULT_GAME_DIR="Z:${ZORVEX_NATIVE_GAME_DIR}")
-target_link_options(zorvex-preview PRIVATE
-    -Wl,--image-base=0x400000
-    -Wl,--disable-dynamicbase
-    -Wl,--disable-reloc-section
-    -Wl,--section-start=.zgm58d=0x58D000
-    -Wl,--section-start=.zgmb7c=0xB7C000)
-add_dependencies(zorvex-preview zorvex zorvex-lite)
+# The loader, zorvex-preview.exe.
+add_subdirectory(tools/preview)
 
 # The raster's own tests, the same source as the native raster-tests, built against GoogleTest's
 # sources (Debian's googletest) and run under Wine by the native build's tests.

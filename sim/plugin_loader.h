@@ -13,7 +13,8 @@ public:
     // itself waits for the first callEntry with the attach reason.
     // A config file, when given, is copied beside the module that is loaded as "zorvex.ini", where
     // the plug-in looks for it, as a player puts it beside the plug-in in the game's folder; the
-    // module is then always loaded from a folder of its own.
+    // module is then always loaded from a folder of its own (on Windows, unloaded at destruction,
+    // so that its copy there can be deleted).
     explicit PluginModule(const std::string& path, const std::string& configFile = {});
     // Leaves the module loaded unless asked: the host never unloads a plug-in, and callbacks
     // the module registered may still be called.

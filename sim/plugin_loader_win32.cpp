@@ -87,6 +87,8 @@ PluginModule::PluginModule(const std::string& path, const std::string& configFil
     folder_ = privateFolder(path);
     path_ = folder_ + "\\" + fileName(path);
     copied_ = true;
+    // Windows keeps a loaded module's file: the copy and its folder go only once it is unloaded.
+    unload_ = true;
     try {
         copyInto(path, path_, "plug-in");
         copyInto(configFile, folder_ + "\\" + configFileName, "config file");

@@ -3,15 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "sim/picture.h"
+#include "tests/frame_picture.h"
 #include "tests/harness.h"
 
 using harness::Plugin;
@@ -24,61 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Rect {
-    int x, y, w, h;
-    int centreX() const { return x + w / 2; }
-    int centreY() const { return y + h / 2; }
-};
-
-// The rectangles of the frame's calls of one kind, in drawing order.
-std::vector<Rect> rectsOf(const Lines& lines, const std::string& call) {
-    const std::regex pattern(call + R"( (?:tex:\d+ )?(-?\d+) (-?\d+) (-?\d+) (-?\d+) .*)");
-    std::vector<Rect> rects;
-    for (const std::string& line : lines) {
-        std::smatch m;
-        if (std::regex_match(line, m, pattern)) {
-            rects.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])});
-        }
-    }
-    return rects;
-}
-
-struct TextAt {
-    std::string text;
-    float x, y;
-};
-
-std::vector<TextAt> printsOf(const Lines& lines) {
-    const std::regex pattern(R"re(Print font:1 "(.*)" 0x[0-9A-F]{8} (\S+) (\S+) .*)re");
-    std::vector<TextAt> prints;
-    for (const std::string& line : lines) {
-        std::smatch m;
-        if (std::regex_match(line, m, pattern)) {
-            prints.push_back({m[1], std::stof(m[2]), std::stof(m[3])});
-        }
-    }
-    return prints;
-}
-
-int channel(uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
-
-// The backdrop at row y under a box of alpha 0x96 and colour black.
-void expectDarkened(uint32_t pixel, int y, int height) {
-    const uint32_t under = Raster::backdrop(y, height);
-    for (int shift : {16, 8, 0}) {
-        const double expected = channel(under, shift) * (1.0 - 0x96 / 255.0);
-        EXPECT_NEAR(channel(pixel, shift), expected, 1.0) << "row " << y << " shift " << shift;
-    }
-}
-
-bool isDarkenedBackdrop(uint32_t pixel, int y, int height) {
-    const uint32_t under = Raster::backdrop(y, height);
-    for (int shift : {16, 8, 0}) {
-        const double expected = channel(under, shift) * (1.0 - 0x96 / 255.0);
-        if (std::abs(channel(pixel, shift) - expected) > 1.0) return false;
-    }
-    return true;
-}
+using frame_picture::Rect;
+using frame_picture::rectsOf;
 
 // A frame of the plug-in with pictures on; the picture stays until pictures are turned off.
 struct PaintedFrame {
@@ -109,62 +54,10 @@ TEST_P(PictureAtResolution, PixelsLieWhereTheTraceDrewThem) {
     ASSERT_EQ(picture.width(), scene.width);
     ASSERT_EQ(picture.height(), scene.height);
 
-    // The background box: the backdrop darkened by its alpha, just inside its bottom-left corner,
-    // where nothing else draws; outside it the backdrop is untouched.
-    const std::vector<Rect> boxes = rectsOf(frame.lines, "DrawBox");
-    ASSERT_EQ(boxes.size(), 1u);
-    const Rect box = boxes[0];
-    expectDarkened(picture.pixel(box.x + 1, box.y + box.h - 2), box.y + box.h - 2, scene.height);
-    EXPECT_EQ(picture.pixel(box.x - 1, box.y + box.h - 2),
-              Raster::backdrop(box.y + box.h - 2, scene.height));
-
-    // The bars: their colour inside, a black 1-pixel border on every side.
-    const std::vector<Rect> bars = rectsOf(frame.lines, "DrawBorderedBox");
-    ASSERT_EQ(bars.size(), 4u);
-    const uint32_t colours[] = {0xFFFF8000, 0xFF3399FF, 0xFFFF0000, 0xFFFFFFFF};
-    for (std::size_t i = 0; i < bars.size(); ++i) {
-        const Rect bar = bars[i];
-        SCOPED_TRACE("bar " + std::to_string(i));
-        EXPECT_EQ(picture.pixel(bar.centreX(), bar.centreY()), colours[i]);
-        EXPECT_EQ(picture.pixel(bar.x + 1, bar.y + 1), colours[i]);
-        EXPECT_EQ(picture.pixel(bar.x + bar.w - 2, bar.y + bar.h - 2), colours[i]);
-        EXPECT_EQ(picture.pixel(bar.x, bar.centreY()), 0xFF000000u);
-        EXPECT_EQ(picture.pixel(bar.x + bar.w - 1, bar.centreY()), 0xFF000000u);
-        EXPECT_EQ(picture.pixel(bar.centreX(), bar.y), 0xFF000000u);
-        EXPECT_EQ(picture.pixel(bar.centreX(), bar.y + bar.h - 1), 0xFF000000u);
-    }
-
-    // The weapon tile and the stars: the tile's opaque border on its left edge half-way down,
-    // unlike the box around it; the star's gold at its centre.
-    const std::vector<Rect> textures = rectsOf(frame.lines, "DrawTexture");
-    ASSERT_EQ(textures.size(), 4u);  // the weapon and three stars
-    const int edgeX = textures[0].x + textures[0].w / 32, edgeY = textures[0].centreY();
-    EXPECT_FALSE(isDarkenedBackdrop(picture.pixel(edgeX, edgeY), edgeY, scene.height));
-    EXPECT_TRUE(isDarkenedBackdrop(picture.pixel(textures[0].x - 2, edgeY), edgeY, scene.height));
-    for (std::size_t i = 1; i < textures.size(); ++i) {
-        const uint32_t gold = picture.pixel(textures[i].centreX(), textures[i].centreY());
-        SCOPED_TRACE("star " + std::to_string(i));
-        EXPECT_GT(channel(gold, 16), 200);
-        EXPECT_GT(channel(gold, 8), 120);
-        EXPECT_LT(channel(gold, 0), 100);
-    }
-
-    // Text: light pixels in the band below and right of each number's top-left, where the box
-    // alone leaves none.
-    const std::vector<TextAt> prints = printsOf(frame.lines);
-    ASSERT_GE(prints.size(), 7u);
-    for (const TextAt& print : prints) {
-        SCOPED_TRACE("text \"" + print.text + "\"");
-        int lit = 0;
-        const int x0 = static_cast<int>(print.x), y0 = static_cast<int>(print.y);
-        for (int y = y0; y < y0 + 14; ++y) {
-            for (int x = x0; x < x0 + 8 * static_cast<int>(print.text.size()); ++x) {
-                const uint32_t p = picture.pixel(x, y);
-                if (channel(p, 16) > 150 || channel(p, 8) > 150) ++lit;
-            }
-        }
-        EXPECT_GT(lit, 5);
-    }
+    const std::vector<std::string> faults = frame_picture::faults(
+        frame.lines, scene.height, [&picture](int x, int y) { return picture.pixel(x, y); });
+    EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
+    EXPECT_EQ(rectsOf(frame.lines, "DrawTexture").size(), 4u);  // the weapon and three stars
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, PictureAtResolution,

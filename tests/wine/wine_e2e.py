@@ -6,12 +6,18 @@ their traces line for line.
       Checks that Wine and the Windows build are there and creates the Wine prefix once.
   wine_e2e.py compare --prefix DIR --windows-bin DIR --native PREVIEW --game-dir DIR -- FLAGS...
       One run of the table: FLAGS at --trace and at --trace=all, natively and under Wine.
+  wine_e2e.py picture --prefix DIR --windows-bin DIR --checker PICTURE_CHECK --game-dir DIR
+                      [--null FILE,...] -- FLAGS...
+      FLAGS with --trace --out under Wine: the PNG must pass picture-check's pixel checks at the
+      trace's coordinates, and each FILE must have loaded as a null texture.
   wine_e2e.py gtest   --prefix DIR --windows-bin DIR -- PROGRAM.exe [ARGS...]
       A GoogleTest program of the Windows build, under Wine; its status is the test's.
 
 The clock line's text (a Print of HH:MM:SS) is masked: the two runs read the clock at different
-moments. In FLAGS, {no-icons} and {some-icons} stand for game folders the driver makes, and
-{NAME.ini} for the config files of CONFIG_FILES.
+moments. In FLAGS, {no-icons}, {some-icons} and {bad-icons} stand for game folders the driver
+makes (none of the icons; a few and an unreadable star.png; all of them with fist.png empty,
+m4icon.png cut short and star.png damaged after a good header), and {NAME.ini} for the config
+files of CONFIG_FILES.
 """
 
 import argparse
@@ -103,7 +109,19 @@ def game_folders(root, game_dir):
         shutil.copy(os.path.join(source, name), icons)
     with open(os.path.join(icons, "star.png"), "wb") as bad:
         bad.write(b"not a picture\n")
-    folders = {"{no-icons}": none, "{some-icons}": some}
+    broken = os.path.join(root, "bad-icons")
+    shutil.copytree(os.path.join(game_dir, "SAMPFUNCS"), os.path.join(broken, "SAMPFUNCS"))
+    icons = os.path.join(broken, "SAMPFUNCS", "weapons_icons")
+    open(os.path.join(icons, "fist.png"), "wb").close()
+    with open(os.path.join(icons, "m4icon.png"), "r+b") as cut:
+        cut.truncate(60)
+    with open(os.path.join(icons, "star.png"), "r+b") as damaged:
+        star = bytearray(damaged.read())
+        for i in range(40, len(star), 7):
+            star[i] = i & 0xFF
+        damaged.seek(0)
+        damaged.write(star)
+    folders = {"{no-icons}": none, "{some-icons}": some, "{bad-icons}": broken}
     for name, content in CONFIG_FILES.items():
         path = os.path.join(root, name)
         with open(path, "wb") as config:
@@ -190,6 +208,35 @@ def compare(args):
     return 1 if failures else 0
 
 
+def picture(args):
+    exe = require_tools(args.windows_bin)
+    if not os.path.isfile(os.path.join(args.prefix, READY_MARK)):
+        fail(f"no Wine prefix at {args.prefix}: the test wine-prefix makes it")
+    flags = args.flags[1:] if args.flags[:1] == ["--"] else args.flags
+    with tempfile.TemporaryDirectory(prefix="zorvex-wine-") as root:
+        folders = game_folders(root, args.game_dir)
+        png = os.path.join(root, "hud.png")
+        command = ["wine", exe] + substitute(flags, folders, True) + ["--trace", "--out", "Z:" + png]
+        done = run(command, wine_env(args.prefix), "the Windows preview under Wine")
+        shown = " ".join(flags)
+        if done.returncode != 0 or not os.path.isfile(png):
+            fail(f"zorvex-preview.exe {shown} --out failed (status {done.returncode}):\n"
+                 f"{done.stderr.decode(errors='replace')}")
+        trace = done.stdout.decode("latin-1")
+        for name in filter(None, (args.null or "").split(",")):
+            loaded = f'LoadTextureFromFile "SAMPFUNCS\\\\weapons_icons\\\\{name}" -> null'
+            if loaded not in trace.split("\n"):
+                fail(f"{name} did not load as a null texture under Wine: no line {loaded}")
+        trace_file = os.path.join(root, "hud.trace")
+        with open(trace_file, "w", encoding="latin-1") as out:
+            out.write(trace)
+        check = subprocess.run([args.checker, trace_file, png], capture_output=True, text=True)
+        print(f"{shown}: {check.stdout.strip()}")
+        if check.returncode != 0:
+            print(check.stderr, file=sys.stderr)
+        return check.returncode
+
+
 def run_gtest(args):
     require_tools(args.windows_bin)
     if not os.path.isfile(os.path.join(args.prefix, READY_MARK)):
@@ -219,16 +266,24 @@ def main():
     cmp.add_argument("--native", required=True)
     cmp.add_argument("--game-dir", required=True)
     cmp.add_argument("flags", nargs=argparse.REMAINDER)
+    pic = sub.add_parser("picture")
+    pic.add_argument("--prefix", required=True)
+    pic.add_argument("--windows-bin", required=True)
+    pic.add_argument("--checker", required=True)
+    pic.add_argument("--game-dir", required=True)
+    pic.add_argument("--null")
+    pic.add_argument("flags", nargs=argparse.REMAINDER)
     gtest = sub.add_parser("gtest")
     gtest.add_argument("--prefix", required=True)
     gtest.add_argument("--windows-bin", required=True)
     gtest.add_argument("program", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     # Wine takes only an absolute prefix; the others are made absolute for the messages.
-    for name in ("prefix", "windows_bin", "native", "game_dir"):
+    for name in ("prefix", "windows_bin", "native", "game_dir", "checker"):
         if getattr(args, name, None):
             setattr(args, name, os.path.abspath(getattr(args, name)))
-    commands = {"prefix": make_prefix, "compare": compare, "gtest": run_gtest}
+    commands = {"prefix": make_prefix, "compare": compare, "picture": picture,
+                "gtest": run_gtest}
     return commands[args.command](args)
 
 

@@ -1,5 +1,7 @@
 // zorvex-preview: loads the plug-in into the stand-in host, plays a scripted sequence of
 // main-loop passes, frames and chat commands, and shows the result as a trace and a picture.
+// The same program on both platforms (zorvex-preview.exe on Windows, painting with GDI+); what
+// differs is in tools/preview/platform.h, and the render thread is native only.
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -9,11 +11,14 @@
 
 #include "sim/picture.h"
 #include "sim/plugin_loader.h"
-#include "sim/render_thread.h"
 #include "sim/standin.h"
 #include "tools/preview/options.h"
 #include "tools/preview/panel_crop.h"
+#include "tools/preview/platform.h"
 #include "tools/preview/sheet.h"
+#if ZORVEX_RENDER_THREAD
+#include "sim/render_thread.h"
+#endif
 
 namespace {
 
@@ -47,6 +52,7 @@ int writePicture(const preview::Options& options) {
     return 0;
 }
 
+#if ZORVEX_RENDER_THREAD
 // The events on this thread while a render thread presents the frames; a frame event waits for
 // the render thread's next frame.
 void playThreaded(const preview::Options& options) {
@@ -61,13 +67,22 @@ void playThreaded(const preview::Options& options) {
     }
     render.finish();
 }
+#endif
+
+// The events: on this thread, or with a render thread presenting the frames (--threads).
+void play(const preview::Options& options) {
+#if ZORVEX_RENDER_THREAD
+    if (options.threads > 0) return playThreaded(options);
+#endif
+    standin::run(options.events);
+}
 
 // The resolution sheet: the report on standard output once the picture is written, its path on
 // standard error.
 int runSheet(preview::Options& options) {
     std::vector<preview::SheetTile> tiles =
-        preview::drawTiles(options.lite ? ZORVEX_LITE_PLUGIN : ZORVEX_PLUGIN, options.config,
-                           options.scene, options.sheetSizes);
+        preview::drawTiles(preview::pluginPath(options.lite), options.config, options.scene,
+                           options.sheetSizes);
     std::unique_ptr<standin::Raster> sheet;
     try {
         sheet = preview::layOutSheet(tiles);
@@ -99,19 +114,21 @@ int runPreview(preview::Options& options) {
                      options.scene.width, options.scene.height, standin::maxScreenSide);
         return 2;
     }
-    if (!options.iconsGiven) options.scene.iconsDir = ZORVEX_DEFAULT_GAME_DIR;
+#if !ZORVEX_RENDER_THREAD
+    if (options.threads > 0) {
+        std::fprintf(stderr, "zorvex-preview: --threads: the Windows preview has no render thread\n");
+        return 2;
+    }
+#endif
+    if (!options.iconsGiven) options.scene.iconsDir = preview::defaultGameFolder();
     if (options.sheet) return runSheet(options);
 
     standin::resetHost(options.scene, options.trace);
     standin::echoTrace(stdout);
     standin::drawPictures(options.out.has_value());
-    standin::PluginModule plugin(options.lite ? ZORVEX_LITE_PLUGIN : ZORVEX_PLUGIN, options.config);
+    standin::PluginModule plugin(preview::pluginPath(options.lite), options.config);
     plugin.callEntry(standin::processAttach);
-    if (options.threads > 0) {
-        playThreaded(options);
-    } else {
-        standin::run(options.events);
-    }
+    play(options);
     std::fflush(stdout);
     return options.out ? writePicture(options) : 0;
 }
@@ -119,6 +136,7 @@ int runPreview(preview::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    preview::prepareStreams();
     const std::vector<std::string> args(argv + 1, argv + argc);
     preview::ParseResult parsed = preview::parseOptions(args);
     if (!parsed.error.empty()) {
@@ -134,6 +152,12 @@ int main(int argc, char** argv) {
         status = runPreview(parsed.options);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "zorvex-preview: %s\n", failure.what());
+    }
+    // On Windows the host's strings were made and destroyed in the host's heap by Microsoft's
+    // rules, some of them by the plug-in: whatever went wrong there shows in the heap's check.
+    if (status == 0 && !standin::hostHeapIsSound()) {
+        std::fputs("zorvex-preview: the host's heap fails HeapValidate\n", stderr);
+        status = 3;
     }
     standin::drawPictures(false);
     standin::releaseFontCaches();

@@ -1,0 +1,52 @@
+// zorvex-preview.exe loads zorvex.sf or zorvex-lite.sf from its own folder with LoadLibrary, so
+// the system runs the plug-in's start-up and DllMain, and takes the icons beside it when the
+// folder is laid out as the modder kit's.
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "tools/preview/platform.h"
+
+namespace preview {
+
+namespace {
+
+// The folder this program was started from, with its trailing backslash.
+std::string executableFolder() {
+    std::vector<char> path(MAX_PATH);
+    DWORD length;
+    while ((length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()))) ==
+           path.size()) {
+        path.resize(path.size() * 2);
+    }
+    std::string folder(path.data(), length);
+    const auto slash = folder.find_last_of("\\/");
+    folder.resize(slash == std::string::npos ? 0 : slash + 1);
+    return folder;
+}
+
+}  // namespace
+
+void prepareStreams() {
+    // Lines end in "\n" alone, as the native preview's.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+}
+
+std::string pluginPath(bool lite) {
+    return executableFolder() + (lite ? "zorvex-lite.sf" : "zorvex.sf");
+}
+
+// The icons beside the program, as the modder kit has them, or else the native build's
+// placeholder set.
+std::string defaultGameFolder() {
+    const std::string folder = executableFolder();
+    const DWORD icons = GetFileAttributesA((folder + "SAMPFUNCS\\weapons_icons").c_str());
+    if (icons != INVALID_FILE_ATTRIBUTES && (icons & FILE_ATTRIBUTE_DIRECTORY) != 0) return folder;
+    return ZORVEX_DEFAULT_GAME_DIR;
+}
+
+}  // namespace preview
