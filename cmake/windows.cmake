@@ -37,10 +37,11 @@ target_compile_options(gtest PUBLIC
 add_executable(raster-tests ${PROJECT_SOURCE_DIR}/tests/raster_test.cpp)
 target_link_libraries(raster-tests PRIVATE zorvex-raster gtest_main)
 
-# The release zip, dist/zorvex-VERSION.zip at the top of the source tree: the two plug-ins
-# without their debug information, the placeholder icons the native build draws, and the
-# install text.
+# The release: dist/zorvex-VERSION.zip for players, with the two plug-ins without their debug
+# information, the placeholder icons the native build draws and the install text; and
+# dist/zorvex-modkit-VERSION.zip for modders, the preview in one folder (cmake/dist/).
 set(ZORVEX_DIST_ZIP ${PROJECT_SOURCE_DIR}/dist/zorvex-${PROJECT_VERSION}.zip)
+set(ZORVEX_MODKIT_ZIP ${PROJECT_SOURCE_DIR}/dist/zorvex-modkit-${PROJECT_VERSION}.zip)
 add_custom_target(dist
     COMMAND ${CMAKE_COMMAND}
         -DZIP=${ZORVEX_DIST_ZIP}
@@ -50,6 +51,14 @@ add_custom_target(dist
         -DVERSION=${PROJECT_VERSION}
         -DSTRIP=${CMAKE_STRIP}
         -P ${PROJECT_SOURCE_DIR}/cmake/dist/make-zip.cmake
-    DEPENDS zorvex zorvex-lite
-    COMMENT "Packing ${ZORVEX_DIST_ZIP}"
+    COMMAND ${CMAKE_COMMAND}
+        -DZIP=${ZORVEX_MODKIT_ZIP}
+        -DWINDOWS_BIN=$<TARGET_FILE_DIR:zorvex-preview>
+        -DICON_DIR=${ZORVEX_NATIVE_GAME_DIR}/SAMPFUNCS/weapons_icons
+        -DREADME_TEXT=${PROJECT_SOURCE_DIR}/cmake/dist/MODKIT-README.txt
+        -DVERSION=${PROJECT_VERSION}
+        -DSTRIP=${CMAKE_STRIP}
+        -P ${PROJECT_SOURCE_DIR}/cmake/dist/make-modkit.cmake
+    DEPENDS zorvex zorvex-lite zorvex-preview standin-host sampfuncs-asi
+    COMMENT "Packing ${ZORVEX_DIST_ZIP} and ${ZORVEX_MODKIT_ZIP}"
     VERBATIM)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws the README's pictures with the preview: the default scene, the panel at 1366x768 cut
-# out and doubled, and the default scene's resolution sheet in the canvas layout and in the fit
-# layout (docs/zorvex-fit.ini). Run from anywhere after the native build (make preview builds it).
+# out and doubled, natively and by zorvex-preview.exe under Wine, and the default scene's
+# resolution sheet in the canvas layout and in the fit layout (docs/zorvex-fit.ini). Run from
+# anywhere after `make test` (which builds both previews and makes the Wine prefix used here).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preview=build/native/bin/zorvex-preview
@@ -9,3 +10,9 @@ preview=build/native/bin/zorvex-preview
 "$preview" --size 1366x768 --crop panel --scale 2 --out docs/panel-1366x768.png
 "$preview" --sheet --out docs/sheet.png
 "$preview" --sheet --config docs/zorvex-fit.ini --out docs/sheet-fit.png
+
+prefix=$PWD/build/native/tests/wine/wineprefix
+python3 tests/wine/wine_e2e.py prefix --prefix "$prefix" --windows-bin build/windows/bin >/dev/null
+WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY='' \
+    wine build/windows/bin/zorvex-preview.exe --size 1366x768 --crop panel --scale 2 \
+    --out "Z:$PWD/docs/panel-1366x768-wine.png"

@@ -30,26 +30,11 @@ set(stage ${ZIP}.stage)
 file(REMOVE_RECURSE ${stage})
 file(MAKE_DIRECTORY ${stage}/SAMPFUNCS/weapons_icons ${zip_dir})
 
+include(${CMAKE_CURRENT_LIST_DIR}/pack-stage.cmake)
 foreach(plugin zorvex.sf zorvex-lite.sf)
-    if(STRIP)
-        execute_process(
-            COMMAND ${STRIP} --strip-debug -o ${stage}/SAMPFUNCS/${plugin} ${PLUGIN_DIR}/${plugin}
-            COMMAND_ERROR_IS_FATAL ANY)
-    else()
-        file(COPY ${PLUGIN_DIR}/${plugin} DESTINATION ${stage}/SAMPFUNCS)
-    endif()
+    zorvex_copy_binary(${PLUGIN_DIR}/${plugin} ${stage}/SAMPFUNCS)
 endforeach()
 file(COPY ${icons} DESTINATION ${stage}/SAMPFUNCS/weapons_icons)
 set(ZORVEX_VERSION ${VERSION})
 configure_file(${INSTALL_TEXT} ${stage}/INSTALL.txt @ONLY NEWLINE_STYLE CRLF)
-
-# Files only, no folder entries, listed in a fixed order.
-file(GLOB_RECURSE members RELATIVE ${stage} ${stage}/*)
-list(SORT members)
-file(REMOVE ${ZIP})
-execute_process(
-    COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip -- ${members}
-    WORKING_DIRECTORY ${stage}
-    COMMAND_ERROR_IS_FATAL ANY)
-file(REMOVE_RECURSE ${stage})
-message(STATUS "Wrote ${ZIP}")
+zorvex_pack_stage(${stage} ${ZIP})

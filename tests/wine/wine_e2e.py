@@ -10,6 +10,9 @@ their traces line for line.
                       [--null FILE,...] -- FLAGS...
       FLAGS with --trace --out under Wine: the PNG must pass picture-check's pixel checks at the
       trace's coordinates, and each FILE must have loaded as a null texture.
+  wine_e2e.py kit     --prefix DIR --checker PICTURE_CHECK --zip MODKIT.zip
+      The modder kit unpacked alone: its zorvex-preview.exe loads every icon from beside itself
+      and paints pictures that pass picture-check.
   wine_e2e.py gtest   --prefix DIR --windows-bin DIR -- PROGRAM.exe [ARGS...]
       A GoogleTest program of the Windows build, under Wine; its status is the test's.
 
@@ -27,6 +30,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import zipfile
 
 READY_MARK = ".zorvex-prefix-ready"
 RUN_TIMEOUT = 120
@@ -208,6 +212,37 @@ def compare(args):
     return 1 if failures else 0
 
 
+def painted_run(exe, flags, env, checker, root, nulls=(), loaded_all=False):
+    """Runs zorvex-preview.exe FLAGS --trace --out under Wine and holds the PNG to picture-check.
+    Each of nulls must have loaded as a null texture; with loaded_all, no icon may have."""
+    png = os.path.join(root, "hud.png")
+    command = ["wine", exe] + flags + ["--trace", "--out", "Z:" + png]
+    done = run(command, env, "the Windows preview under Wine")
+    shown = " ".join(flags)
+    if done.returncode != 0 or not os.path.isfile(png):
+        fail(f"zorvex-preview.exe {shown} --out failed (status {done.returncode}):\n"
+             f"{done.stderr.decode(errors='replace')}")
+    trace = done.stdout.decode("latin-1")
+    lines = trace.split("\n")
+    for name in nulls:
+        loaded = f'LoadTextureFromFile "SAMPFUNCS\\\\weapons_icons\\\\{name}" -> null'
+        if loaded not in lines:
+            fail(f"{name} did not load as a null texture under Wine: no line {loaded}")
+    if loaded_all:
+        missing = [line for line in lines if line.startswith("LoadTextureFromFile") and
+                   line.endswith("-> null")]
+        if missing or not any(line.startswith("LoadTextureFromFile") for line in lines):
+            fail(f"zorvex-preview.exe {shown} did not load every icon: {missing[:3]}")
+    trace_file = os.path.join(root, "hud.trace")
+    with open(trace_file, "w", encoding="latin-1") as out:
+        out.write(trace)
+    check = subprocess.run([checker, trace_file, png], capture_output=True, text=True)
+    print(f"{shown}: {check.stdout.strip()}")
+    if check.returncode != 0:
+        print(check.stderr, file=sys.stderr)
+    return check.returncode
+
+
 def picture(args):
     exe = require_tools(args.windows_bin)
     if not os.path.isfile(os.path.join(args.prefix, READY_MARK)):
@@ -215,26 +250,26 @@ def picture(args):
     flags = args.flags[1:] if args.flags[:1] == ["--"] else args.flags
     with tempfile.TemporaryDirectory(prefix="zorvex-wine-") as root:
         folders = game_folders(root, args.game_dir)
-        png = os.path.join(root, "hud.png")
-        command = ["wine", exe] + substitute(flags, folders, True) + ["--trace", "--out", "Z:" + png]
-        done = run(command, wine_env(args.prefix), "the Windows preview under Wine")
-        shown = " ".join(flags)
-        if done.returncode != 0 or not os.path.isfile(png):
-            fail(f"zorvex-preview.exe {shown} --out failed (status {done.returncode}):\n"
-                 f"{done.stderr.decode(errors='replace')}")
-        trace = done.stdout.decode("latin-1")
-        for name in filter(None, (args.null or "").split(",")):
-            loaded = f'LoadTextureFromFile "SAMPFUNCS\\\\weapons_icons\\\\{name}" -> null'
-            if loaded not in trace.split("\n"):
-                fail(f"{name} did not load as a null texture under Wine: no line {loaded}")
-        trace_file = os.path.join(root, "hud.trace")
-        with open(trace_file, "w", encoding="latin-1") as out:
-            out.write(trace)
-        check = subprocess.run([args.checker, trace_file, png], capture_output=True, text=True)
-        print(f"{shown}: {check.stdout.strip()}")
-        if check.returncode != 0:
-            print(check.stderr, file=sys.stderr)
-        return check.returncode
+        nulls = [name for name in (args.null or "").split(",") if name]
+        return painted_run(exe, substitute(flags, folders, True), wine_env(args.prefix),
+                           args.checker, root, nulls)
+
+
+def kit(args):
+    """The modder kit unpacked on its own: its preview finds its plug-ins and icons beside it."""
+    if not os.path.isfile(os.path.join(args.prefix, READY_MARK)):
+        fail(f"no Wine prefix at {args.prefix}: the test wine-prefix makes it")
+    with tempfile.TemporaryDirectory(prefix="zorvex-kit-") as root:
+        with zipfile.ZipFile(args.zip) as archive:
+            archive.extractall(root)
+        exe = os.path.join(root, "zorvex-preview", "zorvex-preview.exe")
+        if not os.path.isfile(exe):
+            fail(f"{args.zip} has no zorvex-preview/zorvex-preview.exe")
+        status = 0
+        for flags in ([], ["--lite", "--size", "1366x768"]):
+            status |= painted_run(exe, flags, wine_env(args.prefix), args.checker, root,
+                                  loaded_all=True)
+        return status
 
 
 def run_gtest(args):
@@ -273,16 +308,20 @@ def main():
     pic.add_argument("--game-dir", required=True)
     pic.add_argument("--null")
     pic.add_argument("flags", nargs=argparse.REMAINDER)
+    kit_run = sub.add_parser("kit")
+    kit_run.add_argument("--prefix", required=True)
+    kit_run.add_argument("--checker", required=True)
+    kit_run.add_argument("--zip", required=True)
     gtest = sub.add_parser("gtest")
     gtest.add_argument("--prefix", required=True)
     gtest.add_argument("--windows-bin", required=True)
     gtest.add_argument("program", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     # Wine takes only an absolute prefix; the others are made absolute for the messages.
-    for name in ("prefix", "windows_bin", "native", "game_dir", "checker"):
+    for name in ("prefix", "windows_bin", "native", "game_dir", "checker", "zip"):
         if getattr(args, name, None):
             setattr(args, name, os.path.abspath(getattr(args, name)))
-    commands = {"prefix": make_prefix, "compare": compare, "picture": picture,
+    commands = {"prefix": make_prefix, "compare": compare, "picture": picture, "kit": kit,
                 "gtest": run_gtest}
     return commands[args.command](args)
 

@@ -1,0 +1,45 @@
+# Makes the modder kit, a preview of the HUD for Windows. Run with cmake -P and:
+#   ZIP           the zip to write
+#   WINDOWS_BIN   the Windows build's bin folder: zorvex-preview.exe, the stand-in host
+#                 (SAMPFUNCS.asi and its core zorvex-standin.dll) and the two plug-ins
+#   ICON_DIR      the folder of placeholder icons (the native build's game folder's
+#                 SAMPFUNCS/weapons_icons)
+#   README_TEXT   the kit's README template
+#   VERSION       the release version
+#   STRIP         optional: the MinGW strip, to leave the debug information out of the zip
+# The zip holds one folder, zorvex-preview/, with the programs, README.txt and
+# SAMPFUNCS/weapons_icons/*.png (the icons laid out as in a game folder, where the preview looks
+# for them by default), and nothing else.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/pack-stage.cmake)
+
+foreach(input ZIP WINDOWS_BIN ICON_DIR README_TEXT VERSION)
+    if(NOT DEFINED ${input})
+        message(FATAL_ERROR "make-modkit.cmake needs -D${input}=...")
+    endif()
+endforeach()
+# g++ builds these with their debug information; lld-link writes SAMPFUNCS.asi without any.
+set(gxx_programs zorvex-preview.exe zorvex-standin.dll zorvex.sf zorvex-lite.sf)
+foreach(program ${gxx_programs} SAMPFUNCS.asi)
+    if(NOT EXISTS ${WINDOWS_BIN}/${program})
+        message(FATAL_ERROR "no ${WINDOWS_BIN}/${program}: run `make windows` first")
+    endif()
+endforeach()
+file(GLOB icons ${ICON_DIR}/*.png)
+if(NOT icons)
+    message(FATAL_ERROR "no placeholder icons in ${ICON_DIR}: run `make native` first")
+endif()
+
+get_filename_component(zip_dir ${ZIP} DIRECTORY)
+set(stage ${ZIP}.stage)
+set(kit ${stage}/zorvex-preview)
+file(REMOVE_RECURSE ${stage})
+file(MAKE_DIRECTORY ${kit}/SAMPFUNCS/weapons_icons ${zip_dir})
+foreach(program ${gxx_programs})
+    zorvex_copy_binary(${WINDOWS_BIN}/${program} ${kit})
+endforeach()
+file(COPY ${WINDOWS_BIN}/SAMPFUNCS.asi DESTINATION ${kit})
+file(COPY ${icons} DESTINATION ${kit}/SAMPFUNCS/weapons_icons)
+set(ZORVEX_VERSION ${VERSION})
+configure_file(${README_TEXT} ${kit}/README.txt @ONLY NEWLINE_STYLE CRLF)
+zorvex_pack_stage(${stage} ${ZIP})
