@@ -10,6 +10,9 @@ their traces line for line.
                       [--null FILE,...] -- FLAGS...
       FLAGS with --trace --out under Wine: the PNG must pass picture-check's pixel checks at the
       trace's coordinates, and each FILE must have loaded as a null texture.
+  wine_e2e.py sheet   --prefix DIR --windows-bin DIR --native PREVIEW --game-dir DIR -- FLAGS...
+      FLAGS --sheet natively and under Wine: the sheets have the same size, and the layout
+      reports the same lines but for findings that name a text, whose ink the fonts decide.
   wine_e2e.py kit     --prefix DIR --checker PICTURE_CHECK --zip MODKIT.zip
       The modder kit unpacked alone: its zorvex-preview.exe loads every icon from beside itself
       and paints pictures that pass picture-check.
@@ -255,6 +258,55 @@ def picture(args):
                            args.checker, root, nulls)
 
 
+def png_size(path):
+    with open(path, "rb") as png:
+        head = png.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+
+
+def layout_findings(line):
+    """A report line's size and the findings that name no text (a text's name is quoted)."""
+    size, _, rest = line.partition(": ")
+    findings = [] if rest == "ok" else rest.split("; ")
+    return size, [finding for finding in findings if '"' not in finding]
+
+
+def sheet(args):
+    exe = require_tools(args.windows_bin)
+    if not os.path.isfile(os.path.join(args.prefix, READY_MARK)):
+        fail(f"no Wine prefix at {args.prefix}: the test wine-prefix makes it")
+    flags = args.flags[1:] if args.flags[:1] == ["--"] else args.flags
+    env = wine_env(args.prefix)
+    with tempfile.TemporaryDirectory(prefix="zorvex-sheet-") as root:
+        folders = game_folders(root, args.game_dir)
+        ours, theirs = os.path.join(root, "native.png"), os.path.join(root, "wine.png")
+        native = run([args.native] + substitute(flags, folders, False) + ["--sheet", "--out", ours],
+                     env, "the native preview")
+        wine = run(["wine", exe] + substitute(flags, folders, True) +
+                   ["--sheet", "--out", "Z:" + theirs], env, "the Windows preview under Wine")
+        for name, done, png in (("native", native, ours), ("Wine", wine, theirs)):
+            if done.returncode != 0 or png_size(png) is None:
+                fail(f"the {name} --sheet run failed (status {done.returncode}):\n"
+                     f"{done.stderr.decode(errors='replace')}")
+        if png_size(ours) != png_size(theirs):
+            fail(f"the sheets differ in size: native {png_size(ours)}, Wine {png_size(theirs)}")
+        a = native.stdout.decode("latin-1").splitlines()
+        b = wine.stdout.decode("latin-1").splitlines()
+        if len(a) != len(b):
+            fail(f"the reports have {len(a)} and {len(b)} lines")
+        failures = 0
+        for left, right in zip(a, b):
+            if layout_findings(left) != layout_findings(right):
+                print(f"DIFFER beyond the texts' ink:\n  native: {left}\n  Wine:   {right}")
+                failures += 1
+            elif left != right:
+                print(f"texts' ink only: {left.partition(':')[0]}")
+        print(f"{len(a)} sizes, the sheets {png_size(ours)[0]}x{png_size(ours)[1]}")
+        return 1 if failures else 0
+
+
 def kit(args):
     """The modder kit unpacked on its own: its preview finds its plug-ins and icons beside it."""
     if not os.path.isfile(os.path.join(args.prefix, READY_MARK)):
@@ -308,6 +360,12 @@ def main():
     pic.add_argument("--game-dir", required=True)
     pic.add_argument("--null")
     pic.add_argument("flags", nargs=argparse.REMAINDER)
+    sheet_run = sub.add_parser("sheet")
+    sheet_run.add_argument("--prefix", required=True)
+    sheet_run.add_argument("--windows-bin", required=True)
+    sheet_run.add_argument("--native", required=True)
+    sheet_run.add_argument("--game-dir", required=True)
+    sheet_run.add_argument("flags", nargs=argparse.REMAINDER)
     kit_run = sub.add_parser("kit")
     kit_run.add_argument("--prefix", required=True)
     kit_run.add_argument("--checker", required=True)
@@ -321,8 +379,8 @@ def main():
     for name in ("prefix", "windows_bin", "native", "game_dir", "checker", "zip"):
         if getattr(args, name, None):
             setattr(args, name, os.path.abspath(getattr(args, name)))
-    commands = {"prefix": make_prefix, "compare": compare, "picture": picture, "kit": kit,
-                "gtest": run_gtest}
+    commands = {"prefix": make_prefix, "compare": compare, "picture": picture, "sheet": sheet,
+                "kit": kit, "gtest": run_gtest}
     return commands[args.command](args)
 
 
