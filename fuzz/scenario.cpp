@@ -1,20 +1,22 @@
 #include "fuzz/scenario.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <limits>
+#include <random>
 #include <set>
 #include <stdexcept>
+#include <system_error>
 
 namespace scenario {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -145,27 +147,37 @@ void writeFile(const std::string& path, const void* bytes, std::size_t size) {
 
 std::string makeFolder(const std::string& root, const char* name,
                        std::initializer_list<const char*> icons, bool valid) {
-    const std::string game = root + "/" + name;
-    const std::string iconDir = game + "/SAMPFUNCS/weapons_icons";
-    for (const std::string& dir : {game, game + "/SAMPFUNCS", iconDir}) {
-        if (mkdir(dir.c_str(), 0700) != 0) throw std::runtime_error("cannot make " + dir);
+    const fs::path game = fs::path(root) / name;
+    const fs::path iconDir = game / "SAMPFUNCS" / "weapons_icons";
+    std::error_code error;
+    if (!fs::create_directories(iconDir, error)) {
+        throw std::runtime_error("cannot make " + iconDir.string());
     }
     for (const char* icon : icons) {
-        const std::string path = iconDir + "/" + icon;
+        const std::string path = (iconDir / icon).string();
         if (valid) writeFile(path, tinyPng, sizeof tinyPng);
         else writeFile(path, tinyPng, 20);  // the signature and a cut-off header
     }
-    return game;
+    return game.string();
 }
 
 }  // namespace
 
+std::string makeTempFolder(const char* stem) {
+    std::random_device entropy;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%s-%08x", stem, static_cast<unsigned>(entropy()));
+        const fs::path folder = fs::temp_directory_path() / name;
+        std::error_code error;
+        if (fs::create_directory(folder, error)) return folder.string();
+        if (error) break;
+    }
+    throw std::runtime_error(std::string("cannot make a temporary folder for ") + stem);
+}
+
 IconFolders::IconFolders() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string root = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                       "/zorvex-fuzz-XXXXXX";
-    if (mkdtemp(root.data()) == nullptr) throw std::runtime_error("cannot make " + root);
-    root_ = root;
+    root_ = makeTempFolder("zorvex-fuzz");
     const auto icons = {"fist.png", "grenadeicon.png", "m4icon.png", "nvgogglesicon.png",
                         "star.png"};
     folders_.push_back(makeFolder(root_, "few", icons, true));
@@ -177,17 +189,18 @@ IconFolders::IconFolders() {
 
 IconFolders::~IconFolders() {
     // Small and under a private name; removed file by file so nothing else can be touched.
+    std::error_code ignored;
     for (const std::string& game : folders_) {
-        const std::string iconDir = game + "/SAMPFUNCS/weapons_icons";
+        const fs::path iconDir = fs::path(game) / "SAMPFUNCS" / "weapons_icons";
         for (const char* icon : {"fist.png", "grenadeicon.png", "m4icon.png",
                                  "nvgogglesicon.png", "star.png"}) {
-            unlink((iconDir + "/" + icon).c_str());
+            fs::remove(iconDir / icon, ignored);
         }
-        rmdir(iconDir.c_str());
-        rmdir((game + "/SAMPFUNCS").c_str());
-        rmdir(game.c_str());
+        fs::remove(iconDir, ignored);
+        fs::remove(iconDir.parent_path(), ignored);
+        fs::remove(game, ignored);
     }
-    rmdir(root_.c_str());
+    fs::remove(root_, ignored);
 }
 
 const std::string& IconFolders::folder(unsigned index) const {

@@ -22,6 +22,9 @@ constexpr std::size_t maxPrintBytes = 255;
 // Keeps one input's run well under libFuzzer's two-second timeout.
 constexpr std::size_t maxSteps = 2000;
 
+// A new, empty folder of the user's temporary folder, named STEM and a random suffix.
+std::string makeTempFolder(const char* stem);
+
 // Game folders for the icon paths, made once per process under a temporary directory: a few
 // tiny valid icons (fist, grenade, m4, night-vision goggles and the star), none at all, and
 // files that are not images. Tiny pictures keep the textures the host never releases small.

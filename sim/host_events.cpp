@@ -45,6 +45,7 @@ void changeGame(const std::function<void()>& change) {
 
 const std::vector<std::string>& traceLines() { return hostState().trace; }
 void clearTrace() { hostState().trace.clear(); }
+void setTraceLevel(TraceLevel level) { hostState().traceLevel = level; }
 void echoTrace(std::FILE* stream) { hostState().echo = stream; }
 void observeCalls(std::function<void(const char*)> observer) {
     hostState().observer = std::move(observer);
@@ -119,10 +120,10 @@ bool presentFrame(PluginCallback present) {
     return result;
 }
 
-void frame() {
+bool frame() {
     HostState& host = hostState();
-    if (host.present == nullptr) return;
-    presentFrame(host.present);
+    if (host.present == nullptr) return false;
+    return presentFrame(host.present);
 }
 
 void reload(const std::string& text) {

@@ -75,13 +75,15 @@ STANDIN_API void applyScene();  // re-publishes GAME, PEDSELF and the fixed memo
 // Trace lines recorded since the reset; optionally echoed to a stream as they happen.
 STANDIN_API const std::vector<std::string>& traceLines();
 STANDIN_API void clearTrace();
+// Changes what the trace records from the next call on, keeping everything else.
+STANDIN_API void setTraceLevel(TraceLevel level);
 STANDIN_API void echoTrace(std::FILE* stream);
 // Called with each host call's name as the plug-in makes it (at any trace level).
 STANDIN_API void observeCalls(std::function<void(const char* name)> observer);
 
 // The host calling into the plug-in. Each does nothing when its callback is not registered.
 STANDIN_API void tick();
-STANDIN_API void frame();
+STANDIN_API bool frame();  // the callback's result; false when none is registered
 STANDIN_API void reload(const std::string& text);
 STANDIN_API void destroy();
 STANDIN_API void run(const std::vector<Event>& events);
