@@ -1,7 +1,8 @@
 # The Windows build (configured with cmake/mingw-i686.cmake, preset "windows"): the plug-ins
 # zorvex.sf and zorvex-lite.sf, the stand-in host SAMPFUNCS.asi they import from (in Microsoft's
 # C++ ABI, cmake/msvc_host.cmake) and its core zorvex-standin.dll, the loader zorvex-preview.exe,
-# and the release zip (target dist). Included from the root CMakeLists.txt.
+# the programs the Wine load tests run, and the release zip (target dist). Included from the root
+# CMakeLists.txt.
 
 # Every module needs only system DLLs (the plug-ins SAMPFUNCS.asi too): the C and C++ runtimes
 # are linked in.
@@ -23,8 +24,37 @@ zorvex_add_plugin(zorvex-lite)
 set(ZORVEX_NATIVE_GAME_DIR ${PROJECT_SOURCE_DIR}/build/native/game CACHE PATH
     "Game folder of the native build, with the placeholder icon set")
 
+# A program that loads plug-ins. Its image sits at 0x400000, without relocations so that it
+# cannot be moved, and carries two sections over the fixed game addresses
+# (sim/game_image_win32.cpp). Wine maps such an image with the gaps between its sections; a
+# Windows loader need not.
+function(zorvex_add_loader_program name)
+    add_executable(${name} ${ARGN} ${PROJECT_SOURCE_DIR}/sim/game_image_win32.cpp)
+    target_link_libraries(${name} PRIVATE standin-loader)
+    target_link_options(${name} PRIVATE
+        -Wl,--image-base=0x400000
+        -Wl,--disable-dynamicbase
+        -Wl,--disable-reloc-section
+        -Wl,--section-start=.zgm58d=0x58D000
+        -Wl,--section-start=.zgmb7c=0xB7C000)
+    add_dependencies(${name} zorvex zorvex-lite)
+endfunction()
+
 # The loader, zorvex-preview.exe.
 add_subdirectory(tools/preview)
+
+# The Wine load tests' programs (tests/wine/CMakeLists.txt runs them): the fuzz target's
+# scenarios and the soak, with the decoder, the checks and the scene sequence of the native
+# tests.
+add_library(fuzz-scenario STATIC ${PROJECT_SOURCE_DIR}/fuzz/scenario.cpp)
+target_link_libraries(fuzz-scenario PUBLIC standin-loader)
+zorvex_add_loader_program(zorvex-wine-scenarios ${PROJECT_SOURCE_DIR}/tests/wine/scenarios_win32.cpp)
+target_link_libraries(zorvex-wine-scenarios PRIVATE fuzz-scenario)
+zorvex_add_loader_program(zorvex-wine-soak
+    ${PROJECT_SOURCE_DIR}/tests/wine/soak_win32.cpp
+    ${PROJECT_SOURCE_DIR}/tests/soak.cpp
+    ${PROJECT_SOURCE_DIR}/tests/resident_memory_win32.cpp)
+target_link_libraries(zorvex-wine-soak PRIVATE fuzz-scenario psapi)
 
 # The raster's own tests, the same source as the native raster-tests, built against GoogleTest's
 # sources (Debian's googletest) and run under Wine by the native build's tests.

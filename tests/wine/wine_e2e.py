@@ -17,7 +17,9 @@ their traces line for line.
       The modder kit unpacked alone: its zorvex-preview.exe loads every icon from beside itself
       and paints pictures that pass picture-check.
   wine_e2e.py gtest   --prefix DIR --windows-bin DIR -- PROGRAM.exe [ARGS...]
-      A GoogleTest program of the Windows build, under Wine; its status is the test's.
+      A GoogleTest program of the Windows build, or another program that prints its findings
+      and exits with its status (the load tests', the Wine bench), under Wine; its status is the
+      test's.
 
 The clock line's text (a Print of HH:MM:SS) is masked: the two runs read the clock at different
 moments. In FLAGS, {no-icons}, {some-icons} and {bad-icons} stand for game folders the driver
