@@ -40,7 +40,8 @@ test: native windows
 	$(MAKE) sanitize
 	$(MAKE) tsan
 
-bench: native
+# The native benchmark, then the Windows plug-ins' frames under Wine.
+bench: native windows
 	scripts/bench.sh
 
 fuzz: deps

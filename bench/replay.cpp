@@ -7,8 +7,6 @@
 // drawn; GAME and PEDSELF read anew for every game operation.
 #include "bench/replay.h"
 
-#include <benchmark/benchmark.h>
-
 #include <charconv>
 #include <cstring>
 #include <memory>
@@ -39,6 +37,14 @@ constexpr std::size_t localActiveOffset = 0x0C;
 constexpr std::size_t currentWeaponIdOffset = 0x165;
 constexpr std::uintptr_t orangeValueAddress = 0xB7CDB4;
 constexpr std::uintptr_t starCountAddress = 0x58DB60;
+
+// The value must be made, and the call or read that gave it kept, though nothing uses it: what
+// Google Benchmark's DoNotOptimize does for such a value, for the Windows build too, which has
+// no Google Benchmark.
+template <typename T>
+inline __attribute__((always_inline)) void keep(const T& value) {
+    asm volatile("" : : "r,m"(value) : "memory");
+}
 
 template <typename T>
 T readAt(const void* base, std::size_t offset) {
@@ -355,36 +361,36 @@ void Replay::frame() {
     op_getGame: game = api_.getGame(); NEXT_OP();
     op_getRender: render = api_.getRender(); NEXT_OP();
     op_getSAMP: samp = api_.getSAMP(); NEXT_OP();
-    op_getChat: benchmark::DoNotOptimize(samp->getChat()); NEXT_OP();
+    op_getChat: keep(samp->getChat()); NEXT_OP();
     op_getPlayers: {
         pool = samp->getPlayers();
         if (pool == nullptr) NEXT_OP();
-        benchmark::DoNotOptimize(readAt<uint16_t>(pool, localPlayerIdOffset));
+        keep(readAt<uint16_t>(pool, localPlayerIdOffset));
         const void* local = readAt<const void*>(pool, localPlayerOffset);
         if (local == nullptr) NEXT_OP();
-        benchmark::DoNotOptimize(readAt<int32_t>(local, localActiveOffset));
-        benchmark::DoNotOptimize(readAt<uint8_t>(local, currentWeaponIdOffset));
+        keep(readAt<int32_t>(local, localActiveOffset));
+        keep(readAt<uint8_t>(local, currentWeaponIdOffset));
         NEXT_OP();
     }
     op_getScreenResolution: {
         int width = 0;
         int height = 0;
         game->getScreenResolution(&width, &height);
-        benchmark::DoNotOptimize(width);
-        benchmark::DoNotOptimize(height);
+        keep(width);
+        keep(height);
         NEXT_OP();
     }
-    op_isGTAMenuActive: benchmark::DoNotOptimize(game->isGTAMenuActive()); NEXT_OP();
-    op_IsInitialized: benchmark::DoNotOptimize(samp->IsInitialized()); NEXT_OP();
+    op_isGTAMenuActive: keep(game->isGTAMenuActive()); NEXT_OP();
+    op_IsInitialized: keep(samp->IsInitialized()); NEXT_OP();
     op_GetPlayerName:
-        benchmark::DoNotOptimize(pool->GetPlayerName(op->number[0]));
+        keep(pool->GetPlayerName(op->number[0]));
         NEXT_OP();
-    op_BeginRender: benchmark::DoNotOptimize(render->BeginRender()); NEXT_OP();
+    op_BeginRender: keep(render->BeginRender()); NEXT_OP();
     op_EndRender: render->EndRender(); NEXT_OP();
     op_DrawBox:
         render->DrawBox(op->number[0], op->number[1], op->number[2], op->number[3],
                         op->colour[0]);
-        benchmark::DoNotOptimize(readAt<float>(reinterpret_cast<const void*>(
+        keep(readAt<float>(reinterpret_cast<const void*>(
                                                    orangeValueAddress), 0));
         NEXT_OP();
     op_DrawBorderedBox:
@@ -392,7 +398,7 @@ void Replay::frame() {
                                 op->colour[0], op->number[4], op->colour[1]);
         NEXT_OP();
     op_DrawTexture:
-        benchmark::DoNotOptimize(
+        keep(
             readAt<int32_t>(reinterpret_cast<const void*>(starCountAddress), 0));
         render->DrawTexture(static_cast<stTextureInfo*>(op->handle), op->number[0],
                             op->number[1], op->number[2], op->number[3], op->real[0],
@@ -404,33 +410,33 @@ void Replay::frame() {
             rect<float>{op->real[2], op->real[3], op->real[4], op->real[5]});
         NEXT_OP();
     op_gameState:
-        benchmark::DoNotOptimize(callSlot<int32_t>(GAME, gameStateSlot));
+        keep(callSlot<int32_t>(GAME, gameStateSlot));
         NEXT_OP();
     op_stockHud:
-        benchmark::DoNotOptimize(callSlot<const void*>(GAME, stockHudSlot));
+        keep(callSlot<const void*>(GAME, stockHudSlot));
         NEXT_OP();
     op_moneySource: source = callSlot<const void*>(GAME, moneySourceSlot); NEXT_OP();
-    op_money: benchmark::DoNotOptimize(callSlot<int32_t>(source, moneySlot)); NEXT_OP();
+    op_money: keep(callSlot<int32_t>(source, moneySlot)); NEXT_OP();
     op_redValue:
-        benchmark::DoNotOptimize(callSlot<float>(PEDSELF, redValueSlot));
+        keep(callSlot<float>(PEDSELF, redValueSlot));
         NEXT_OP();
     op_whiteValue:
-        benchmark::DoNotOptimize(callSlot<float>(PEDSELF, whiteValueSlot));
+        keep(callSlot<float>(PEDSELF, whiteValueSlot));
         NEXT_OP();
     op_blueValue:
-        benchmark::DoNotOptimize(callSlot<float>(PEDSELF, blueValueSlot));
+        keep(callSlot<float>(PEDSELF, blueValueSlot));
         NEXT_OP();
     op_currentWeaponSlot:
-        benchmark::DoNotOptimize(callSlot<int32_t>(PEDSELF, currentWeaponSlotSlot));
+        keep(callSlot<int32_t>(PEDSELF, currentWeaponSlotSlot));
         NEXT_OP();
     op_weaponInSlot:
         weapon = callSlot<const void*>(PEDSELF, weaponInSlotSlot, op->number[0]);
         NEXT_OP();
     op_ammoInClip:
-        benchmark::DoNotOptimize(callSlot<int32_t>(weapon, ammoInClipSlot));
+        keep(callSlot<int32_t>(weapon, ammoInClipSlot));
         NEXT_OP();
     op_ammoTotal:
-        benchmark::DoNotOptimize(callSlot<int32_t>(weapon, ammoTotalSlot));
+        keep(callSlot<int32_t>(weapon, ammoTotalSlot));
         NEXT_OP();
 #undef NEXT_OP
 }

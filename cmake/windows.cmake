@@ -1,8 +1,8 @@
 # The Windows build (configured with cmake/mingw-i686.cmake, preset "windows"): the plug-ins
 # zorvex.sf and zorvex-lite.sf, the stand-in host SAMPFUNCS.asi they import from (in Microsoft's
 # C++ ABI, cmake/msvc_host.cmake) and its core zorvex-standin.dll, the loader zorvex-preview.exe,
-# the programs the Wine load tests run, and the release zip (target dist). Included from the root
-# CMakeLists.txt.
+# the programs the Wine load tests and the Wine bench run, and the release zip (target dist).
+# Included from the root CMakeLists.txt.
 
 # Every module needs only system DLLs (the plug-ins SAMPFUNCS.asi too): the C and C++ runtimes
 # are linked in.
@@ -55,6 +55,14 @@ zorvex_add_loader_program(zorvex-wine-soak
     ${PROJECT_SOURCE_DIR}/tests/soak.cpp
     ${PROJECT_SOURCE_DIR}/tests/resident_memory_win32.cpp)
 target_link_libraries(zorvex-wine-soak PRIVATE fuzz-scenario psapi)
+
+# The frame against its replayed floor under Wine (`make bench`, scripts/bench.sh). The replay
+# calls the host's members as the plug-in does, through the host's import library.
+zorvex_add_loader_program(zorvex-wine-bench
+    ${PROJECT_SOURCE_DIR}/bench/wine_bench_win32.cpp
+    ${PROJECT_SOURCE_DIR}/bench/replay.cpp)
+add_dependencies(zorvex-wine-bench host-names)
+target_link_libraries(zorvex-wine-bench PRIVATE ${ZORVEX_HOST_IMPORT_LIBRARY})
 
 # The raster's own tests, the same source as the native raster-tests, built against GoogleTest's
 # sources (Debian's googletest) and run under Wine by the native build's tests.

@@ -13,8 +13,10 @@
 #                std::string)
 #      stand-in  libSAMPFUNCS.so, the host calls themselves
 #      replay    the floor's own loop over its recorded calls
-# 2. zorvex-frame-bench: frame and floor timed with Google Benchmark, allocations per frame; its
-#    table ends the output.
+# 2. zorvex-frame-bench: frame and floor timed with Google Benchmark, allocations per frame.
+# 3. zorvex-wine-bench.exe under Wine: the shipped zorvex-lite.sf and zorvex.sf, each frame
+#    against its floor replayed in the same process, in a plain timing loop (the fastest of
+#    repeated batches); its table and its two lines end the output.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -22,6 +24,7 @@ bin=build/native/bin
 frames=${BENCH_FRAMES:-2000}
 
 cmake --build --preset native --target zorvex-frame-bench zorvex-frame-driver
+cmake --build --preset windows
 
 # Prints "total plugin runtime standin replay" per frame for one callgrind output file; $2 is
 # frame or floor. In a frame, code of the executable that runs is runtime code it carries (the
@@ -83,3 +86,11 @@ else
 fi
 
 "$bin/zorvex-frame-bench" --benchmark_color=false "$@"
+
+# The Wine prefix of the Wine tests, made once and shared with them.
+windows_bin=$PWD/build/windows/bin
+prefix=$PWD/build/native/tests/wine/wineprefix
+wine_run=tests/wine/wine_e2e.py
+python3 "$wine_run" prefix --prefix "$prefix" --windows-bin "$windows_bin" >/dev/null
+python3 "$wine_run" gtest --prefix "$prefix" --windows-bin "$windows_bin" -- \
+    zorvex-wine-bench.exe "Z:$windows_bin" "Z:$PWD/build/native/game"
