@@ -310,6 +310,9 @@ public:
             play(step);
         }
         standin::observeCalls(nullptr);
+        // The reload texts crossed into the plug-in as the host's strings, the long ones in the
+        // host's heap, which the plug-in's handler freed there.
+        expect(standin::hostHeapIsSound(), "the host's heap fails its check after the run");
         return findings_;
     }
 

@@ -308,6 +308,7 @@ public:
         look();
         clearTrace();
         standin::observeCalls(nullptr);
+        if (!standin::hostHeapIsSound()) fail("the host's heap fails its check after the run");
         rssAtEnd_ = residentBytes();
         texturesAtEnd_ = standin::texturesCreated();
     }
