@@ -1,5 +1,6 @@
 #include "fuzz/scenario.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <set>
@@ -446,6 +448,21 @@ private:
 
 std::vector<std::string> play(const Scenario& scenario, standin::PluginModule& module) {
     return Checker(scenario, module).run();
+}
+
+std::vector<Input> inputsIn(const std::string& folder) {
+    std::vector<Input> inputs;
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) return inputs;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (!entry.is_regular_file() || entry.path().filename().string().front() == '.') continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        inputs.push_back({entry.path().filename().string(),
+                          {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()}});
+    }
+    std::sort(inputs.begin(), inputs.end(),
+              [](const Input& a, const Input& b) { return a.name < b.name; });
+    return inputs;
 }
 
 std::string describe(const standin::Scene& s) {

@@ -72,6 +72,14 @@ void prepareHost(const Scenario& scenario);
 // with the step where it happened; empty when all held.
 std::vector<std::string> play(const Scenario& scenario, standin::PluginModule& module);
 
+// One input file of a folder of inputs (the seed corpus, the found failures).
+struct Input {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+// The folder's files by name, leaving out hidden ones; none when there is no such folder.
+std::vector<Input> inputsIn(const std::string& folder);
+
 // A readable listing of the scenario, for a failure report.
 std::string describe(const Scenario& scenario);
 // The scene alone, on one line.

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,27 +12,6 @@
 #include "fuzz/scenario.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-struct Input {
-    std::string name;
-    std::vector<uint8_t> bytes;
-};
-
-std::vector<Input> inputsIn(const fs::path& folder) {
-    std::vector<Input> inputs;
-    if (!fs::is_directory(folder)) return inputs;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        if (!entry.is_regular_file() || entry.path().filename().string().front() == '.') continue;
-        std::ifstream file(entry.path(), std::ios::binary);
-        inputs.push_back({entry.path().filename().string(),
-                          {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()}});
-    }
-    std::sort(inputs.begin(), inputs.end(),
-              [](const Input& a, const Input& b) { return a.name < b.name; });
-    return inputs;
-}
 
 const scenario::IconFolders& folders() {
     static const scenario::IconFolders made;
@@ -47,10 +25,10 @@ std::vector<std::string> playThrough(const char* plugin, const std::vector<uint8
     return scenario::play(input, module);
 }
 
-void playAll(const fs::path& folder, bool mustHaveSome) {
-    const std::vector<Input> inputs = inputsIn(folder);
+void playAll(const std::string& folder, bool mustHaveSome) {
+    const std::vector<scenario::Input> inputs = scenario::inputsIn(folder);
     if (mustHaveSome) ASSERT_FALSE(inputs.empty()) << "no inputs in " << folder;
-    for (const Input& input : inputs) {
+    for (const scenario::Input& input : inputs) {
         for (const char* plugin : {ZORVEX_PLUGIN, ZORVEX_LITE_PLUGIN}) {
             const std::vector<std::string> findings = playThrough(plugin, input.bytes);
             std::string report;

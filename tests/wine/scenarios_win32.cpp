@@ -8,41 +8,13 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "fuzz/scenario.h"
-
-namespace {
-
-namespace fs = std::filesystem;
-
-struct Input {
-    std::string name;
-    std::vector<uint8_t> bytes;
-};
-
-// The folder's files by name, leaving out hidden ones, as the native scenario tests read them.
-std::vector<Input> inputsIn(const fs::path& folder) {
-    std::vector<Input> inputs;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        if (!entry.is_regular_file() || entry.path().filename().string().front() == '.') continue;
-        std::ifstream file(entry.path(), std::ios::binary);
-        inputs.push_back({entry.path().filename().string(),
-                          {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()}});
-    }
-    std::sort(inputs.begin(), inputs.end(),
-              [](const Input& a, const Input& b) { return a.name < b.name; });
-    return inputs;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
@@ -56,11 +28,11 @@ int main(int argc, char** argv) {
         int played = 0;
         int failed = 0;
         for (int i = 2; i < argc; ++i) {
-            if (!fs::is_directory(argv[i])) {
+            if (!std::filesystem::is_directory(argv[i])) {
                 std::fprintf(stderr, "zorvex-wine-scenarios: no folder %s\n", argv[i]);
                 return 2;
             }
-            for (const Input& input : inputsIn(argv[i])) {
+            for (const scenario::Input& input : scenario::inputsIn(argv[i])) {
                 const scenario::Scenario decoded =
                     scenario::decode(input.bytes.data(), input.bytes.size(), folders);
                 scenario::prepareHost(decoded);
