@@ -390,16 +390,14 @@ void Replay::frame() {
     op_DrawBox:
         render->DrawBox(op->number[0], op->number[1], op->number[2], op->number[3],
                         op->colour[0]);
-        keep(readAt<float>(reinterpret_cast<const void*>(
-                                                   orangeValueAddress), 0));
+        keep(readAt<float>(reinterpret_cast<const void*>(orangeValueAddress), 0));
         NEXT_OP();
     op_DrawBorderedBox:
         render->DrawBorderedBox(op->number[0], op->number[1], op->number[2], op->number[3],
                                 op->colour[0], op->number[4], op->colour[1]);
         NEXT_OP();
     op_DrawTexture:
-        keep(
-            readAt<int32_t>(reinterpret_cast<const void*>(starCountAddress), 0));
+        keep(readAt<int32_t>(reinterpret_cast<const void*>(starCountAddress), 0));
         render->DrawTexture(static_cast<stTextureInfo*>(op->handle), op->number[0],
                             op->number[1], op->number[2], op->number[3], op->real[0],
                             op->colour[0]);

@@ -31,14 +31,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Build {
-    const char* name;
     const char* file;
     double budget;  // the most frame/floor may be
 };
 
 const Build builds[] = {
-    {"zorvex-lite", "zorvex-lite.sf", 1.5},
-    {"zorvex", "zorvex.sf", 2.5},
+    {"zorvex-lite.sf", 1.5},
+    {"zorvex.sf", 2.5},
 };
 
 constexpr int rounds = 201;

@@ -15,6 +15,7 @@
 #include <set>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace scenario {
 
@@ -172,7 +173,10 @@ std::string makeTempFolder(const char* stem) {
         std::snprintf(name, sizeof name, "%s-%08x", stem, static_cast<unsigned>(entropy()));
         const fs::path folder = fs::temp_directory_path() / name;
         std::error_code error;
-        if (fs::create_directory(folder, error)) return folder.string();
+        if (fs::create_directory(folder, error)) {
+            fs::permissions(folder, fs::perms::owner_all, error);  // private, as mkdtemp makes it
+            return folder.string();
+        }
         if (error) break;
     }
     throw std::runtime_error(std::string("cannot make a temporary folder for ") + stem);
@@ -457,8 +461,9 @@ std::vector<Input> inputsIn(const std::string& folder) {
     for (const auto& entry : fs::directory_iterator(folder)) {
         if (!entry.is_regular_file() || entry.path().filename().string().front() == '.') continue;
         std::ifstream file(entry.path(), std::ios::binary);
-        inputs.push_back({entry.path().filename().string(),
-                          {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()}});
+        std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                   std::istreambuf_iterator<char>()};
+        inputs.push_back({entry.path().filename().string(), std::move(bytes)});
     }
     std::sort(inputs.begin(), inputs.end(),
               [](const Input& a, const Input& b) { return a.name < b.name; });

@@ -63,8 +63,7 @@ std::string decimalText(int32_t value) {
 #if defined(ZORVEX_CLOCK)
 std::string clockText() {
     // The system clock through std::chrono rather than std::time: Wine's C runtime asks for the
-    // time zone in every std::time call, some 6 microseconds, twice what the rest of the frame
-    // costs.
+    // time zone in every std::time call, some 6 microseconds, three times the rest of the frame.
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
 #if defined(_WIN32)

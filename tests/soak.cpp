@@ -56,7 +56,8 @@ constexpr std::size_t maxTexturesPerFrame = 1 + scenario::maxStarsPerFrame;
 // other one, without the star and with some cut short; and none.
 class IconFolders {
 public:
-    explicit IconFolders(const std::string& iconSetDir) : root_(scenario::makeTempFolder("zorvex-soak")) {
+    explicit IconFolders(const std::string& iconSetDir)
+        : root_(scenario::makeTempFolder("zorvex-soak")) {
         std::vector<std::string> names;
         for (const auto& entry :
              fs::directory_iterator(fs::path(iconSetDir) / "SAMPFUNCS" / "weapons_icons")) {
@@ -252,7 +253,9 @@ public:
         calls_.reserve(4 * scenario::maxCallsPerFrame);
         standin::observeCalls([this](const char* name) { calls_.push_back(name); });
 
-        if (plugin.callEntry(standin::processAttach) != 1) fail("DllMain on attach did not return TRUE");
+        if (plugin.callEntry(standin::processAttach) != 1) {
+            fail("DllMain on attach did not return TRUE");
+        }
         standin::tick();
         look();
         if (loadNotices_ != 1) fail("start-up did not post the load notice");
@@ -466,7 +469,8 @@ private:
 };
 }  // namespace
 
-Result run(const std::string& pluginPath, uint32_t seed, long frames, const std::string& iconSetDir) {
+Result run(const std::string& pluginPath, uint32_t seed, long frames,
+           const std::string& iconSetDir) {
     Soak soak(seed, iconSetDir);
     soak.run(pluginPath, frames);
     return soak.result();

@@ -17,10 +17,11 @@ constexpr uint32_t liteSeed = 20240602u;
 constexpr long reloadEvery = 10000;
 
 // What the host keeps for one texture of the soak's 1 x 1 icons: the stand-in's record in its
-// deque, the path, the decoded Cairo surface and its owners. Measured at 1.05 KiB of resident
-// memory per texture over 45,000 loads; the bound leaves half as much again for the allocator.
-// With about 3,700 textures after the first reload, the allowance is some 6.4 MiB: 2.6 MiB
-// above what the textures take, less than a plug-in keeping 3 bytes a frame would add.
+// deque, the path and, natively, the decoded Cairo surface and its owners. Measured natively at
+// 1.05 KiB of resident memory per texture over 45,000 loads; the bound leaves half as much again
+// for the allocator. With about 3,700 textures after the first reload of a million frames, the
+// allowance is some 6.4 MiB: 2.6 MiB above what the textures take, less than a plug-in keeping
+// 3 bytes a frame would add.
 constexpr long bytesPerTexture = 1536;
 constexpr long fixedSlack = 1L << 20;
 
@@ -43,7 +44,8 @@ struct Result {
 // Loads a fresh copy of the plug-in into a fresh host and plays FRAMES frames of the seed's
 // sequence through it. iconSetDir is a game folder holding the placeholder icon set: the soak's
 // icon folders carry its file names, drawn as 1 x 1 pictures.
-Result run(const std::string& pluginPath, uint32_t seed, long frames, const std::string& iconSetDir);
+Result run(const std::string& pluginPath, uint32_t seed, long frames,
+           const std::string& iconSetDir);
 
 // One line: frames, reloads, time, resident memory and its allowance.
 std::string summary(const char* name, const Result& result);
