@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/replay.h"
+#include "sim/picture.h"
 #include "sim/plugin_loader.h"
 #include "sim/standin.h"
 
@@ -67,7 +68,7 @@ Row measure(const Build& build, const std::string& path, const standin::Scene& s
                                  mismatch);
     }
 
-    // The quiet host: records nothing, observes nothing.
+    // The quiet host: records nothing, observes nothing, paints nothing.
     standin::resetHost(scene, standin::TraceLevel::off);
     standin::PluginModule module(path);
     module.unloadOnDestruction();
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
     }
     standin::Scene scene;
     scene.iconsDir = argv[2];
+    standin::drawPictures(false);
     std::vector<Row> rows;
     try {
         for (const Build& build : builds) {

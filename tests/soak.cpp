@@ -24,6 +24,7 @@
 #include <system_error>
 
 #include "fuzz/scenario.h"
+#include "sim/picture.h"
 #include "sim/plugin_loader.h"
 #include "sim/standin.h"
 
@@ -246,6 +247,7 @@ public:
     Soak(uint32_t seed, const std::string& iconSetDir) : sweep_(seed), icons_(iconSetDir) {}
 
     void run(const std::string& pluginPath, long frames) {
+        standin::drawPictures(false);
         Scene scene;
         scene.iconsDir = icons_.full();
         standin::resetHost(scene, TraceLevel::effects);

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "sim/picture.h"
 #include "tests/soak.h"
 
 // The frames one soak runs; the sanitizer build runs fewer. ZORVEX_SOAK_FRAMES in the
@@ -37,7 +36,6 @@ long framesToRun() {
 }
 
 void soakOf(const char* name, const char* plugin, uint32_t seed) {
-    standin::drawPictures(false);
     const soak::Result result = soak::run(plugin, seed, framesToRun(), ZORVEX_GAME_DIR);
 
     std::string report;
