@@ -150,8 +150,9 @@ int main(int argc, char** argv) {
         // (libcairo, libpng) must show, or the counter is not what those libraries call.
         if (afterStart.newCalls == beforeStart.newCalls ||
             afterStart.mallocCalls == beforeStart.mallocCalls) {
-            std::fprintf(stderr, "zorvex-frame-bench: the allocation counter saw no allocation "
-                                 "in start-up\n");
+            std::fprintf(stderr,
+                         "zorvex-frame-bench: the allocation counter saw no allocation "
+                         "in start-up\n");
             return 1;
         }
         bench::Replay replay(recording);
@@ -164,8 +165,11 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks(&collector);
         benchmark::ClearRegisteredBenchmarks();
 
-        Row row{build.name, median(collector.byName[frameName].cpuNs),
-                median(collector.byName[floorName].cpuNs), 0, build.budget,
+        Row row{build.name,
+                median(collector.byName[frameName].cpuNs),
+                median(collector.byName[floorName].cpuNs),
+                0,
+                build.budget,
                 allocationText(collector.byName[frameName].allocs)};
         row.ratio = row.frameNs / row.floorNs;
         rows.push_back(row);
@@ -175,19 +179,19 @@ int main(int argc, char** argv) {
 
     const Row& lite = rows[0];
     const Row& clock = rows[1];
-    std::printf("\n%-12s %10s %10s %12s %8s %14s\n", "build", "frame ns", "floor ns",
-                "frame/floor", "budget", "allocs/frame");
+    std::printf("\n%-12s %10s %10s %12s %8s %14s\n", "build", "frame ns", "floor ns", "frame/floor",
+                "budget", "allocs/frame");
     bool met = true;
     for (const Row& row : rows) {
         const bool within = row.ratio <= row.budget && row.allocs == "0";
         met = met && within;
-        std::printf("%-12s %10.1f %10.1f %12.2f %8.1f %14s%s\n", row.name, row.frameNs,
-                    row.floorNs, row.ratio, row.budget, row.allocs.c_str(),
-                    within ? "" : "  over budget");
+        std::printf("%-12s %10.1f %10.1f %12.2f %8.1f %14s%s\n", row.name, row.frameNs, row.floorNs,
+                    row.ratio, row.budget, row.allocs.c_str(), within ? "" : "  over budget");
     }
-    std::printf("budget: 0 allocations per frame, frame/floor <= 1.5 (zorvex-lite), <= 2.5 "
-                "(zorvex): %s\n",
-                met ? "met" : "NOT met");
+    std::printf(
+        "budget: 0 allocations per frame, frame/floor <= 1.5 (zorvex-lite), <= 2.5 "
+        "(zorvex): %s\n",
+        met ? "met" : "NOT met");
     std::printf("zorvex-lite frame/floor: %.2f\n", lite.ratio);
     std::printf("zorvex frame/floor: %.2f\n", clock.ratio);
     std::printf("allocations per frame: zorvex %s, zorvex-lite %s\n", clock.allocs.c_str(),

@@ -16,15 +16,15 @@
 #include "sim/plugin_loader.h"
 
 int main(int argc, char** argv) {
-    if (argc != 4 || (std::strcmp(argv[1], "zorvex") != 0 &&
-                      std::strcmp(argv[1], "zorvex-lite") != 0) ||
+    if (argc != 4 ||
+        (std::strcmp(argv[1], "zorvex") != 0 && std::strcmp(argv[1], "zorvex-lite") != 0) ||
         (std::strcmp(argv[2], "frame") != 0 && std::strcmp(argv[2], "floor") != 0) ||
         std::atoi(argv[3]) < 1) {
         std::fprintf(stderr, "usage: zorvex-frame-driver zorvex|zorvex-lite frame|floor FRAMES\n");
         return 2;
     }
-    const std::string path = std::strcmp(argv[1], "zorvex") == 0 ? ZORVEX_PLUGIN
-                                                                  : ZORVEX_LITE_PLUGIN;
+    const std::string path =
+        std::strcmp(argv[1], "zorvex") == 0 ? ZORVEX_PLUGIN : ZORVEX_LITE_PLUGIN;
     const bool floor = std::strcmp(argv[2], "floor") == 0;
     const int frames = std::atoi(argv[3]);
 

@@ -250,16 +250,26 @@ Replay::Replay(const Recording& recording) {
             Kind kind;
         };
         static const Simple simple[] = {
-            {"getGame", Kind::getGame}, {"getRender", Kind::getRender},
-            {"getSAMP", Kind::getSAMP}, {"getChat", Kind::getChat},
-            {"getPlayers", Kind::getPlayers}, {"getScreenResolution", Kind::getScreenResolution},
-            {"isGTAMenuActive", Kind::isGTAMenuActive}, {"IsInitialized", Kind::IsInitialized},
-            {"BeginRender", Kind::BeginRender}, {"EndRender", Kind::EndRender},
-            {"gameState", Kind::gameState}, {"stockHud", Kind::stockHud},
-            {"moneySource", Kind::moneySource}, {"money", Kind::money},
-            {"redValue", Kind::redValue}, {"whiteValue", Kind::whiteValue},
-            {"blueValue", Kind::blueValue}, {"currentWeaponSlot", Kind::currentWeaponSlot},
-            {"ammoInClip", Kind::ammoInClip}, {"ammoTotal", Kind::ammoTotal},
+            {"getGame", Kind::getGame},
+            {"getRender", Kind::getRender},
+            {"getSAMP", Kind::getSAMP},
+            {"getChat", Kind::getChat},
+            {"getPlayers", Kind::getPlayers},
+            {"getScreenResolution", Kind::getScreenResolution},
+            {"isGTAMenuActive", Kind::isGTAMenuActive},
+            {"IsInitialized", Kind::IsInitialized},
+            {"BeginRender", Kind::BeginRender},
+            {"EndRender", Kind::EndRender},
+            {"gameState", Kind::gameState},
+            {"stockHud", Kind::stockHud},
+            {"moneySource", Kind::moneySource},
+            {"money", Kind::money},
+            {"redValue", Kind::redValue},
+            {"whiteValue", Kind::whiteValue},
+            {"blueValue", Kind::blueValue},
+            {"currentWeaponSlot", Kind::currentWeaponSlot},
+            {"ammoInClip", Kind::ammoInClip},
+            {"ammoTotal", Kind::ammoTotal},
         };
         bool known = false;
         for (const Simple& s : simple) {
@@ -318,6 +328,8 @@ void Replay::frame() {
     const void* source = nullptr;
     // Direct threading: every operation ends in a jump of its own to the next one, so the
     // branch predictor learns the fixed sequence far better than through one shared switch.
+    // One operation to a line, each a label, as the jump table reads:
+    // clang-format off
     static const void* const operations[] = {
         &&op_getGame,
         &&op_getRender,
@@ -437,6 +449,7 @@ void Replay::frame() {
         keep(callSlot<int32_t>(weapon, ammoTotalSlot));
         NEXT_OP();
 #undef NEXT_OP
+    // clang-format on
 }
 
 std::string verifyReplay(const Recording& recording, const standin::Scene& scene) {

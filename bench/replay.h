@@ -44,25 +44,46 @@ public:
 
 private:
     enum class Kind : uint8_t {
-        getGame, getRender, getSAMP, getChat, getPlayers,
-        getScreenResolution, isGTAMenuActive, IsInitialized, GetPlayerName,
-        BeginRender, EndRender, DrawBox, DrawBorderedBox, DrawTexture, Print,
-        gameState, stockHud, moneySource, money,
-        redValue, whiteValue, blueValue, currentWeaponSlot, weaponInSlot, ammoInClip, ammoTotal,
+        getGame,
+        getRender,
+        getSAMP,
+        getChat,
+        getPlayers,
+        getScreenResolution,
+        isGTAMenuActive,
+        IsInitialized,
+        GetPlayerName,
+        BeginRender,
+        EndRender,
+        DrawBox,
+        DrawBorderedBox,
+        DrawTexture,
+        Print,
+        gameState,
+        stockHud,
+        moneySource,
+        money,
+        redValue,
+        whiteValue,
+        blueValue,
+        currentWeaponSlot,
+        weaponInSlot,
+        ammoInClip,
+        ammoTotal,
     };
     struct Op {
         Kind kind;
-        bool flag[2];        // Print: shadow, noClip
-        int32_t number[5];   // positions, sizes, border width, slot, player id
+        bool flag[2];       // Print: shadow, noClip
+        int32_t number[5];  // positions, sizes, border width, slot, player id
         uint32_t colour[2];
-        float real[6];       // Print: x, y and the clip rect; DrawTexture: rotation
-        const char* text;    // Print
-        void* handle;        // DrawTexture: the texture; Print: the font
+        float real[6];     // Print: x, y and the clip rect; DrawTexture: rotation
+        const char* text;  // Print
+        void* handle;      // DrawTexture: the texture; Print: the font
     };
 
     SAMPFUNCS api_;
     std::vector<Op> ops_;
-    std::deque<std::string> texts_;  // a deque: the ops keep pointers into its strings
+    std::deque<std::string> texts_;         // a deque: the ops keep pointers into its strings
     std::vector<stTextureInfo*> textures_;  // tex:N at N - 1
     std::vector<stFontInfo*> fonts_;        // font:N at N - 1
 };

@@ -64,8 +64,8 @@ Row measure(const Build& build, const std::string& path, const standin::Scene& s
     const bench::Recording recording = bench::record(path, scene);
     const std::string mismatch = bench::verifyReplay(recording, scene);
     if (!mismatch.empty()) {
-        throw std::runtime_error(std::string(build.file) + ": the replay differs from the frame: " +
-                                 mismatch);
+        throw std::runtime_error(std::string(build.file) +
+                                 ": the replay differs from the frame: " + mismatch);
     }
 
     // The quiet host: records nothing, observes nothing, paints nothing.

@@ -17,5 +17,4 @@ const char* __tsan_default_options() { return "halt_on_error=1"; }
 // paints text and leaves through GoogleTest's main keeps them to the end. Nothing of the
 // plug-in or the stand-in allocates through fontconfig.
 const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 }

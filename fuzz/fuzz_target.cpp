@@ -7,9 +7,9 @@
 // a fixed table of such modules (4096) and skips a registration whose counters start where the
 // last one's did. So each input first unloads the previous copy (after libFuzzer has read its
 // counters) and then loads a new one at the same address, the plug-in's preferred one
-// (cmake/fuzz.cmake): same counters address, one table entry for the whole run. Should a copy ever land elsewhere,
-// the old entry would point into unmapped memory; the target checks the address and stops
-// rather than let that pass. One plug-in build per fuzzer binary, for the same reason.
+// (cmake/fuzz.cmake): same counters address, one table entry for the whole run. Should a copy ever
+// land elsewhere, the old entry would point into unmapped memory; the target checks the address and
+// stops rather than let that pass. One plug-in build per fuzzer binary, for the same reason.
 #include <dlfcn.h>
 #include <sanitizer/lsan_interface.h>
 
@@ -31,7 +31,8 @@ const void* firstBase = nullptr;
 const void* moduleBase() {
     Dl_info info{};
     const auto callback = standin::hostState().mainLoop;
-    if (callback == nullptr || dladdr(reinterpret_cast<void*>(callback), &info) == 0) return nullptr;
+    if (callback == nullptr || dladdr(reinterpret_cast<void*>(callback), &info) == 0)
+        return nullptr;
     return info.dli_fbase;
 }
 

@@ -56,34 +56,58 @@ int32_t pickInt(Reader& in, std::initializer_list<int32_t> common) {
 // Floats as raw bit patterns half the time: NaN payloads, infinities, denormals, huge values.
 float pickFloat(Reader& in, float usual) {
     const uint8_t choice = in.byte();
-    const float common[] = {usual,     0.0f,         -0.0f,       0.5f,          1.0f,
-                            -1.0f,     2.0f,         176.0f,      3997.0f,       3998.0f,
-                            NAN,       -NAN,         INFINITY,    -INFINITY,     FLT_MAX,
-                            -FLT_MAX,  FLT_TRUE_MIN, 2147483648.f, -2147483904.f, 1e10f};
+    const float common[] = {usual,    0.0f,         -0.0f,        0.5f,          1.0f,
+                            -1.0f,    2.0f,         176.0f,       3997.0f,       3998.0f,
+                            NAN,      -NAN,         INFINITY,     -INFINITY,     FLT_MAX,
+                            -FLT_MAX, FLT_TRUE_MIN, 2147483648.f, -2147483904.f, 1e10f};
     if (choice < 0x80) return common[choice % (sizeof common / sizeof common[0])];
     return floatOfBits(in.u32());
 }
 
 // The scene's fields in decoding order; a scene change names one of them.
 enum Field : unsigned {
-    fWidth, fHeight, fNoGame, fGameState, fSampReady, fMenu, fLocalActive, fBeginRender,
-    fOrange, fBlue, fRed, fWhite, fWeapon, fWeaponSlot, fClip, fAmmo, fMoney, fStars, fName,
-    fId, fMissing, fIcons, fieldCount,
+    fWidth,
+    fHeight,
+    fNoGame,
+    fGameState,
+    fSampReady,
+    fMenu,
+    fLocalActive,
+    fBeginRender,
+    fOrange,
+    fBlue,
+    fRed,
+    fWhite,
+    fWeapon,
+    fWeaponSlot,
+    fClip,
+    fAmmo,
+    fMoney,
+    fStars,
+    fName,
+    fId,
+    fMissing,
+    fIcons,
+    fieldCount,
     fInitPlugin = fieldCount,  // only at load time
 };
 
 const char* const fieldNames[] = {
-    "width", "height", "noGame", "gameState", "sampReady", "menu", "localActive", "beginRender",
-    "orange", "blue", "red", "white", "weapon", "weaponSlot", "clip", "ammo", "money", "stars",
-    "name", "id", "missing", "icons", "initPlugin"};
+    "width",       "height",      "noGame",  "gameState", "sampReady", "menu",
+    "localActive", "beginRender", "orange",  "blue",      "red",       "white",
+    "weapon",      "weaponSlot",  "clip",    "ammo",      "money",     "stars",
+    "name",        "id",          "missing", "icons",     "initPlugin"};
 
 void decodeField(Reader& in, standin::Scene& s, unsigned field, const IconFolders& folders) {
-    const std::initializer_list<int32_t> counts = {30,   150,    0,      -1,     1,     3, 5,
-                                                   7,    8,      1500,   -250,   20,    6,
-                                                   intMax, intMin, 65536, -65536};
+    const std::initializer_list<int32_t> counts = {
+        30, 150, 0, -1, 1, 3, 5, 7, 8, 1500, -250, 20, 6, intMax, intMin, 65536, -65536};
     switch (field) {
-        case fWidth: s.width = pickInt(in, {1920, 800, 1366, 640, 0, -1, 1, 2560, 16385, intMax, intMin}); break;
-        case fHeight: s.height = pickInt(in, {1080, 600, 768, 448, 0, -1, 1, 1200, 16385, intMax, intMin}); break;
+        case fWidth:
+            s.width = pickInt(in, {1920, 800, 1366, 640, 0, -1, 1, 2560, 16385, intMax, intMin});
+            break;
+        case fHeight:
+            s.height = pickInt(in, {1080, 600, 768, 448, 0, -1, 1, 1200, 16385, intMax, intMin});
+            break;
         case fNoGame: s.noGame = (in.byte() & 1) != 0; break;
         case fGameState: s.gameState = pickInt(in, {9, 8, 10, 0, -9}); break;
         case fSampReady: s.sampReady = (in.byte() & 1) == 0; break;
@@ -103,9 +127,12 @@ void decodeField(Reader& in, standin::Scene& s, unsigned field, const IconFolder
         case fName: {
             // 0: the default name; up to 0xEF: that many bytes less one; above: a 16-bit length.
             const uint8_t length = in.byte();
-            if (length == 0) s.name = "Pilot";
-            else if (length < 0xF0) s.name = in.bytes(length - 1u);
-            else s.name = in.bytes(in.u16() % 2048);
+            if (length == 0)
+                s.name = "Pilot";
+            else if (length < 0xF0)
+                s.name = in.bytes(length - 1u);
+            else
+                s.name = in.bytes(in.u16() % 2048);
             break;
         }
         case fId: s.id = static_cast<uint16_t>(in.u16() ^ 12); break;
@@ -158,8 +185,10 @@ std::string makeFolder(const std::string& root, const char* name,
     }
     for (const char* icon : icons) {
         const std::string path = (iconDir / icon).string();
-        if (valid) writeFile(path, tinyPng, sizeof tinyPng);
-        else writeFile(path, tinyPng, 20);  // the signature and a cut-off header
+        if (valid)
+            writeFile(path, tinyPng, sizeof tinyPng);
+        else
+            writeFile(path, tinyPng, 20);  // the signature and a cut-off header
     }
     return game.string();
 }
@@ -189,8 +218,8 @@ IconFolders::IconFolders() {
     folders_.push_back(makeFolder(root_, "few", icons, true));
     folders_.push_back(makeFolder(root_, "none", {}, true));
     folders_.push_back(makeFolder(root_, "broken", icons, false));
-    folders_.push_back(makeFolder(root_, "nostar",
-                                  {"fist.png", "grenadeicon.png", "m4icon.png"}, true));
+    folders_.push_back(
+        makeFolder(root_, "nostar", {"fist.png", "grenadeicon.png", "m4icon.png"}, true));
 }
 
 IconFolders::~IconFolders() {
@@ -198,8 +227,8 @@ IconFolders::~IconFolders() {
     std::error_code ignored;
     for (const std::string& game : folders_) {
         const fs::path iconDir = fs::path(game) / "SAMPFUNCS" / "weapons_icons";
-        for (const char* icon : {"fist.png", "grenadeicon.png", "m4icon.png",
-                                 "nvgogglesicon.png", "star.png"}) {
+        for (const char* icon :
+             {"fist.png", "grenadeicon.png", "m4icon.png", "nvgogglesicon.png", "star.png"}) {
             fs::remove(iconDir / icon, ignored);
         }
         fs::remove(iconDir, ignored);
@@ -224,7 +253,9 @@ Scenario decode(const uint8_t* data, std::size_t size, const IconFolders& folder
         Step step;
         const uint8_t kind = in.byte();
         switch (kind % 8) {
-            case 0: case 1: case 7: step.kind = StepKind::frame; break;
+            case 0:
+            case 1:
+            case 7: step.kind = StepKind::frame; break;
             case 2: step.kind = StepKind::tick; break;
             case 3:
                 step.kind = StepKind::reload;
@@ -271,9 +302,7 @@ const std::string loadNotice =
 const std::string reloadNotice =
     "AddChatMessage 0xFFFFFFFF \"{99ff33}Zorvex: {3399ff}HUD Reloaded\"";
 
-bool startsWith(const std::string& line, const char* prefix) {
-    return line.rfind(prefix, 0) == 0;
-}
+bool startsWith(const std::string& line, const char* prefix) { return line.rfind(prefix, 0) == 0; }
 
 long quotedLength(const std::string& line) {
     const std::size_t open = line.find('"');
@@ -307,7 +336,8 @@ public:
     std::vector<std::string> run() {
         calls_.reserve(4 * maxCallsPerFrame);
         standin::observeCalls([this](const char* name) { calls_.push_back(name); });
-        expect(module_.callEntry(standin::processAttach) == 1, "DllMain on attach did not return TRUE");
+        expect(module_.callEntry(standin::processAttach) == 1,
+               "DllMain on attach did not return TRUE");
         look("attach");
         for (const Step& step : scenario_.steps) {
             ++step_;
@@ -327,7 +357,8 @@ private:
         switch (step.kind) {
             case StepKind::tick:
                 standin::tick();
-                if (destroyed_) expect(calls_.empty(), "a main-loop pass after onGameDestroy made host calls");
+                if (destroyed_)
+                    expect(calls_.empty(), "a main-loop pass after onGameDestroy made host calls");
                 look("tick");
                 break;
             case StepKind::frame: {
@@ -337,7 +368,10 @@ private:
                 look("frame");
                 break;
             }
-            case StepKind::reload: standin::reload(step.text); look("reload"); break;
+            case StepKind::reload:
+                standin::reload(step.text);
+                look("reload");
+                break;
             case StepKind::destroy: {
                 const std::size_t first = standin::traceLines().size();
                 standin::destroy();
@@ -367,9 +401,9 @@ private:
         }
         expect(lines[first] == "> onPresent", "a frame did not start with > onPresent");
         expect(lines.back() == "< onPresent true", "onPresent did not return true");
-        expect(calls_.size() <= maxCallsPerFrame,
-               "a frame made " + std::to_string(calls_.size()) + " host calls, more than " +
-                   std::to_string(maxCallsPerFrame));
+        expect(calls_.size() <= maxCallsPerFrame, "a frame made " + std::to_string(calls_.size()) +
+                                                      " host calls, more than " +
+                                                      std::to_string(maxCallsPerFrame));
         // Whatever the result, nothing may follow a refused BeginRender or the EndRender.
         for (std::size_t i = 0; i < calls_.size(); ++i) {
             const bool closing = std::strcmp(calls_[i], "EndRender") == 0;
@@ -417,12 +451,15 @@ private:
         for (; seen_ < lines.size(); ++seen_) {
             const std::string& line = lines[seen_];
             if (startsWith(line, "AddChatMessage ")) {
-                expect(line == loadNotice || line == reloadNotice, "a chat message that is not a notice: " + line);
+                expect(line == loadNotice || line == reloadNotice,
+                       "a chat message that is not a notice: " + line);
                 if (line == loadNotice) ++loadNotices_;
                 expect(loadNotices_ <= 1, "the load notice came twice");
             } else if (startsWith(line, "LoadTextureFromFile ")) {
-                if (line.find("star.png") != std::string::npos) starHandles_.insert(loadedHandle(line));
-            } else if (startsWith(line, "registerD3DCallback") || startsWith(line, "CreateNewFont") ||
+                if (line.find("star.png") != std::string::npos)
+                    starHandles_.insert(loadedHandle(line));
+            } else if (startsWith(line, "registerD3DCallback") ||
+                       startsWith(line, "CreateNewFont") ||
                        startsWith(line, "registerChatCommand") ||
                        startsWith(line, "registerGameDestructorCallback")) {
                 ++registrations_;

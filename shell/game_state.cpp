@@ -67,7 +67,9 @@ const void* weaponInSlot(const CPed* ped, int32_t slot) {
 int32_t ammoInClip(const void* weapon) { return callSlot<int32_t>(weapon, ammoInClipSlot); }
 int32_t ammoTotal(const void* weapon) { return callSlot<int32_t>(weapon, ammoTotalSlot); }
 
-int32_t localPlayerId(const stPlayerPool* pool) { return field<uint16_t>(pool, localPlayerIdOffset); }
+int32_t localPlayerId(const stPlayerPool* pool) {
+    return field<uint16_t>(pool, localPlayerIdOffset);
+}
 const void* localPlayer(const stPlayerPool* pool) {
     return field<const void*>(pool, localPlayerOffset);
 }

@@ -58,8 +58,8 @@ struct HostString {
 
     // From a literal short enough to be held inline, as the plug-in builds its command name.
     template <size_t Size>
-    constexpr HostString(const char (&literal)[Size]) : text{}, length(Size - 1),
-                                                        capacity(inlineCapacity) {
+    constexpr HostString(const char (&literal)[Size])
+        : text{}, length(Size - 1), capacity(inlineCapacity) {
         static_assert(Size - 1 <= inlineCapacity, "a plug-in's text must fit inline");
         for (size_t i = 0; i < Size; ++i) text.inlineText[i] = literal[i];
     }

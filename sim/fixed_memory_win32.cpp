@@ -14,8 +14,8 @@ namespace {
 void requireWritable(std::uintptr_t address, std::size_t size) {
     MEMORY_BASIC_INFORMATION region{};
     const void* const at = reinterpret_cast<const void*>(address);
-    const DWORD writable = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE |
-                           PAGE_EXECUTE_WRITECOPY;
+    const DWORD writable =
+        PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
     const bool found = VirtualQuery(at, &region, sizeof region) == sizeof region;
     const auto end = reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize;
     if (!found || region.State != MEM_COMMIT || (region.Protect & writable) == 0 ||

@@ -31,8 +31,8 @@ typedef void (*PluginCallback)(void);
 
 // What the host's side does for the core.
 struct StandinHostSide {
-    CGame** game;     // the host variable GAME, written whenever the scene is published
-    CPed** pedSelf;   // PEDSELF
+    CGame** game;    // the host variable GAME, written whenever the scene is published
+    CPed** pedSelf;  // PEDSELF
     void (*callMainLoop)(PluginCallback mainLoop);
     bool (*callPresent)(PluginCallback present);
     void (*callCommand)(PluginCallback handler, const char* text, size_t size);
@@ -60,9 +60,8 @@ STANDIN_CORE_API void standin_registerD3DCallback(int method, void* callback);
 STANDIN_CORE_API long standin_BeginRender(void);
 STANDIN_CORE_API long standin_EndRender(void);
 STANDIN_CORE_API void standin_DrawBox(int x, int y, int width, int height, uint32_t colour);
-STANDIN_CORE_API void standin_DrawBorderedBox(int x, int y, int width, int height,
-                                              uint32_t colour, int borderWidth,
-                                              uint32_t borderColour);
+STANDIN_CORE_API void standin_DrawBorderedBox(int x, int y, int width, int height, uint32_t colour,
+                                              int borderWidth, uint32_t borderColour);
 STANDIN_CORE_API void standin_DrawTexture(stTextureInfo* texture, int x, int y, int width,
                                           int height, float rotation, uint32_t colour);
 STANDIN_CORE_API long standin_Print(stFontInfo* font, const char* text, uint32_t colour, float x,

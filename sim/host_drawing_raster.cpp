@@ -123,7 +123,8 @@ void paintBorderedBox(int x, int y, int width, int height, uint32_t colour, int 
     if (!picture) return;
     picture->drawBorderedBox(x, y, width, height, colour, borderWidth, borderColour);
     cover(x, y, width, height);
-    if (width > 0 && height > 0) record(PaintedCall::Kind::borderedBox, rectangle(x, y, width, height));
+    if (width > 0 && height > 0)
+        record(PaintedCall::Kind::borderedBox, rectangle(x, y, width, height));
 }
 
 void paintTexture(const SimTexture& texture, int x, int y, int width, int height, float rotation,

@@ -42,9 +42,7 @@ void callCommand(PluginCallback handler, const char* text, size_t size) {
     plugin<CommandProc>(handler)(HostString(text, size));
 }
 
-void callGameDestructor(PluginCallback destructor) {
-    plugin<GameDestructorCallback>(destructor)();
-}
+void callGameDestructor(PluginCallback destructor) { plugin<GameDestructorCallback>(destructor)(); }
 
 #if !defined(ZORVEX_MSVC_HOST)
 // Natively the host's strings keep no heap of their own.
@@ -105,8 +103,8 @@ void SFRender::DrawTexture(stTextureInfo* texture, int x, int y, int width, int 
 
 long stFontInfo::Print(const char* text, D3DCOLOR colour, float x, float y, bool shadow,
                        bool noClip, rect<float> clip) {
-    return standin_Print(this, text, colour, x, y, shadow, noClip, clip.left, clip.top,
-                         clip.right, clip.bottom);
+    return standin_Print(this, text, colour, x, y, shadow, noClip, clip.left, clip.top, clip.right,
+                         clip.bottom);
 }
 
 bool SFSAMP::IsInitialized() { return standin_IsInitialized(); }

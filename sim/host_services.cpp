@@ -112,8 +112,8 @@ void standin_DrawBox(int x, int y, int width, int height, uint32_t colour) {
     standin::paintBox(x, y, width, height, colour);
 }
 
-void standin_DrawBorderedBox(int x, int y, int width, int height, uint32_t colour,
-                             int borderWidth, uint32_t borderColour) {
+void standin_DrawBorderedBox(int x, int y, int width, int height, uint32_t colour, int borderWidth,
+                             uint32_t borderColour) {
     TraceLine(TraceLevel::effects, "DrawBorderedBox")
         << x << y << width << height << Colour{colour} << borderWidth << Colour{borderColour};
     standin::paintBorderedBox(x, y, width, height, colour, borderWidth, borderColour);
@@ -133,8 +133,8 @@ long standin_Print(stFontInfo* handle, const char* text, uint32_t colour, float 
                    float clipBottom) {
     const auto* font = static_cast<const standin::SimFont*>(handle);
     TraceLine(TraceLevel::effects, "Print")
-        << FontHandle{font->number} << Quoted{text} << Colour{colour} << x << y << shadow
-        << noClip << clipLeft << clipTop << clipRight << clipBottom;
+        << FontHandle{font->number} << Quoted{text} << Colour{colour} << x << y << shadow << noClip
+        << clipLeft << clipTop << clipRight << clipBottom;
     standin::paintText(*font, text, colour, x, y);
     return 0;
 }

@@ -59,7 +59,8 @@ std::string fileName(const std::string& path) {
 
 void copyInto(const std::string& from, const std::string& to, const char* what) {
     if (!CopyFileA(from.c_str(), to.c_str(), TRUE)) {
-        throw std::runtime_error(std::string("cannot copy ") + what + " " + from + ": " + lastError());
+        throw std::runtime_error(std::string("cannot copy ") + what + " " + from + ": " +
+                                 lastError());
     }
 }
 

@@ -61,8 +61,8 @@ uint32_t readPixel(cairo_surface_t* s, int x, int y) {
         y >= cairo_image_surface_get_height(s))
         return 0;
     cairo_surface_flush(s);
-    const unsigned char* row =
-        cairo_image_surface_get_data(s) + static_cast<size_t>(y) * cairo_image_surface_get_stride(s);
+    const unsigned char* row = cairo_image_surface_get_data(s) +
+                               static_cast<size_t>(y) * cairo_image_surface_get_stride(s);
     uint32_t p;
     std::memcpy(&p, row + static_cast<size_t>(x) * 4, 4);
     return unpremultiply(p);
@@ -221,8 +221,8 @@ Raster::Raster(int width, int height) : width_(width), height_(height) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
-        throw std::runtime_error("standin::Raster: cannot create a " + std::to_string(width) +
-                                 "x" + std::to_string(height) + " image");
+        throw std::runtime_error("standin::Raster: cannot create a " + std::to_string(width) + "x" +
+                                 std::to_string(height) + " image");
     }
     canvas_ = std::make_unique<Canvas>(surface);
     clear();
@@ -302,8 +302,8 @@ void Raster::drawTexture(const Image& tex, int x, int y, int w, int h, float rot
         *v = (ry + dh / 2) * th / dh;
     };
     double u0 = tw, v0 = th, u1 = 0, v1 = 0;
-    const double corners[4][2] = {{0, 0}, {double(width_), 0}, {0, double(height_)},
-                                  {double(width_), double(height_)}};
+    const double corners[4][2] = {
+        {0, 0}, {double(width_), 0}, {0, double(height_)}, {double(width_), double(height_)}};
     for (const auto& p : corners) {
         double u, v;
         toTexture(p[0], p[1], &u, &v);
@@ -517,7 +517,8 @@ bool Raster::textInk(const FontStyle& font, const char* text, float x, float y,
     if (!any || !drawable) return false;
     // The outline is stroked 2 pixels wide on the glyphs' edges: one pixel beyond the ink.
     const double pad = (font.flags & fontFlagOutline) != 0 ? 1.0 : 0.0;
-    ink = {static_cast<int64_t>(std::floor(left - pad)), static_cast<int64_t>(std::floor(top - pad)),
+    ink = {static_cast<int64_t>(std::floor(left - pad)),
+           static_cast<int64_t>(std::floor(top - pad)),
            static_cast<int64_t>(std::ceil(right + pad)),
            static_cast<int64_t>(std::ceil(bottom + pad))};
     return true;
@@ -552,8 +553,8 @@ bool Raster::writePng(const std::string& path, int scale, const CropRect* crop) 
         sy = clipSpan(crop->y, crop->h, height_);
         if (sx.empty() || sy.empty()) return false;
     }
-    cairo_surface_t* out = cairo_image_surface_create(
-        CAIRO_FORMAT_ARGB32, (sx.hi - sx.lo) * scale, (sy.hi - sy.lo) * scale);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, (sx.hi - sx.lo) * scale,
+                                                      (sy.hi - sy.lo) * scale);
     if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(out);
         return false;

@@ -62,9 +62,9 @@ std::unique_ptr<Canvas> makeCanvas(int width, int height) {
         canvas->width = width;
         canvas->height = height;
         canvas->pixels.assign(size_t(width) * height, 0);
-        canvas->bitmap = std::make_unique<Gdiplus::Bitmap>(
-            width, height, width * 4, PixelFormat32bppPARGB,
-            reinterpret_cast<BYTE*>(canvas->pixels.data()));
+        canvas->bitmap =
+            std::make_unique<Gdiplus::Bitmap>(width, height, width * 4, PixelFormat32bppPARGB,
+                                              reinterpret_cast<BYTE*>(canvas->pixels.data()));
         if (canvas->bitmap->GetLastStatus() != Gdiplus::Ok) return nullptr;
         return canvas;
     } catch (const std::bad_alloc&) {
@@ -189,8 +189,8 @@ Raster::Raster(int width, int height) : width_(width), height_(height) {
                                     std::to_string(maxScreenSide) + " on a side");
     canvas_ = makeCanvas(width, height);
     if (!canvas_)
-        throw std::runtime_error("standin::Raster: cannot create a " + std::to_string(width) +
-                                 "x" + std::to_string(height) + " image (memory or GDI+)");
+        throw std::runtime_error("standin::Raster: cannot create a " + std::to_string(width) + "x" +
+                                 std::to_string(height) + " image (memory or GDI+)");
     clear();
 }
 
@@ -260,8 +260,8 @@ void Raster::drawTexture(const Image& tex, int x, int y, int w, int h, float rot
         *v = (ry + dh / 2) * th / dh;
     };
     double u0 = tw, v0 = th, u1 = 0, v1 = 0;
-    const double corners[4][2] = {{0, 0}, {double(width_), 0}, {0, double(height_)},
-                                  {double(width_), double(height_)}};
+    const double corners[4][2] = {
+        {0, 0}, {double(width_), 0}, {0, double(height_)}, {double(width_), double(height_)}};
     for (const auto& p : corners) {
         double u, v;
         toTexture(p[0], p[1], &u, &v);
@@ -301,10 +301,10 @@ void Raster::drawTexture(const Image& tex, int x, int y, int w, int h, float rot
     // GDI+ does so whatever the offset mode says); Cairo samples pixel x at x + 0.5, where texel
     // i has its centre at i + 0.5. The brush's map is the texture's moved half a texel in and
     // half a pixel out.
-    const Gdiplus::Matrix toScreen(
-        static_cast<float>(m11), static_cast<float>(m12), static_cast<float>(m21),
-        static_cast<float>(m22), static_cast<float>(tx + (m11 + m21) / 2 - 0.5),
-        static_cast<float>(ty + (m12 + m22) / 2 - 0.5));
+    const Gdiplus::Matrix toScreen(static_cast<float>(m11), static_cast<float>(m12),
+                                   static_cast<float>(m21), static_cast<float>(m22),
+                                   static_cast<float>(tx + (m11 + m21) / 2 - 0.5),
+                                   static_cast<float>(ty + (m12 + m22) / 2 - 0.5));
     brush.SetTransform(&toScreen);
     Painter painter(*canvas_);
     painter.g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeNone);
@@ -394,10 +394,11 @@ struct TextFont {
     // The chunk's glyph outlines with the top-left of its line at (x, top).
     void outline(Gdiplus::GraphicsPath& path, const std::wstring& chunk, double x,
                  double top) const {
-        path.AddString(chunk.c_str(), static_cast<INT>(chunk.size()), family,
-                       Gdiplus::FontStyleRegular, static_cast<Gdiplus::REAL>(em),
-                       Gdiplus::PointF(static_cast<Gdiplus::REAL>(x), static_cast<Gdiplus::REAL>(top)),
-                       &format);
+        path.AddString(
+            chunk.c_str(), static_cast<INT>(chunk.size()), family, Gdiplus::FontStyleRegular,
+            static_cast<Gdiplus::REAL>(em),
+            Gdiplus::PointF(static_cast<Gdiplus::REAL>(x), static_cast<Gdiplus::REAL>(top)),
+            &format);
     }
 
     const Gdiplus::FontFamily* family = nullptr;
@@ -497,7 +498,8 @@ bool Raster::textInk(const FontStyle& font, const char* text, float x, float y,
     if (!any) return false;
     // The outline is stroked 2 pixels wide on the glyphs' edges: one pixel beyond the ink.
     const double pad = (font.flags & fontFlagOutline) != 0 ? 1.0 : 0.0;
-    ink = {static_cast<int64_t>(std::floor(left - pad)), static_cast<int64_t>(std::floor(top - pad)),
+    ink = {static_cast<int64_t>(std::floor(left - pad)),
+           static_cast<int64_t>(std::floor(top - pad)),
            static_cast<int64_t>(std::ceil(right + pad)),
            static_cast<int64_t>(std::ceil(bottom + pad))};
     return true;
@@ -517,7 +519,8 @@ void Raster::blit(const Raster& source, const CropRect& from, int x, int y) {
     for (int row = ty.lo; row < ty.hi; ++row) {
         const uint32_t* in = source.canvas_->pixels.data() +
                              size_t(row - dy + sy.lo) * source.width_ + (tx.lo - dx + sx.lo);
-        std::copy(in, in + (tx.hi - tx.lo), canvas_->pixels.begin() + ptrdiff_t(row) * width_ + tx.lo);
+        std::copy(in, in + (tx.hi - tx.lo),
+                  canvas_->pixels.begin() + ptrdiff_t(row) * width_ + tx.lo);
     }
 }
 

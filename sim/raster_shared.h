@@ -23,8 +23,9 @@ struct Span {
 Span clipSpan(int64_t start, int64_t length, int limit);
 
 // The file's bytes when it is a whole PNG: the signature, a header chunk first with sides from
-// 1 to maxTextureSide, at most maxPngBytes long, every chunk complete with its checksum right, and the end chunk last.
-// Nothing otherwise, so a cut or damaged file is refused whichever decoder would follow.
+// 1 to maxTextureSide, at most maxPngBytes long, every chunk complete with its checksum right, and
+// the end chunk last. Nothing otherwise, so a cut or damaged file is refused whichever decoder
+// would follow.
 std::optional<std::string> readWholePng(const std::string& path);
 
 }  // namespace standin

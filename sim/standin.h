@@ -69,7 +69,7 @@ struct Event {
 
 // Host state: a fresh host forgets every registration, handle count and trace line.
 STANDIN_API void resetHost(const Scene& scene, TraceLevel level);
-STANDIN_API Scene& scene();  // changes take effect at the next reading
+STANDIN_API Scene& scene();     // changes take effect at the next reading
 STANDIN_API void applyScene();  // re-publishes GAME, PEDSELF and the fixed memory from scene()
 
 // Trace lines recorded since the reset; optionally echoed to a stream as they happen.

@@ -27,32 +27,35 @@ struct ScaleRow {
 
 TEST(Scale, TheTableAtThreeResolutions) {
     const ScaleRow rows[] = {
-        {true, 1, 1, 2, 3},         {true, -1, 0, -1, -2},        {true, -2, -2, -3, -5},
-        {true, 32, 40, 68, 96},     {true, 128, 160, 273, 384},   {true, 135, 169, 288, 405},
+        {true, 1, 1, 2, 3},           {true, -1, 0, -1, -2},        {true, -2, -2, -3, -5},
+        {true, 32, 40, 68, 96},       {true, 128, 160, 273, 384},   {true, 135, 169, 288, 405},
         {true, 500, 625, 1067, 1500}, {true, 503, 629, 1074, 1509}, {true, 550, 688, 1174, 1650},
         {true, 617, 771, 1317, 1851}, {true, 640, 800, 1366, 1920}, {false, 5, 7, 9, 12},
-        {false, 19, 25, 33, 46},    {false, 20, 27, 34, 48},      {false, 80, 107, 137, 193},
-        {false, 90, 121, 154, 217}, {false, 448, 600, 768, 1080},
+        {false, 19, 25, 33, 46},      {false, 20, 27, 34, 48},      {false, 80, 107, 137, 193},
+        {false, 90, 121, 154, 217},   {false, 448, 600, 768, 1080},
     };
     const struct {
         int32_t width, height;
         int32_t ScaleRow::*expected;
-    } screens[] = {{800, 600, &ScaleRow::at800}, {1366, 768, &ScaleRow::at1366}, {1920, 1080, &ScaleRow::at1920}};
+    } screens[] = {{800, 600, &ScaleRow::at800},
+                   {1366, 768, &ScaleRow::at1366},
+                   {1920, 1080, &ScaleRow::at1920}};
     for (const auto& s : screens) {
         screen(s.width, s.height);
         for (const ScaleRow& row : rows) {
             EXPECT_EQ(row.x ? scaleX(row.value) : scaleY(row.value), row.*s.expected)
-                << (row.x ? "scaleX(" : "scaleY(") << row.value << ") at " << s.width << "x" << s.height;
+                << (row.x ? "scaleX(" : "scaleY(") << row.value << ") at " << s.width << "x"
+                << s.height;
         }
     }
 }
 
 TEST(Scale, TruncatesTowardZero) {
     screen(800, 600);
-    EXPECT_EQ(scaleX(-1.0f), 0);     // -0.75
-    EXPECT_EQ(scaleX(-1.5f), -1);    // -1.375
+    EXPECT_EQ(scaleX(-1.0f), 0);   // -0.75
+    EXPECT_EQ(scaleX(-1.5f), -1);  // -1.375
     screen(1920, 1080);
-    EXPECT_EQ(scaleX(-1.0f), -2);    // -2.5
+    EXPECT_EQ(scaleX(-1.0f), -2);  // -2.5
 }
 
 TEST(Scale, TheStatedYFactorFallsJustShortAtHeight1200) {
@@ -69,7 +72,8 @@ TEST(Scale, At640x448EveryValueIsItsPixel) {
 }
 
 TEST(Scale, TheFullCanvasIsTheScreenAtAnyResolution) {
-    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{800, 600}, {1366, 768}, {2560, 1080}, {3840, 2160}, {1, 1}}) {
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{
+             {800, 600}, {1366, 768}, {2560, 1080}, {3840, 2160}, {1, 1}}) {
         screen(w, h);
         EXPECT_EQ(scaleX(640), w);
         EXPECT_EQ(scaleY(448), h);
@@ -153,7 +157,8 @@ TEST(ClockText, TwentyFourHourTimeOfDay) {
 
 TEST(ClockText, StaysTwentyFourHourInATwelveHourLocale) {
     // The build compiles en_US into LOCPATH; its time format is "%I:%M:%S %p".
-    ASSERT_NE(std::setlocale(LC_ALL, "en_US.UTF-8"), nullptr) << "LOCPATH=" << (getenv("LOCPATH") ? getenv("LOCPATH") : "");
+    ASSERT_NE(std::setlocale(LC_ALL, "en_US.UTF-8"), nullptr)
+        << "LOCPATH=" << (getenv("LOCPATH") ? getenv("LOCPATH") : "");
     std::tm afternoon{};
     afternoon.tm_hour = 13;
     afternoon.tm_min = 7;

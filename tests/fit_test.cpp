@@ -289,8 +289,7 @@ TEST_P(BadFiles, KeepTheirGoodLinesAndAreNamedInOneNotice) {
 INSTANTIATE_TEST_SUITE_P(
     Classes, BadFiles,
     testing::Values(
-        BadFile{"Empty", "", false, ""},
-        BadFile{"Crlf", "[zorvex]\r\nlayout = fit\r\n", true, ""},
+        BadFile{"Empty", "", false, ""}, BadFile{"Crlf", "[zorvex]\r\nlayout = fit\r\n", true, ""},
         BadFile{"OneByteTooLarge", "layout = fit\n" + std::string(maxConfigBytes - 12, ';'), false,
                 "zorvex.ini is over 64 KiB; ignored"},
         BadFile{"NulBytes", std::string("layout = fit\n\0\0", 15), false,

@@ -84,7 +84,8 @@ std::vector<std::string> faults(const std::vector<std::string>& frame, int heigh
     // The background box: the backdrop darkened by its alpha, just inside its bottom-left corner,
     // where nothing else draws; outside it the backdrop is untouched.
     const std::vector<Rect> boxes = rectsOf(frame, "DrawBox");
-    if (boxes.size() != 1) return {"the frame drew " + std::to_string(boxes.size()) + " boxes, not 1"};
+    if (boxes.size() != 1)
+        return {"the frame drew " + std::to_string(boxes.size()) + " boxes, not 1"};
     const Rect box = boxes[0];
     const int insideY = box.y + box.h - 2;
     expect(isDarkenedBackdrop(pixel(box.x + 1, insideY), insideY, height),
@@ -116,8 +117,8 @@ std::vector<std::string> faults(const std::vector<std::string>& frame, int heigh
     if (!textures.empty()) {
         const int edgeX = textures[0].x + textures[0].w / 32, edgeY = textures[0].centreY();
         expect(!isDarkenedBackdrop(pixel(edgeX, edgeY), edgeY, height),
-               "the weapon tile's edge at " + std::to_string(edgeX) + "," +
-                   std::to_string(edgeY) + " shows only the box");
+               "the weapon tile's edge at " + std::to_string(edgeX) + "," + std::to_string(edgeY) +
+                   " shows only the box");
         expect(isDarkenedBackdrop(pixel(textures[0].x - 2, edgeY), edgeY, height),
                "the box left of the weapon tile is not the darkened backdrop");
     }

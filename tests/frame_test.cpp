@@ -28,28 +28,28 @@ TEST(Frame, DefaultSceneLinesInOrder) {
     ASSERT_EQ(lines.size(), 21u);
     lines[18] = std::regex_replace(lines[18], std::regex(R"("\d\d:\d\d:\d\d")"), "\"clock\"");
     EXPECT_EQ(lines, (Lines{
-        "> onPresent",
-        "BeginRender -> 0",
-        "DrawBox 1500 12 405 217 0x96000000",
-        "Print font:1 \"100\" 0xFFFFFFFF 1851 24 false false 0 0 0 0",
-        "DrawBorderedBox 1650 29 195 16 0xFFFF8000 1 0xFF000000",
-        "Print font:1 \"50\" 0xFFFFFFFF 1851 48 false false 0 0 0 0",
-        "DrawBorderedBox 1650 53 96 16 0xFF3399FF 1 0xFF000000",
-        "Print font:1 \"57\" 0xFFFFFFFF 1851 72 false false 0 0 0 0",
-        "DrawBorderedBox 1650 77 111 16 0xFFFF0000 1 0xFF000000",
-        "Print font:1 \"100\" 0xFFFFFFFF 1851 96 false false 0 0 0 0",
-        "DrawBorderedBox 1650 101 195 16 0xFFFFFFFF 1 0xFF000000",
-        "DrawTexture tex:29 1509 46 128 128 0 0xFFFFFFFF",
-        "Print font:1 \"120-30\" 0xFFFFFFFF 1515 171 false false 0 0 0 0",
-        "Print font:1 \"$1500\" 0xFF00CC00 1650 123 false false 0 0 0 0",
-        "DrawTexture tex:45 1650 149 32 32 0 0xFFFFFFFF",
-        "DrawTexture tex:45 1689 149 32 32 0 0xFFFFFFFF",
-        "DrawTexture tex:45 1728 149 32 32 0 0xFFFFFFFF",
-        "Print font:1 \"Pilot[12]\" 0xFFFFFFFF 1515 193 false false 0 0 0 0",
-        "Print font:1 \"clock\" 0xFFFFFFFF 1800 193 false false 0 0 0 0",
-        "EndRender",
-        "< onPresent true",
-    }));
+                         "> onPresent",
+                         "BeginRender -> 0",
+                         "DrawBox 1500 12 405 217 0x96000000",
+                         "Print font:1 \"100\" 0xFFFFFFFF 1851 24 false false 0 0 0 0",
+                         "DrawBorderedBox 1650 29 195 16 0xFFFF8000 1 0xFF000000",
+                         "Print font:1 \"50\" 0xFFFFFFFF 1851 48 false false 0 0 0 0",
+                         "DrawBorderedBox 1650 53 96 16 0xFF3399FF 1 0xFF000000",
+                         "Print font:1 \"57\" 0xFFFFFFFF 1851 72 false false 0 0 0 0",
+                         "DrawBorderedBox 1650 77 111 16 0xFFFF0000 1 0xFF000000",
+                         "Print font:1 \"100\" 0xFFFFFFFF 1851 96 false false 0 0 0 0",
+                         "DrawBorderedBox 1650 101 195 16 0xFFFFFFFF 1 0xFF000000",
+                         "DrawTexture tex:29 1509 46 128 128 0 0xFFFFFFFF",
+                         "Print font:1 \"120-30\" 0xFFFFFFFF 1515 171 false false 0 0 0 0",
+                         "Print font:1 \"$1500\" 0xFF00CC00 1650 123 false false 0 0 0 0",
+                         "DrawTexture tex:45 1650 149 32 32 0 0xFFFFFFFF",
+                         "DrawTexture tex:45 1689 149 32 32 0 0xFFFFFFFF",
+                         "DrawTexture tex:45 1728 149 32 32 0 0xFFFFFFFF",
+                         "Print font:1 \"Pilot[12]\" 0xFFFFFFFF 1515 193 false false 0 0 0 0",
+                         "Print font:1 \"clock\" 0xFFFFFFFF 1800 193 false false 0 0 0 0",
+                         "EndRender",
+                         "< onPresent true",
+                     }));
 }
 
 TEST(Frame, NegativeBeginRenderEndsTheFrameAtOnce) {
@@ -87,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                     HiddenPanel{"LocalInactive2", [](Scene& s) { s.localActive = 2; }},
                     HiddenPanel{"LocalActiveNegative", [](Scene& s) { s.localActive = -1; }},
                     HiddenPanel{"NoPlayerPool", [](Scene& s) { s.missing = standin::missingPool; }},
-                    HiddenPanel{"NoLocalPlayer", [](Scene& s) { s.missing = standin::missingLocal; }},
+                    HiddenPanel{"NoLocalPlayer",
+                                [](Scene& s) { s.missing = standin::missingLocal; }},
                     HiddenPanel{"NoPed", [](Scene& s) { s.missing = standin::missingPed; }}),
     [](const testing::TestParamInfo<HiddenPanel>& info) { return info.param.name; });
 
@@ -122,19 +123,33 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BarCase{"OrangeDefault", [](Scene&) {}, 0, "100", "1650 29 195 16"},
         BarCase{"OrangeZero", [](Scene& s) { s.orange = 0; }, 0, "4", "1650 29 3 16"},
-        BarCase{"OrangeHugeWrapsToMinimum", [](Scene& s) { s.orange = 1e30f; }, 0, "-2147483648", "1650 29 -2 16"},
+        BarCase{"OrangeHugeWrapsToMinimum", [](Scene& s) { s.orange = 1e30f; }, 0, "-2147483648",
+                "1650 29 -2 16"},
         BarCase{"OrangeNaN", [](Scene& s) { s.orange = nan; }, 0, "-2147483648", "1650 29 -2 16"},
         BarCase{"Blue3997", [](Scene& s) { s.blue = 3997; }, 1, "99", "1650 53 195 16"},
         BarCase{"Blue3998", [](Scene& s) { s.blue = 3998; }, 1, "100", "1650 53 195 16"},
         BarCase{"RedDefault", [](Scene&) {}, 2, "57", "1650 77 111 16"},
         BarCase{"RedZero", [](Scene& s) { s.red = 0; }, 2, "0", "1650 77 -2 16"},
-        BarCase{"RedZeroAt800", [](Scene& s) { s.red = 0; s.width = 800; s.height = 600; }, 2, "0", "688 43 0 16"},
+        BarCase{"RedZeroAt800",
+                [](Scene& s) {
+                    s.red = 0;
+                    s.width = 800;
+                    s.height = 600;
+                },
+                2, "0", "688 43 0 16"},
         BarCase{"Red176PastThePanel", [](Scene& s) { s.red = 176; }, 2, "176", "1650 77 348 16"},
         BarCase{"RedNegative", [](Scene& s) { s.red = -50; }, 2, "-50", "1650 77 -101 16"},
-        BarCase{"RedInfinite", [](Scene& s) { s.red = -inf; }, 2, "-2147483648", "1650 77 -2147483648 16"},
-        BarCase{"RedNaN", [](Scene& s) { s.red = nan; }, 2, "-2147483648", "1650 77 -2147483648 16"},
+        BarCase{"RedInfinite", [](Scene& s) { s.red = -inf; }, 2, "-2147483648",
+                "1650 77 -2147483648 16"},
+        BarCase{"RedNaN", [](Scene& s) { s.red = nan; }, 2, "-2147483648",
+                "1650 77 -2147483648 16"},
         BarCase{"WhiteHalf", [](Scene& s) { s.white = 0.5f; }, 3, "0", "1650 101 -2 16"},
-        BarCase{"At640x448", [](Scene& s) { s.width = 640; s.height = 448; }, 0, "100", "550 12 65 16"}),
+        BarCase{"At640x448",
+                [](Scene& s) {
+                    s.width = 640;
+                    s.height = 448;
+                },
+                0, "100", "550 12 65 16"}),
     [](const testing::TestParamInfo<BarCase>& info) { return info.param.name; });
 
 TEST(Frame, NoWhiteBarForZeroNegativeOrNaN) {
@@ -174,7 +189,8 @@ TEST(Frame, AResolutionChangeWithinAFrameShowsInTheNextCall) {
     const Lines lines = plugin.frame();
     standin::observeCalls(nullptr);
     EXPECT_EQ(linesNamed(lines, "DrawBox"), Lines{"DrawBox 1500 12 405 217 0x96000000"});
-    EXPECT_EQ(linesNamed(lines, "Print")[0], "Print font:1 \"100\" 0xFFFFFFFF 617 10 false false 0 0 0 0");
+    EXPECT_EQ(linesNamed(lines, "Print")[0],
+              "Print font:1 \"100\" 0xFFFFFFFF 617 10 false false 0 0 0 0");
 }
 
 TEST(Frame, ReturnsTrueAndOneEndRenderInEveryShownCase) {

@@ -38,19 +38,26 @@ std::vector<std::string> Plugin::linesOf(Action action) {
     const std::size_t before = standin::traceLines().size();
     action();
     const auto& lines = standin::traceLines();
-    return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end());
+    return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(before),
+                                    lines.end());
 }
 
 std::vector<std::string> Plugin::attach() { return entry(standin::processAttach); }
 std::vector<std::string> Plugin::entry(unsigned long reason) {
     return linesOf([&] { lastEntryResult_ = module_->callEntry(reason); });
 }
-std::vector<std::string> Plugin::tick() { return linesOf([] { standin::tick(); }); }
-std::vector<std::string> Plugin::frame() { return linesOf([] { standin::frame(); }); }
+std::vector<std::string> Plugin::tick() {
+    return linesOf([] { standin::tick(); });
+}
+std::vector<std::string> Plugin::frame() {
+    return linesOf([] { standin::frame(); });
+}
 std::vector<std::string> Plugin::reload(const std::string& text) {
     return linesOf([&] { standin::reload(text); });
 }
-std::vector<std::string> Plugin::destroy() { return linesOf([] { standin::destroy(); }); }
+std::vector<std::string> Plugin::destroy() {
+    return linesOf([] { standin::destroy(); });
+}
 
 void Plugin::start() {
     attach();
@@ -77,7 +84,8 @@ std::vector<std::string> callsOnly(const std::vector<std::string>& lines) {
     return calls;
 }
 
-std::vector<std::string> linesNamed(const std::vector<std::string>& lines, const std::string& name) {
+std::vector<std::string> linesNamed(const std::vector<std::string>& lines,
+                                    const std::string& name) {
     std::vector<std::string> named;
     for (const std::string& line : lines) {
         if (line == name || line.rfind(name + " ", 0) == 0) named.push_back(line);

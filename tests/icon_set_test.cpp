@@ -47,7 +47,8 @@ RunResult runGenerator(const std::vector<std::string>& args, const fs::path& err
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     pid_t pid;
     int rc = posix_spawnp(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -119,9 +120,7 @@ void checkCompleteSet(const fs::path& root) {
 
 }  // namespace
 
-TEST_F(IconSetTest, WritesEveryTableFileAndTheStar) {
-    checkCompleteSet(generate("set"));
-}
+TEST_F(IconSetTest, WritesEveryTableFileAndTheStar) { checkCompleteSet(generate("set")); }
 
 TEST_F(IconSetTest, ShippedSetIsComplete) {
     const char* shipped = std::getenv("ZORVEX_ICON_DIR");
@@ -138,7 +137,8 @@ TEST_F(IconSetTest, StarIsAFivePointedGoldStarOnTransparency) {
     EXPECT_GT((centre >> 16) & 0xFF, 200u);  // gold: strong red and green, little blue
     EXPECT_GT((centre >> 8) & 0xFF, 120u);
     EXPECT_LT(centre & 0xFF, 100u);
-    for (auto [x, y] : {std::pair{0, 0}, {127, 0}, {0, 127}, {127, 127}, {64, 124}, {30, 30}, {98, 30}})
+    for (auto [x, y] :
+         {std::pair{0, 0}, {127, 0}, {0, 127}, {127, 127}, {64, 124}, {30, 30}, {98, 30}})
         EXPECT_EQ(alpha(x, y), 0u) << x << "," << y;  // corners and the gaps between points
     for (auto [x, y] : {std::pair{64, 16}, {12, 50}, {116, 50}, {34, 106}, {94, 106}})
         EXPECT_GT(alpha(x, y), 0xC0u) << x << "," << y;  // the five points

@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
         frame_picture::faults(frame_picture::lastFrame(trace), picture->height(),
                               [&picture](int x, int y) { return picture->pixel(x, y); });
     for (const std::string& fault : faults) std::printf("FAULT: %s\n", fault.c_str());
-    if (faults.empty()) std::printf("%dx%d: every check passed\n", picture->width(), picture->height());
+    if (faults.empty())
+        std::printf("%dx%d: every check passed\n", picture->width(), picture->height());
     standin::releaseFontCaches();
     return faults.empty() ? 0 : 1;
 }

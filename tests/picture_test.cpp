@@ -71,9 +71,9 @@ class BadIconFiles : public testing::Test {
 protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() /
-                  ("zorvex-bad-icons-" + std::to_string(::testing::UnitTest::GetInstance()
-                                                            ->random_seed()) +
-                   "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+                  ("zorvex-bad-icons-" +
+                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         fs::remove_all(folder_);
         fs::copy(fs::path(ZORVEX_GAME_DIR), folder_, fs::copy_options::recursive);
         icons_ = folder_ / "SAMPFUNCS" / "weapons_icons";
@@ -98,7 +98,7 @@ protected:
 TEST_F(BadIconFiles, GiveNullTexturesAndThePictureIsStillPainted) {
     const std::string star = bytesOf(icons_ / "star.png");
     ASSERT_GT(star.size(), 100u);
-    write(icons_ / "fist.png", "");                               // zero bytes
+    write(icons_ / "fist.png", "");                                              // zero bytes
     write(icons_ / "m4icon.png", bytesOf(icons_ / "m4icon.png").substr(0, 60));  // truncated
     std::string corrupt = star;
     for (std::size_t i = 40; i < corrupt.size(); i += 7) corrupt[i] = static_cast<char>(i);
@@ -111,8 +111,9 @@ TEST_F(BadIconFiles, GiveNullTexturesAndThePictureIsStillPainted) {
     plugin.attach();
     const Lines start = plugin.tick();
     for (const char* file : {"fist.png", "m4icon.png", "star.png"}) {
-        const std::string loaded = std::string("LoadTextureFromFile \"SAMPFUNCS\\\\weapons_icons\\\\") +
-                                   file + "\" -> null";
+        const std::string loaded =
+            std::string("LoadTextureFromFile \"SAMPFUNCS\\\\weapons_icons\\\\") + file +
+            "\" -> null";
         EXPECT_EQ(std::count(start.begin(), start.end(), loaded), 1) << loaded;
     }
     const Lines frame = plugin.frame();

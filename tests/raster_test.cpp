@@ -118,14 +118,15 @@ TEST(RasterTest, BackdropIsTheDocumentedGradient) {
     EXPECT_EQ(Raster::backdrop(1079, 1080), 0xFFB4C4DAu);  // 180, 196, 218
     Raster r(64, 100);
     for (int y : {0, 1, 50, 99})
-        for (int x : {0, 31, 63}) EXPECT_EQ(r.pixel(x, y), Raster::backdrop(y, 100)) << x << "," << y;
+        for (int x : {0, 31, 63})
+            EXPECT_EQ(r.pixel(x, y), Raster::backdrop(y, 100)) << x << "," << y;
     Raster one(1, 1);
     EXPECT_EQ(one.pixel(0, 0), 0xFF466080u);
 }
 
 TEST(RasterTest, RefusesSizesOutsideOneTo16384) {
-    const std::pair<int, int> bad[] = {{0, 10}, {10, 0}, {-1, 5}, {16385, 1}, {1, 16385},
-                                       {INT_MIN, INT_MAX}, {INT_MAX, INT_MAX}};
+    const std::pair<int, int> bad[] = {
+        {0, 10}, {10, 0}, {-1, 5}, {16385, 1}, {1, 16385}, {INT_MIN, INT_MAX}, {INT_MAX, INT_MAX}};
     for (auto [w, h] : bad) EXPECT_THROW(Raster(w, h), std::invalid_argument) << w << "x" << h;
     EXPECT_NO_THROW(Raster(16384, 1));
 }
@@ -142,10 +143,13 @@ TEST(RasterTest, PixelOutsideTheImageIsZero) {
 TEST(RasterTest, TranslucentBoxDarkensTheBackdropInsideItsExactExtent) {
     Raster r(1920, 1080);
     r.drawBox(1500, 12, 405, 217, 0x96000000);
-    const std::pair<int, int> inside[] = {{1500, 12}, {1904, 12}, {1500, 228}, {1904, 228}, {1700, 120}};
-    for (auto [x, y] : inside) EXPECT_TRUE(closeTo(r.pixel(x, y), darkened(y, 1080, 0x96))) << x << "," << y;
+    const std::pair<int, int> inside[] = {
+        {1500, 12}, {1904, 12}, {1500, 228}, {1904, 228}, {1700, 120}};
+    for (auto [x, y] : inside)
+        EXPECT_TRUE(closeTo(r.pixel(x, y), darkened(y, 1080, 0x96))) << x << "," << y;
     const std::pair<int, int> outside[] = {{1499, 12}, {1905, 12}, {1500, 11}, {1500, 229}, {0, 0}};
-    for (auto [x, y] : outside) EXPECT_EQ(r.pixel(x, y), Raster::backdrop(y, 1080)) << x << "," << y;
+    for (auto [x, y] : outside)
+        EXPECT_EQ(r.pixel(x, y), Raster::backdrop(y, 1080)) << x << "," << y;
 }
 
 TEST(RasterTest, BoxesBlendOverEachOther) {
@@ -164,8 +168,10 @@ TEST(RasterTest, BorderedBoxHasBorderRingAndFillInteriorWithCrispEdges) {
     for (auto [x, y] : ring) EXPECT_EQ(r.pixel(x, y), 0xFF000000u) << x << "," << y;
     const std::pair<int, int> fill[] = {{1651, 78}, {1759, 78}, {1651, 91}, {1759, 91}, {1700, 85}};
     for (auto [x, y] : fill) EXPECT_EQ(r.pixel(x, y), 0xFFFF8000u) << x << "," << y;
-    const std::pair<int, int> outside[] = {{1649, 85}, {1761, 85}, {1700, 76}, {1700, 93}, {1649, 76}};
-    for (auto [x, y] : outside) EXPECT_EQ(r.pixel(x, y), Raster::backdrop(y, 1080)) << x << "," << y;
+    const std::pair<int, int> outside[] = {
+        {1649, 85}, {1761, 85}, {1700, 76}, {1700, 93}, {1649, 76}};
+    for (auto [x, y] : outside)
+        EXPECT_EQ(r.pixel(x, y), Raster::backdrop(y, 1080)) << x << "," << y;
     Box b = changedBox(r);
     EXPECT_EQ(b.x0, 1650);
     EXPECT_EQ(b.y0, 77);
@@ -179,7 +185,7 @@ TEST(RasterTest, TranslucentBorderIsBlendedOnceEvenAtTheCorners) {
     EXPECT_TRUE(closeTo(r.pixel(5, 5), darkened(5, 40, 0x80)));
     EXPECT_EQ(r.pixel(5, 5), r.pixel(15, 5));  // corner as the middle of the top edge
     EXPECT_TRUE(closeTo(r.pixel(7, 15), darkened(15, 40, 0x80)));  // third ring pixel
-    EXPECT_EQ(r.pixel(8, 15), Raster::backdrop(15, 40));         // first interior pixel
+    EXPECT_EQ(r.pixel(8, 15), Raster::backdrop(15, 40));           // first interior pixel
 }
 
 TEST(RasterTest, BorderWidthZeroIsAllFillAndAWideBorderIsAllBorder) {
@@ -197,7 +203,8 @@ TEST(RasterTest, BorderWidthZeroIsAllFillAndAWideBorderIsAllBorder) {
 
 TEST(RasterTest, ZeroOrNegativeSizesDrawNothing) {
     auto tex = solid(4, 4, 0xFFFF0000);
-    const std::pair<int, int> sizes[] = {{0, 10}, {10, 0}, {-5, 10}, {10, -5}, {0, 0}, {INT_MIN, INT_MIN}};
+    const std::pair<int, int> sizes[] = {{0, 10},  {10, 0}, {-5, 10},
+                                         {10, -5}, {0, 0},  {INT_MIN, INT_MIN}};
     for (auto [w, h] : sizes) {
         Raster r(32, 32);
         r.drawBox(2, 2, w, h, 0xFF000000);
@@ -287,8 +294,8 @@ TEST(RasterTest, RotationTurnsClockwiseAboutTheCentre) {
     EXPECT_EQ(upright.pixel(15, 32), 0xFFFF0000u);  // red on the left
     EXPECT_EQ(turned.pixel(32, 15), 0xFFFF0000u);   // red on top
     EXPECT_EQ(turned.pixel(32, 48), 0xFF0000FFu);
-    EXPECT_EQ(half.pixel(15, 32), 0xFF0000FFu);     // blue on the left
-    Box b = changedBox(turned);                     // a square stays in place
+    EXPECT_EQ(half.pixel(15, 32), 0xFF0000FFu);  // blue on the left
+    Box b = changedBox(turned);                  // a square stays in place
     EXPECT_EQ(b.x0, 12);
     EXPECT_EQ(b.x1, 51);
 }
@@ -446,10 +453,12 @@ TEST(RasterTest, InvalidUtf8DrawsReplacementCharacters) {
     const std::string fffd = "\xEF\xBF\xBD";
     const std::pair<std::string, std::string> cases[] = {
         {"\xFF", fffd},
-        {"A\xFE" "B", "A" + fffd + "B"},
-        {"\xC3", fffd},                                // cut short at the end
-        {"\xC0\xAF", fffd + fffd},                     // overlong
-        {"\xED\xA0\x80", fffd + fffd + fffd},          // surrogate
+        {"A\xFE"
+         "B",
+         "A" + fffd + "B"},
+        {"\xC3", fffd},                                   // cut short at the end
+        {"\xC0\xAF", fffd + fffd},                        // overlong
+        {"\xED\xA0\x80", fffd + fffd + fffd},             // surrogate
         {"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},  // above U+10FFFF
     };
     for (const auto& [text, same] : cases) {
@@ -494,7 +503,8 @@ TEST(RasterTest, LongAndHostileTextIsSafeAndQuick) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (float pos : {nan, std::numeric_limits<float>::infinity(), -1e30f, 1e30f, 2e6f, -2e6f})
         r.print(kHudFont, "abc", 0xFFFFFFFF, pos, pos);
-    for (int height : {1, 4096, 100000, INT_MAX}) r.print(FontStyle{"Consolas", height, 4}, "ab", 0xFFFFFFFF, 3, 3);
+    for (int height : {1, 4096, 100000, INT_MAX})
+        r.print(FontStyle{"Consolas", height, 4}, "ab", 0xFFFFFFFF, 3, 3);
     r.print(FontStyle{std::string("\xFF\x01,:=", 5), 14, ~0ul}, "ab", 0xFFFFFFFF, 3, 3);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
@@ -524,7 +534,8 @@ TEST_F(PngTest, ScaleEnlargesWithNearestNeighbour) {
         ASSERT_NE(img, nullptr);
         EXPECT_EQ(img->width(), 30 * scale);
         EXPECT_EQ(img->height(), 20 * scale);
-        for (int d = 0; d < scale; ++d) EXPECT_EQ(img->pixel(3 * scale + d, 4 * scale + d), 0xFF00FF00u);
+        for (int d = 0; d < scale; ++d)
+            EXPECT_EQ(img->pixel(3 * scale + d, 4 * scale + d), 0xFF00FF00u);
         EXPECT_EQ(img->pixel(3 * scale - 1, 4 * scale), Raster::backdrop(4, 20));
         EXPECT_EQ(img->pixel(4 * scale, 4 * scale), Raster::backdrop(4, 20));
     }
@@ -573,8 +584,8 @@ TEST_F(PngTest, UnwritablePathReturnsFalse) {
     Raster r(8, 8);
     writeFile(file("plain"), "x");
     fs::create_directory(file("adir"));
-    for (const std::string& path : {file("missing/dir/out.png"), file("plain/out.png"), file("adir"),
-                                    std::string()})
+    for (const std::string& path :
+         {file("missing/dir/out.png"), file("plain/out.png"), file("adir"), std::string()})
         EXPECT_FALSE(r.writePng(path, 1)) << path;
 }
 

@@ -1,6 +1,7 @@
 // The resident memory of this process: its working set, as the system's process status API
 // reports it (under Wine, the process's resident set).
 #include <windows.h>
+// psapi.h needs the types windows.h declares.
 #include <psapi.h>
 
 #include <stdexcept>

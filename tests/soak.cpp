@@ -112,9 +112,9 @@ public:
     // Starts a new segment and returns its length in frames.
     long startSegment(Scene& s) {
         static const int32_t sizes[][2] = {
-            {1920, 1080}, {800, 600},     {1366, 768},     {640, 448},          {2560, 1080},
-            {3840, 2160}, {1, 1},         {0, 0},          {-1, -1},            {0, 1080},
-            {1920, 0},    {16385, 16385}, {intMax, intMax}, {intMin, intMin},   {intMax, intMin}};
+            {1920, 1080}, {800, 600},     {1366, 768},      {640, 448},       {2560, 1080},
+            {3840, 2160}, {1, 1},         {0, 0},           {-1, -1},         {0, 1080},
+            {1920, 0},    {16385, 16385}, {intMax, intMax}, {intMin, intMin}, {intMax, intMin}};
         if (below(4) != 0) {
             const auto& size = sizes[below(6)];
             s.width = size[0], s.height = size[1];
@@ -142,9 +142,9 @@ public:
         makeName(s.name);
         for (FloatSweep& sweep : floats_) sweep = floatSweep();
         for (IntSweep& sweep : ints_) sweep = intSweep();
-        stars_ = below(4) != 0 ? IntSweep{static_cast<int32_t>(below(11)), 0}
-                               : IntSweep{pick({-1, 8, 100, intMax, intMin, any()}),
-                                          pick({0, 1, -1, any()})};
+        stars_ = below(4) != 0
+                     ? IntSweep{static_cast<int32_t>(below(11)), 0}
+                     : IntSweep{pick({-1, 8, 100, intMax, intMin, any()}), pick({0, 1, -1, any()})};
         frameInSegment_ = 0;
         return 1 + static_cast<long>(below(2048));
     }
@@ -186,24 +186,45 @@ private:
     int32_t pick(std::initializer_list<int32_t> list) { return list.begin()[below(list.size())]; }
 
     float edgeFloat() {
-        static const float edges[] = {
-            NAN,          -NAN,          floatOfBits(0x7FC12345), floatOfBits(0x7F800001),
-            INFINITY,     -INFINITY,     FLT_MAX,                 -FLT_MAX,
-            FLT_MIN,      FLT_TRUE_MIN,  -FLT_TRUE_MIN,           floatOfBits(0x007FFFFF),
-            0.0f,         -0.0f,         2147483648.0f,           2147483520.0f,
-            -2147483648.0f, -2147483904.0f, 1e10f,                -1e10f,
-            3997.0f,      3998.0f,       176.0f,                  0.5f,
-            1.0f,         2.0f,          -1.0f,                   100.0f};
+        static const float edges[] = {NAN,
+                                      -NAN,
+                                      floatOfBits(0x7FC12345),
+                                      floatOfBits(0x7F800001),
+                                      INFINITY,
+                                      -INFINITY,
+                                      FLT_MAX,
+                                      -FLT_MAX,
+                                      FLT_MIN,
+                                      FLT_TRUE_MIN,
+                                      -FLT_TRUE_MIN,
+                                      floatOfBits(0x007FFFFF),
+                                      0.0f,
+                                      -0.0f,
+                                      2147483648.0f,
+                                      2147483520.0f,
+                                      -2147483648.0f,
+                                      -2147483904.0f,
+                                      1e10f,
+                                      -1e10f,
+                                      3997.0f,
+                                      3998.0f,
+                                      176.0f,
+                                      0.5f,
+                                      1.0f,
+                                      2.0f,
+                                      -1.0f,
+                                      100.0f};
         return edges[below(std::size(edges))];
     }
 
     FloatSweep floatSweep() {
         static const float usual[] = {3123.0f, 2000.0f, 57.5f, 100.0f, 0.0f, 176.0f, 3998.0f};
-        static const float steps[] = {0.0f,  0.25f, 1.0f,  -1.0f,  3.7f,   100.0f,
+        static const float steps[] = {0.0f,  0.25f, 1.0f,  -1.0f,  3.7f,        100.0f,
                                       -1e3f, 1e6f,  1e30f, -1e35f, FLT_TRUE_MIN};
         FloatSweep sweep;
         switch (below(4)) {
-            case 0: case 1: sweep.start = usual[below(std::size(usual))]; break;
+            case 0:
+            case 1: sweep.start = usual[below(std::size(usual))]; break;
             case 2: sweep.start = edgeFloat(); break;
             default: sweep.start = floatOfBits(raw()); break;
         }
@@ -221,16 +242,18 @@ private:
     // Names of many lengths, past the 255 bytes the identity line holds; printable text, format
     // directives or any bytes at all.
     void makeName(std::string& name) {
-        static const std::size_t lengths[] = {0, 1, 5, 16, 24, 200, 254, 255, 256, 257, 300,
-                                              1000, 4095};
-        const std::size_t length =
-            below(4) != 0 ? lengths[below(std::size(lengths))] : below(5000);
+        static const std::size_t lengths[] = {0,   1,   5,   16,  24,   200, 254,
+                                              255, 256, 257, 300, 1000, 4095};
+        const std::size_t length = below(4) != 0 ? lengths[below(std::size(lengths))] : below(5000);
         const unsigned style = below(3);
         name.clear();
         for (std::size_t i = 0; i < length; ++i) {
-            if (style == 0) name += static_cast<char>(' ' + below(95));
-            else if (style == 1) name += "%s%n%x%%"[i % 8];
-            else name += static_cast<char>(raw());
+            if (style == 0)
+                name += static_cast<char>(' ' + below(95));
+            else if (style == 1)
+                name += "%s%n%x%%"[i % 8];
+            else
+                name += static_cast<char>(raw());
         }
     }
 
@@ -302,7 +325,8 @@ public:
             }
         }
         --frame_;
-        seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        seconds_ =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
         // The game goes away: no main-loop pass touches the host after that.
         standin::setTraceLevel(TraceLevel::effects);
@@ -399,8 +423,10 @@ private:
     // A sampled frame's trace, with the arguments.
     void checkTrace() {
         const auto& lines = standin::traceLines();
-        if (lines.empty() || lines.front() != "> onPresent") fail("a frame did not start with > onPresent");
-        if (lines.empty() || lines.back() != "< onPresent true") fail("onPresent did not return true");
+        if (lines.empty() || lines.front() != "> onPresent")
+            fail("a frame did not start with > onPresent");
+        if (lines.empty() || lines.back() != "< onPresent true")
+            fail("onPresent did not return true");
         int stars = 0;
         for (const std::string& line : lines) {
             if (startsWith(line, "DrawTexture ")) {
@@ -410,11 +436,13 @@ private:
             } else if (startsWith(line, "Print ")) {
                 const long length = quotedLength(line);
                 if (length < 0 || static_cast<std::size_t>(length) > scenario::maxPrintBytes) {
-                    fail("Print text of " + std::to_string(length) + " bytes: " + line.substr(0, 80));
+                    fail("Print text of " + std::to_string(length) +
+                         " bytes: " + line.substr(0, 80));
                 }
             }
         }
-        if (stars > scenario::maxStarsPerFrame) fail(std::to_string(stars) + " star draws in one frame");
+        if (stars > scenario::maxStarsPerFrame)
+            fail(std::to_string(stars) + " star draws in one frame");
         ++tracedFrames_;
         clearTrace();
     }

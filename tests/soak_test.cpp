@@ -47,8 +47,8 @@ void soakOf(const char* name, const char* plugin, uint32_t seed) {
     testing::Test::RecordProperty("residentGrowthKiB", std::to_string(result.growth() / 1024));
     if (!result.comparable()) return;  // too short a run to compare
 #if defined(ZORVEX_SOAK_UNDER_ASAN)
-    // AddressSanitizer holds freed memory in quarantine, so the resident size says nothing here;
-    // its leak check at exit covers this build.
+        // AddressSanitizer holds freed memory in quarantine, so the resident size says nothing
+        // here; its leak check at exit covers this build.
 #else
     EXPECT_LE(result.growth(), result.allowance())
         << "resident memory grew by " << result.growth() << " bytes";

@@ -48,8 +48,9 @@ TEST_F(GameObjects, CGameSlots) {
     const void* money = callSlot<const void*>(GAME, 1);
     ASSERT_NE(money, nullptr);
     EXPECT_EQ(callSlot<int32_t>(money, 0), -33);
-    EXPECT_EQ(standin::traceLines(), (std::vector<std::string>{
-        "gameState -> 7", "stockHud", "setStockHudElement 11 1", "moneySource", "money -> -33"}));
+    EXPECT_EQ(standin::traceLines(),
+              (std::vector<std::string>{"gameState -> 7", "stockHud", "setStockHudElement 11 1",
+                                        "moneySource", "money -> -33"}));
 }
 
 TEST_F(GameObjects, CPedSlots) {
@@ -77,8 +78,8 @@ TEST_F(GameObjects, RecordOffsetsAndFixedMemory) {
 }
 
 TEST_F(GameObjects, MissingObjectsAreNull) {
-    standin::scene().missing = standin::missingHud | standin::missingMoney | standin::missingWeapon |
-                               standin::missingPed | standin::missingLocal;
+    standin::scene().missing = standin::missingHud | standin::missingMoney |
+                               standin::missingWeapon | standin::missingPed | standin::missingLocal;
     standin::applyScene();
     EXPECT_EQ(callSlot<const void*>(GAME, 12), nullptr);
     EXPECT_EQ(callSlot<const void*>(GAME, 1), nullptr);
@@ -119,7 +120,8 @@ TEST(TraceFormats, Values) {
 TEST(TraceFormats, StringsAreQuotedAndEscaped) {
     EXPECT_EQ(formatted(standin::Quoted{"SAMPFUNCS\\weapons_icons\\fist.png"}),
               R"("SAMPFUNCS\\weapons_icons\\fist.png")");
-    EXPECT_EQ(formatted(standin::Quoted{"say \"hi\"\n\t\x7f\xff~ "}), R"("say \"hi\"\x0A\x09\x7F\xFF~ ")");
+    EXPECT_EQ(formatted(standin::Quoted{"say \"hi\"\n\t\x7f\xff~ "}),
+              R"("say \"hi\"\x0A\x09\x7F\xFF~ ")");
     EXPECT_EQ(formatted(standin::Quoted{""}), R"("")");
 }
 

@@ -16,7 +16,8 @@ namespace {
 Lines stockHudLines(int shown) {
     Lines lines;
     for (int element : {2, 4, 3, 0, 5, 1, 11}) {
-        lines.push_back("setStockHudElement " + std::to_string(element) + " " + std::to_string(shown));
+        lines.push_back("setStockHudElement " + std::to_string(element) + " " +
+                        std::to_string(shown));
     }
     return lines;
 }
@@ -26,7 +27,8 @@ Lines iconLoads(int firstTexture) {
     int texture = firstTexture;
     auto load = [&](const char* path) {
         std::string line = "LoadTextureFromFile \"";
-        for (const char* p = path; *p; ++p) line += *p == '\\' ? std::string("\\\\") : std::string(1, *p);
+        for (const char* p = path; *p; ++p)
+            line += *p == '\\' ? std::string("\\\\") : std::string(1, *p);
         lines.push_back(line + "\" -> tex:" + std::to_string(texture++));
     };
     for (const IconRow& row : iconTable) load(row.path);
@@ -61,10 +63,10 @@ TEST(StartUp, FirstReadyPassMakesTheCallsInOrder) {
     Plugin plugin;
     plugin.attach();
     Lines expected = iconLoads(1);
-    for (const char* line : {"CreateNewFont \"Consolas\" 14 4 -> font:1",
-                             "registerChatCommand \"hudreload\"",
-                             "AddChatMessage 0xFFFFFFFF \"{99ff33}Zorvex Loaded: {3399ff}c0d3d by Tavrin\"",
-                             "registerGameDestructorCallback", "registerD3DCallback 17"}) {
+    for (const char* line :
+         {"CreateNewFont \"Consolas\" 14 4 -> font:1", "registerChatCommand \"hudreload\"",
+          "AddChatMessage 0xFFFFFFFF \"{99ff33}Zorvex Loaded: {3399ff}c0d3d by Tavrin\"",
+          "registerGameDestructorCallback", "registerD3DCallback 17"}) {
         expected.push_back(line);
     }
     for (const std::string& line : stockHudLines(0)) expected.push_back(line);
@@ -112,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         Gate{"GameState8", [](standin::Scene& s) { s.gameState = 8; }, {"gameState -> 8"}},
         Gate{"GameState10", [](standin::Scene& s) { s.gameState = 10; }, {"gameState -> 10"}},
         Gate{"GameState0", [](standin::Scene& s) { s.gameState = 0; }, {"gameState -> 0"}},
-        Gate{"SampNotReady", [](standin::Scene& s) { s.sampReady = false; },
+        Gate{"SampNotReady",
+             [](standin::Scene& s) { s.sampReady = false; },
              {"gameState -> 9", "getSAMP", "IsInitialized -> false"}}),
     [](const testing::TestParamInfo<Gate>& info) { return info.param.name; });
 
@@ -178,7 +181,8 @@ TEST(ReloadCommand, AMissingIconFolderStillPostsTheNotice) {
 TEST(ReloadCommand, TheNextFrameDrawsTheNewTextures) {
     Plugin plugin;
     plugin.start();
-    EXPECT_EQ(linesNamed(plugin.frame(), "DrawTexture")[0], "DrawTexture tex:29 1509 46 128 128 0 0xFFFFFFFF");
+    EXPECT_EQ(linesNamed(plugin.frame(), "DrawTexture")[0],
+              "DrawTexture tex:29 1509 46 128 128 0 0xFFFFFFFF");
     plugin.reload("");
     const Lines textures = linesNamed(plugin.frame(), "DrawTexture");
     EXPECT_EQ(textures[0], "DrawTexture tex:74 1509 46 128 128 0 0xFFFFFFFF");
@@ -190,7 +194,8 @@ TEST(Fonts, WithoutAFontNothingIsPrintedButTheRestIsDrawn) {
     scene.missing = standin::missingFont;
     Plugin plugin(scene);
     plugin.attach();
-    EXPECT_EQ(linesNamed(plugin.tick(), "CreateNewFont"), Lines{"CreateNewFont \"Consolas\" 14 4 -> null"});
+    EXPECT_EQ(linesNamed(plugin.tick(), "CreateNewFont"),
+              Lines{"CreateNewFont \"Consolas\" 14 4 -> null"});
     const Lines frame = plugin.frame();
     EXPECT_EQ(linesNamed(frame, "Print"), Lines{});
     EXPECT_EQ(linesNamed(frame, "DrawBox").size(), 1u);

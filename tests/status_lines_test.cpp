@@ -27,7 +27,8 @@ std::string ammunitionText(const Lines& lines) {
 
 std::string weaponIcon(const Lines& lines) {
     for (const std::string& line : linesNamed(lines, "DrawTexture")) {
-        if (line.find(" 1509 46 128 128 ") != std::string::npos) return line.substr(12, line.find(' ', 12) - 12);
+        if (line.find(" 1509 46 128 128 ") != std::string::npos)
+            return line.substr(12, line.find(' ', 12) - 12);
     }
     return "";
 }
@@ -162,7 +163,8 @@ TEST(Stars, NoStarTextureNoRow) {
     scene.iconsDir = "/nonexistent/zorvex-icons";
     const Lines lines = frameOf(scene);
     EXPECT_EQ(linesNamed(lines, "DrawTexture"), Lines{});
-    EXPECT_EQ(linesNamed(lines, "Print").size(), 8u);  // four numbers, ammunition, money, identity, clock
+    EXPECT_EQ(linesNamed(lines, "Print").size(),
+              8u);  // four numbers, ammunition, money, identity, clock
 }
 
 std::string identityOf(const Scene& scene) {
@@ -230,7 +232,8 @@ TEST(Builds, TheLiteBuildPrintsOneLineFewerTheClock) {
         const Lines lite = linesNamed(frameOf(scene, harness::Build::lite), "Print");
         ASSERT_EQ(lite.size() + 1, clock.size());
         EXPECT_TRUE(std::equal(lite.begin(), lite.end(), clock.begin()));
-        EXPECT_TRUE(std::regex_match(clock.back(), std::regex(R"(Print font:1 "\d\d:\d\d:\d\d" 0xFFFFFFFF 1800 193 .*)")))
+        EXPECT_TRUE(std::regex_match(
+            clock.back(), std::regex(R"(Print font:1 "\d\d:\d\d:\d\d" 0xFFFFFFFF 1800 193 .*)")))
             << clock.back();
     }
 }

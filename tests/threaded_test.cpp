@@ -39,8 +39,8 @@ public:
     explicit SceneChanges(uint32_t seed) : rng_(seed) {}
 
     void next(Scene& s) {
-        static const int32_t sizes[][2] = {
-            {1920, 1080}, {800, 600}, {1366, 768}, {640, 448}, {3840, 2160}, {0, 0}, {-1, -1}};
+        static const int32_t sizes[][2] = {{1920, 1080}, {800, 600}, {1366, 768}, {640, 448},
+                                           {3840, 2160}, {0, 0},     {-1, -1}};
         const auto& size = sizes[below(std::size(sizes))];
         s.width = size[0], s.height = size[1];
         s.weapon = static_cast<uint8_t>(rng_());
@@ -119,10 +119,11 @@ void threaded(const char* name, harness::Build build, uint32_t seed,
     EXPECT_GE(counts.frames, minFrames);
     EXPECT_GE(counts.overlappingReloads, minOverlappingReloads);
     EXPECT_GE(counts.framesAfterDestroy, framesAfterDestroy);
-    std::printf("%s: %ld frames, %ld reloads (%ld with frames during them), %ld scene changes, "
-                "%ld frames after onGameDestroy, %.1f s\n",
-                name, counts.frames, counts.reloads, counts.overlappingReloads,
-                counts.sceneChanges, counts.framesAfterDestroy, counts.seconds);
+    std::printf(
+        "%s: %ld frames, %ld reloads (%ld with frames during them), %ld scene changes, "
+        "%ld frames after onGameDestroy, %.1f s\n",
+        name, counts.frames, counts.reloads, counts.overlappingReloads, counts.sceneChanges,
+        counts.framesAfterDestroy, counts.seconds);
 }
 
 TEST(Threaded, ClockBuild) { threaded("zorvex", harness::Build::clock, 20261231u); }

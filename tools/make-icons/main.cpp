@@ -34,18 +34,18 @@ Colour mix(Colour a, Colour b, double t) {
 
 // Tile colour by weapon class, following the game's weapon slots.
 Colour classColour(int id) {
-    if (id <= 1) return {0.62, 0.62, 0.66};              // hand
-    if (id <= 9) return {0.85, 0.52, 0.22};              // melee
-    if (id <= 15) return {0.90, 0.40, 0.70};             // gifts
-    if (id <= 18 || id == 39) return {0.78, 0.74, 0.20}; // thrown
-    if (id <= 24) return {0.30, 0.55, 0.95};             // pistols
-    if (id <= 27) return {0.92, 0.28, 0.25};             // shotguns
+    if (id <= 1) return {0.62, 0.62, 0.66};                           // hand
+    if (id <= 9) return {0.85, 0.52, 0.22};                           // melee
+    if (id <= 15) return {0.90, 0.40, 0.70};                          // gifts
+    if (id <= 18 || id == 39) return {0.78, 0.74, 0.20};              // thrown
+    if (id <= 24) return {0.30, 0.55, 0.95};                          // pistols
+    if (id <= 27) return {0.92, 0.28, 0.25};                          // shotguns
     if (id == 28 || id == 29 || id == 32) return {0.20, 0.78, 0.85};  // sub-machine guns
-    if (id <= 31) return {0.30, 0.80, 0.35};             // assault rifles
-    if (id <= 34) return {0.15, 0.65, 0.55};             // rifles
-    if (id <= 38) return {0.62, 0.35, 0.90};             // heavy
-    if (id <= 43) return {0.55, 0.62, 0.70};             // equipment
-    return {0.60, 0.85, 0.25};                           // wearables
+    if (id <= 31) return {0.30, 0.80, 0.35};                          // assault rifles
+    if (id <= 34) return {0.15, 0.65, 0.55};                          // rifles
+    if (id <= 38) return {0.62, 0.35, 0.90};                          // heavy
+    if (id <= 43) return {0.55, 0.62, 0.70};                          // equipment
+    return {0.60, 0.85, 0.25};                                        // wearables
 }
 
 std::string fileSystemPath(const char* tablePath) {

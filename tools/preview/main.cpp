@@ -38,8 +38,9 @@ int writePicture(const preview::Options& options) {
         if (cropped) {
             crop = preview::panelCrop(crop, {picture->width(), picture->height()});
         } else {
-            std::fprintf(stderr, "zorvex-preview: --crop panel: the last frame drew no panel; "
-                                 "writing the whole screen\n");
+            std::fprintf(stderr,
+                         "zorvex-preview: --crop panel: the last frame drew no panel; "
+                         "writing the whole screen\n");
         }
     }
     if (!picture->writePng(path, options.scale, cropped ? &crop : nullptr)) {
@@ -47,8 +48,7 @@ int writePicture(const preview::Options& options) {
         return 2;
     }
     // With the trace on standard output, the path goes where it does not mix with it.
-    std::fprintf(options.trace == standin::TraceLevel::off ? stdout : stderr, "%s\n",
-                 path.c_str());
+    std::fprintf(options.trace == standin::TraceLevel::off ? stdout : stderr, "%s\n", path.c_str());
     return 0;
 }
 
@@ -80,9 +80,8 @@ void play(const preview::Options& options) {
 // The resolution sheet: the report on standard output once the picture is written, its path on
 // standard error.
 int runSheet(preview::Options& options) {
-    std::vector<preview::SheetTile> tiles =
-        preview::drawTiles(preview::pluginPath(options.lite), options.config, options.scene,
-                           options.sheetSizes);
+    std::vector<preview::SheetTile> tiles = preview::drawTiles(
+        preview::pluginPath(options.lite), options.config, options.scene, options.sheetSizes);
     std::unique_ptr<standin::Raster> sheet;
     try {
         sheet = preview::layOutSheet(tiles);
@@ -116,7 +115,8 @@ int runPreview(preview::Options& options) {
     }
 #if !ZORVEX_RENDER_THREAD
     if (options.threads > 0) {
-        std::fprintf(stderr, "zorvex-preview: --threads: the Windows preview has no render thread\n");
+        std::fprintf(stderr,
+                     "zorvex-preview: --threads: the Windows preview has no render thread\n");
         return 2;
     }
 #endif

@@ -73,9 +73,7 @@ int32_t int32Value(const std::string& text) {
                                 std::numeric_limits<int32_t>::max(), "a 32-bit whole number");
 }
 
-bool switchValue(const std::string& text) {
-    return wholeNumber<int>(text, 0, 1, "0 or 1") == 1;
-}
+bool switchValue(const std::string& text) { return wholeNumber<int>(text, 0, 1, "0 or 1") == 1; }
 
 float floatValue(const std::string& text) {
     float value = 0;
@@ -122,8 +120,9 @@ unsigned missingValue(const std::string& text) {
     for (const std::string& word : commaList(text)) {
         const auto found = words.find(word);
         if (found == words.end()) {
-            throw BadValue("'" + word +
-                           "' is not one of pool, local, ped, weapon, money, hud, font, name, game");
+            throw BadValue(
+                "'" + word +
+                "' is not one of pool, local, ped, weapon, money, hud, font, name, game");
         }
         missing |= found->second;
     }
@@ -155,11 +154,15 @@ using Setter = std::function<void(const std::string&, Options&)>;
 const std::map<std::string, Setter>& valueFlags() {
     static const std::map<std::string, Setter> flags = {
         {"--size", [](const std::string& v, Options& o) { sizeValue(v, o.scene); }},
-        {"--game-state", [](const std::string& v, Options& o) { o.scene.gameState = int32Value(v); }},
-        {"--samp-ready", [](const std::string& v, Options& o) { o.scene.sampReady = switchValue(v); }},
+        {"--game-state",
+         [](const std::string& v, Options& o) { o.scene.gameState = int32Value(v); }},
+        {"--samp-ready",
+         [](const std::string& v, Options& o) { o.scene.sampReady = switchValue(v); }},
         {"--menu", [](const std::string& v, Options& o) { o.scene.menu = switchValue(v); }},
-        {"--local-active", [](const std::string& v, Options& o) { o.scene.localActive = int32Value(v); }},
-        {"--begin-render", [](const std::string& v, Options& o) { o.scene.beginRender = int32Value(v); }},
+        {"--local-active",
+         [](const std::string& v, Options& o) { o.scene.localActive = int32Value(v); }},
+        {"--begin-render",
+         [](const std::string& v, Options& o) { o.scene.beginRender = int32Value(v); }},
         {"--orange", [](const std::string& v, Options& o) { o.scene.orange = floatValue(v); }},
         {"--blue", [](const std::string& v, Options& o) { o.scene.blue = floatValue(v); }},
         {"--red", [](const std::string& v, Options& o) { o.scene.red = floatValue(v); }},
@@ -188,7 +191,8 @@ const std::map<std::string, Setter>& valueFlags() {
          [](const std::string& v, Options& o) {
              if (v.empty()) throw BadValue("the file name is empty");
              std::error_code failed;
-             if (!std::filesystem::is_regular_file(v, failed) || !std::ifstream(v, std::ios::binary)) {
+             if (!std::filesystem::is_regular_file(v, failed) ||
+                 !std::ifstream(v, std::ios::binary)) {
                  throw BadValue("cannot read '" + v + "'");
              }
              o.config = v;
@@ -203,10 +207,8 @@ const std::map<std::string, Setter>& valueFlags() {
              if (v.empty()) throw BadValue("the file name is empty");
              o.out = v;
          }},
-        {"--scale",
-         [](const std::string& v, Options& o) {
-             o.scale = wholeNumber<int>(v, 1, 4, "a scale from 1 to 4");
-         }},
+        {"--scale", [](const std::string& v,
+                       Options& o) { o.scale = wholeNumber<int>(v, 1, 4, "a scale from 1 to 4"); }},
         {"--sizes",
          [](const std::string& v, Options& o) {
              try {
@@ -254,7 +256,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string flag = args[i];
         std::optional<std::string> inlineValue;
-        if (const auto equals = flag.find('='); flag.rfind("--", 0) == 0 && equals != std::string::npos) {
+        if (const auto equals = flag.find('=');
+            flag.rfind("--", 0) == 0 && equals != std::string::npos) {
             inlineValue = flag.substr(equals + 1);
             flag.resize(equals);
         }

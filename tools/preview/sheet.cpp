@@ -30,7 +30,8 @@ SheetTile tileOfLastFrame(ScreenSize screen) {
 }  // namespace
 
 std::vector<SheetTile> drawTiles(const std::string& pluginPath, const std::string& configFile,
-                                 const standin::Scene& scene, const std::vector<ScreenSize>& sizes) {
+                                 const standin::Scene& scene,
+                                 const std::vector<ScreenSize>& sizes) {
     standin::resetHost(scene, standin::TraceLevel::off);
     standin::drawPictures(true);
     standin::PluginModule plugin(pluginPath, configFile);
