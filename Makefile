@@ -1,5 +1,5 @@
 # The front door. Every target installs what is missing first.
-.PHONY: all deps native windows sanitize tsan preview test bench fuzz dist clean
+.PHONY: all deps native windows sanitize tsan preview test bench fuzz format dist clean
 
 PREVIEW_OUT ?= $(CURDIR)/hud.png
 FUZZ_SECONDS ?= 60
@@ -48,6 +48,10 @@ fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz
 	scripts/fuzz.sh
+
+# Rewrites the C++ that is not as .clang-format has it; make test fails on such a file.
+format: deps
+	scripts/format.sh
 
 dist: native windows
 	cmake --build --preset windows --target dist

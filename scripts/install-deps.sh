@@ -10,7 +10,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libcairo2-dev libfontconfig-dev fonts-dejavu-core
     locales
-    clang libclang-rt-14-dev lld llvm binutils
+    clang libclang-rt-14-dev lld llvm binutils clang-format
     g++-mingw-w64-i686 wine wine32:i386
     valgrind zip unzip binutils-mingw-w64-i686 python3
 )
