@@ -34,8 +34,6 @@ struct Canvas {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // Text further off the screen than this is not drawn (keeps Cairo's fixed point in range).
 constexpr double kTextReach = 1e6;
 constexpr int kMaxFontHeight = 4096;
@@ -279,41 +277,11 @@ void Raster::drawBorderedBox(int x, int y, int w, int h, uint32_t fill, int bord
 
 void Raster::drawTexture(const Image& tex, int x, int y, int w, int h, float rotationDegrees,
                          uint32_t tintArgb) {
-    if (w <= 0 || h <= 0 || !tex.canvas() || !std::isfinite(rotationDegrees)) return;
-    if ((tintArgb >> 24) == 0) return;
-    const double tw = tex.width(), th = tex.height();
-    const double dw = w, dh = h;
-    const double cx = x + dw / 2, cy = y + dh / 2;
-    const double rad = std::fmod(static_cast<double>(rotationDegrees), 360.0) * kPi / 180.0;
-    const double c = std::cos(rad), s = std::sin(rad);
-
-    // Whole rectangle off the screen: nothing to do.
-    const double ex = std::fabs(c) * dw / 2 + std::fabs(s) * dh / 2;
-    const double ey = std::fabs(s) * dw / 2 + std::fabs(c) * dh / 2;
-    if (cx + ex <= 0 || cx - ex >= width_ || cy + ey <= 0 || cy - ey >= height_) return;
-
-    // Texture space -> screen: T(cx, cy) R T(-w/2, -h/2) S(w/tw, h/th).
-    // Only the part of the texture that lands on the screen is handed to Cairo as a path, so
-    // path coordinates stay near the screen whatever the rectangle's size.
-    auto toTexture = [&](double px, double py, double* u, double* v) {
-        double dx = px - cx, dy = py - cy;
-        double rx = c * dx + s * dy, ry = -s * dx + c * dy;  // rotate back
-        *u = (rx + dw / 2) * tw / dw;
-        *v = (ry + dh / 2) * th / dh;
-    };
-    double u0 = tw, v0 = th, u1 = 0, v1 = 0;
-    const double corners[4][2] = {
-        {0, 0}, {double(width_), 0}, {0, double(height_)}, {double(width_), double(height_)}};
-    for (const auto& p : corners) {
-        double u, v;
-        toTexture(p[0], p[1], &u, &v);
-        u0 = std::min(u0, u), v0 = std::min(v0, v), u1 = std::max(u1, u), v1 = std::max(v1, v);
-    }
-    // A margin of two screen pixels, in texture units.
-    const double mu = 2 * tw / dw, mv = 2 * th / dh;
-    u0 = std::max(0.0, u0 - mu), v0 = std::max(0.0, v0 - mv);
-    u1 = std::min(tw, u1 + mu), v1 = std::min(th, v1 + mv);
-    if (u1 <= u0 || v1 <= v0) return;
+    if (!tex.canvas() || (tintArgb >> 24) == 0) return;
+    const std::optional<TurnedTexture> turned =
+        turnTexture(tex.width(), tex.height(), x, y, w, h, rotationDegrees, width_, height_);
+    if (!turned) return;
+    const TurnedTexture& t = *turned;
 
     cairo_surface_t* source = tex.canvas()->surface;
     cairo_surface_t* tinted = nullptr;
@@ -341,17 +309,18 @@ void Raster::drawTexture(const Image& tex, int x, int y, int w, int h, float rot
         source = tinted;
     }
 
+    // Only the texture's part on the screen is handed to Cairo as a path.
     cairo_t* cr = cairo_create(canvas_->surface);
-    cairo_translate(cr, cx, cy);
-    cairo_rotate(cr, rad);
-    cairo_translate(cr, -dw / 2, -dh / 2);
-    cairo_scale(cr, dw / tw, dh / th);
+    cairo_translate(cr, t.cx, t.cy);
+    cairo_rotate(cr, t.rad);
+    cairo_translate(cr, -t.dw / 2, -t.dh / 2);
+    cairo_scale(cr, t.dw / t.tw, t.dh / t.th);
     cairo_set_source_surface(cr, source, 0, 0);
     cairo_pattern_t* pattern = cairo_get_source(cr);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
     // Pad, not none: the texture's edge pixels run to the rectangle's edge instead of fading.
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_rectangle(cr, u0, v0, u1 - u0, v1 - v0);
+    cairo_rectangle(cr, t.u0, t.v0, t.u1 - t.u0, t.v1 - t.v0);
     cairo_fill(cr);
     cairo_destroy(cr);
     if (tinted) cairo_surface_destroy(tinted);

@@ -40,7 +40,6 @@ struct Canvas {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kTextReach = 1e6;
 constexpr int kMaxFontHeight = 4096;
 constexpr size_t kChunkCodepoints = 256;
@@ -237,40 +236,11 @@ void Raster::drawBorderedBox(int x, int y, int w, int h, uint32_t fill, int bord
 
 void Raster::drawTexture(const Image& tex, int x, int y, int w, int h, float rotationDegrees,
                          uint32_t tintArgb) {
-    if (w <= 0 || h <= 0 || !tex.canvas() || !std::isfinite(rotationDegrees)) return;
-    if ((tintArgb >> 24) == 0) return;
-    const double tw = tex.width(), th = tex.height();
-    const double dw = w, dh = h;
-    const double cx = x + dw / 2, cy = y + dh / 2;
-    const double rad = std::fmod(static_cast<double>(rotationDegrees), 360.0) * kPi / 180.0;
-    const double c = std::cos(rad), s = std::sin(rad);
-
-    // Whole rectangle off the screen: nothing to do.
-    const double ex = std::fabs(c) * dw / 2 + std::fabs(s) * dh / 2;
-    const double ey = std::fabs(s) * dw / 2 + std::fabs(c) * dh / 2;
-    if (cx + ex <= 0 || cx - ex >= width_ || cy + ey <= 0 || cy - ey >= height_) return;
-
-    // Texture space -> screen: T(cx, cy) R T(-w/2, -h/2) S(w/tw, h/th). Only the part of the
-    // texture that lands on the screen is drawn, so coordinates stay near the screen whatever
-    // the rectangle's size.
-    auto toTexture = [&](double px, double py, double* u, double* v) {
-        double dx = px - cx, dy = py - cy;
-        double rx = c * dx + s * dy, ry = -s * dx + c * dy;  // rotate back
-        *u = (rx + dw / 2) * tw / dw;
-        *v = (ry + dh / 2) * th / dh;
-    };
-    double u0 = tw, v0 = th, u1 = 0, v1 = 0;
-    const double corners[4][2] = {
-        {0, 0}, {double(width_), 0}, {0, double(height_)}, {double(width_), double(height_)}};
-    for (const auto& p : corners) {
-        double u, v;
-        toTexture(p[0], p[1], &u, &v);
-        u0 = std::min(u0, u), v0 = std::min(v0, v), u1 = std::max(u1, u), v1 = std::max(v1, v);
-    }
-    const double mu = 2 * tw / dw, mv = 2 * th / dh;  // two screen pixels, in texture units
-    u0 = std::max(0.0, u0 - mu), v0 = std::max(0.0, v0 - mv);
-    u1 = std::min(tw, u1 + mu), v1 = std::min(th, v1 + mv);
-    if (u1 <= u0 || v1 <= v0) return;
+    if (!tex.canvas() || (tintArgb >> 24) == 0) return;
+    const std::optional<TurnedTexture> turned =
+        turnTexture(tex.width(), tex.height(), x, y, w, h, rotationDegrees, width_, height_);
+    if (!turned) return;
+    const TurnedTexture& t = *turned;
 
     const Canvas* source = tex.canvas();
     std::unique_ptr<Canvas> tinted;
@@ -284,16 +254,17 @@ void Raster::drawTexture(const Image& tex, int x, int y, int w, int h, float rot
 
     // Texture to screen as one affine map, made in double precision: a texture far larger than
     // the screen has a centre far away, which single precision would place pixels off.
-    const double sx = dw / tw, sy = dh / th;
-    const double m11 = c * sx, m12 = s * sx, m21 = -s * sy, m22 = c * sy;
-    const double tx = cx - c * dw / 2 + s * dh / 2, ty = cy - s * dw / 2 - c * dh / 2;
+    const double sx = t.dw / t.tw, sy = t.dh / t.th;
+    const double m11 = t.c * sx, m12 = t.s * sx, m21 = -t.s * sy, m22 = t.c * sy;
+    const double tx = t.cx - t.c * t.dw / 2 + t.s * t.dh / 2;
+    const double ty = t.cy - t.s * t.dw / 2 - t.c * t.dh / 2;
     auto onScreen = [&](double u, double v) {
         return Gdiplus::PointF(static_cast<float>(u * m11 + v * m21 + tx),
                                static_cast<float>(u * m12 + v * m22 + ty));
     };
     // The texture's part on the screen, filled with the texture.
-    const Gdiplus::PointF part[4] = {onScreen(u0, v0), onScreen(u1, v0), onScreen(u1, v1),
-                                     onScreen(u0, v1)};
+    const Gdiplus::PointF part[4] = {onScreen(t.u0, t.v0), onScreen(t.u1, t.v0),
+                                     onScreen(t.u1, t.v1), onScreen(t.u0, t.v1)};
     // Mirrored beyond its edge, so that the bilinear filter meets the edge pixels again there:
     // the texture's edge runs to the rectangle's edge instead of fading, as Cairo's pad.
     Gdiplus::TextureBrush brush(source->bitmap.get(), Gdiplus::WrapModeTileFlipXY);

@@ -1,8 +1,10 @@
-// Pixel arithmetic, clipping and the PNG file check of both rasters, and the backdrop.
+// Pixel arithmetic, clipping, the turned texture's geometry and the PNG file check of both
+// rasters, and the backdrop.
 #include "sim/raster_shared.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -47,6 +49,46 @@ Span clipSpan(int64_t start, int64_t length, int limit) {
     int64_t hi = std::min<int64_t>(start + length, limit);
     if (hi <= lo) return {0, 0};
     return {static_cast<int>(lo), static_cast<int>(hi)};
+}
+
+std::optional<TurnedTexture> turnTexture(int texWidth, int texHeight, int x, int y, int w, int h,
+                                         float rotationDegrees, int screenWidth, int screenHeight) {
+    constexpr double kPi = 3.14159265358979323846;
+    if (w <= 0 || h <= 0 || !std::isfinite(rotationDegrees)) return std::nullopt;
+    const double tw = texWidth, th = texHeight;
+    const double dw = w, dh = h;
+    const double cx = x + dw / 2, cy = y + dh / 2;
+    const double rad = std::fmod(static_cast<double>(rotationDegrees), 360.0) * kPi / 180.0;
+    const double c = std::cos(rad), s = std::sin(rad);
+
+    // Whole rectangle off the screen: nothing to do.
+    const double ex = std::fabs(c) * dw / 2 + std::fabs(s) * dh / 2;
+    const double ey = std::fabs(s) * dw / 2 + std::fabs(c) * dh / 2;
+    if (cx + ex <= 0 || cx - ex >= screenWidth || cy + ey <= 0 || cy - ey >= screenHeight)
+        return std::nullopt;
+
+    // The screen's corners taken back into the texture bound the part that lands on it.
+    auto toTexture = [&](double px, double py, double* u, double* v) {
+        double dx = px - cx, dy = py - cy;
+        double rx = c * dx + s * dy, ry = -s * dx + c * dy;  // rotate back
+        *u = (rx + dw / 2) * tw / dw;
+        *v = (ry + dh / 2) * th / dh;
+    };
+    double u0 = tw, v0 = th, u1 = 0, v1 = 0;
+    const double corners[4][2] = {{0, 0},
+                                  {double(screenWidth), 0},
+                                  {0, double(screenHeight)},
+                                  {double(screenWidth), double(screenHeight)}};
+    for (const auto& p : corners) {
+        double u, v;
+        toTexture(p[0], p[1], &u, &v);
+        u0 = std::min(u0, u), v0 = std::min(v0, v), u1 = std::max(u1, u), v1 = std::max(v1, v);
+    }
+    const double mu = 2 * tw / dw, mv = 2 * th / dh;  // two screen pixels, in texture units
+    u0 = std::max(0.0, u0 - mu), v0 = std::max(0.0, v0 - mv);
+    u1 = std::min(tw, u1 + mu), v1 = std::min(th, v1 + mv);
+    if (u1 <= u0 || v1 <= v0) return std::nullopt;
+    return TurnedTexture{tw, th, dw, dh, cx, cy, rad, c, s, u0, v0, u1, v1};
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // What the Cairo and the GDI+ rasters share: premultiplied pixels (both keep 0xAARRGGBB words
 // with the colour multiplied by alpha, the same bytes in memory), spans clipped in 64-bit
-// arithmetic, and the check that a PNG file is whole before it is decoded.
+// arithmetic, where a turned texture lands, and the check that a PNG file is whole before it is
+// decoded.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,24 @@ struct Span {
     bool empty() const { return hi <= lo; }
 };
 Span clipSpan(int64_t start, int64_t length, int limit);
+
+// A texture drawn into a screen rectangle turned clockwise about the rectangle's centre. Texture
+// space -> screen: T(cx, cy) R T(-dw/2, -dh/2) S(dw/tw, dh/th).
+struct TurnedTexture {
+    double tw, th;          // the texture's sides
+    double dw, dh;          // the rectangle's sides
+    double cx, cy;          // the rectangle's centre
+    double rad, c, s;       // the turn in radians, its cosine and its sine
+    double u0, v0, u1, v1;  // the texture's part that lands on the screen, in texture units
+};
+
+// Where the texture of texWidth x texHeight lands drawn at (x, y, w, h) turned by
+// rotationDegrees on a screen of screenWidth x screenHeight. Only the texture's part on the
+// screen (with a margin of two screen pixels) is to be drawn, so the painters' coordinates stay
+// near the screen whatever the rectangle's size. Nothing when the rectangle is empty, the turn
+// not finite, or no part of the texture lands on the screen.
+std::optional<TurnedTexture> turnTexture(int texWidth, int texHeight, int x, int y, int w, int h,
+                                         float rotationDegrees, int screenWidth, int screenHeight);
 
 // The file's bytes when it is a whole PNG: the signature, a header chunk first with sides from
 // 1 to maxTextureSide, at most maxPngBytes long, every chunk complete with its checksum right, and
