@@ -8,29 +8,11 @@ commands.
   check_modkit_zip.py ZIP ICON_TABLE_HEADER
 """
 
-import re
-import struct
 import sys
-import zipfile
 
-PE_I386 = 0x14C
-IMAGE_FILE_DLL = 0x2000
+import zip_check
+
 FOLDER = "zorvex-preview/"
-
-
-def pe_problem(data, dll):
-    if data[:2] != b"MZ" or len(data) < 0x40:
-        return "not an MZ image"
-    pe = struct.unpack_from("<I", data, 0x3C)[0]
-    if data[pe:pe + 4] != b"PE\0\0":
-        return "no PE header"
-    machine, = struct.unpack_from("<H", data, pe + 4)
-    characteristics, = struct.unpack_from("<H", data, pe + 22)
-    if machine != PE_I386:
-        return f"machine 0x{machine:X}, not i386"
-    if bool(characteristics & IMAGE_FILE_DLL) != dll:
-        return "a DLL" if not dll else "not a DLL"
-    return None
 
 
 def readme_problems(text):
@@ -48,40 +30,24 @@ def readme_problems(text):
     return problems
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    zip_path, table = sys.argv[1:]
-    with open(table) as header:
-        icons = sorted(set(re.findall(r'"SAMPFUNCS\\\\weapons_icons\\\\([^"\\]+)"',
-                                      header.read())))
+def check(archive, icons):
     programs = {"zorvex-preview.exe": False, "SAMPFUNCS.asi": True, "zorvex-standin.dll": True,
                 "zorvex.sf": True, "zorvex-lite.sf": True}
     expected = sorted([FOLDER + name for name in ["README.txt", *programs]] +
                       [f"{FOLDER}SAMPFUNCS/weapons_icons/{name}" for name in icons])
-    problems = []
-    with zipfile.ZipFile(zip_path) as archive:
-        members = archive.namelist()
-        if sorted(members) != expected:
-            extra = sorted(set(members) - set(expected))
-            lacking = sorted(set(expected) - set(members))
-            problems.append(f"members differ: extra {extra}, lacking {lacking}")
-        for name, dll in programs.items():
-            if FOLDER + name in members:
-                problem = pe_problem(archive.read(FOLDER + name), dll)
-                if problem:
-                    problems.append(f"{name}: {problem}")
-        if FOLDER + "README.txt" in members:
-            problems += readme_problems(archive.read(FOLDER + "README.txt").decode("ascii"))
-        size = sum(info.compress_size for info in archive.infolist())
-    for problem in problems:
-        print(f"FAIL: {zip_path}: {problem}")
-    if not problems:
-        print(f"{zip_path}: {len(members)} files in {FOLDER}, {len(icons)} of them icons; "
-              f"{size} bytes packed")
-    return 1 if problems else 0
+    members = archive.namelist()
+    problems = zip_check.members_problems(members, expected)
+    for name, dll in programs.items():
+        if FOLDER + name in members:
+            problem = zip_check.pe_problem(archive.read(FOLDER + name), dll)
+            if problem:
+                problems.append(f"{name}: {problem}")
+    if FOLDER + "README.txt" in members:
+        problems += readme_problems(archive.read(FOLDER + "README.txt").decode("ascii"))
+    size = sum(info.compress_size for info in archive.infolist())
+    return problems, (f"{len(members)} files in {FOLDER}, {len(icons)} of them icons; "
+                      f"{size} bytes packed")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(zip_check.run(__doc__, check))
