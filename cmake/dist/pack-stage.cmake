@@ -1,5 +1,23 @@
+# The zip scripts' shared steps: a fresh stage with the icons, binaries copied into it, the stage
+# packed. Included by the zip scripts beside it.
+
+# zorvex_new_stage(ZIP ICON_DIR ICONS_AT): a fresh, empty stage for ZIP (ZIP.stage, set as
+# `stage` in the caller) with the placeholder icons of ICON_DIR copied into its folder ICONS_AT,
+# and ZIP's folder made. Stops when ICON_DIR holds no icons.
+function(zorvex_new_stage zip icon_dir icons_at)
+    file(GLOB icons ${icon_dir}/*.png)
+    if(NOT icons)
+        message(FATAL_ERROR "no placeholder icons in ${icon_dir}: run `make native` first")
+    endif()
+    get_filename_component(zip_dir ${zip} DIRECTORY)
+    file(REMOVE_RECURSE ${zip}.stage)
+    file(MAKE_DIRECTORY ${zip}.stage/${icons_at} ${zip_dir})
+    file(COPY ${icons} DESTINATION ${zip}.stage/${icons_at})
+    set(stage ${zip}.stage PARENT_SCOPE)
+endfunction()
+
 # zorvex_pack_stage(STAGE ZIP): packs every file under STAGE into ZIP, files only (no folder
-# entries), in a fixed order, and removes the stage. Included by the zip scripts beside it.
+# entries), in a fixed order, and removes the stage.
 function(zorvex_pack_stage stage zip)
     file(GLOB_RECURSE members RELATIVE ${stage} ${stage}/*)
     list(SORT members)
