@@ -34,8 +34,6 @@ struct Canvas {
 
 namespace {
 
-// Text further off the screen than this is not drawn (keeps Cairo's fixed point in range).
-constexpr double kTextReach = 1e6;
 constexpr int kMaxFontHeight = 4096;
 // Glyphs handed to Cairo at a time, so a long line stops once it has left the screen.
 constexpr size_t kChunkCodepoints = 256;
@@ -212,10 +210,7 @@ std::unique_ptr<Image> loadPng(const std::string& path) {
 // ---- Raster ----
 
 Raster::Raster(int width, int height) : width_(width), height_(height) {
-    if (width < 1 || height < 1 || width > maxScreenSide || height > maxScreenSide)
-        throw std::invalid_argument("standin::Raster: screen size " + std::to_string(width) + "x" +
-                                    std::to_string(height) + " is outside 1.." +
-                                    std::to_string(maxScreenSide) + " on a side");
+    checkScreenSize(width, height);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
@@ -369,11 +364,6 @@ void releaseFontCaches() {
 
 namespace {
 
-bool withinTextReach(float x, float y) {
-    return std::isfinite(x) && std::isfinite(y) && std::fabs(x) <= kTextReach &&
-           std::fabs(y) <= kTextReach;
-}
-
 // A fresh context on the surface that draws in this font, and the font's extents; null when
 // the font cannot draw.
 cairo_t* fontContext(cairo_surface_t* surface, const FontStyle& font, cairo_font_extents_t& fe) {
@@ -459,8 +449,7 @@ bool Raster::textInk(const FontStyle& font, const char* text, float x, float y,
     cairo_t* cr = fontContext(canvas_->surface, font, fe);
     if (!cr) return false;
     // The same lines, chunks and pen positions as print, without its stops at the screen's edges.
-    bool any = false;
-    double left = 0, top = 0, right = 0, bottom = 0;
+    InkBounds bounds;
     const std::vector<TextLine> lines = textLines(text, 0xFF000000u);
     for (size_t n = 0; n < lines.size(); ++n) {
         const double baseline = y + n * fe.height + fe.ascent;
@@ -472,10 +461,7 @@ bool Raster::textInk(const FontStyle& font, const char* text, float x, float y,
                 if (te.width > 0 && te.height > 0) {
                     const double l = penX + te.x_bearing, t = baseline + te.y_bearing;
                     const double r = l + te.width, b = t + te.height;
-                    if (!any) left = l, top = t, right = r, bottom = b;
-                    left = std::min(left, l), top = std::min(top, t);
-                    right = std::max(right, r), bottom = std::max(bottom, b);
-                    any = true;
+                    bounds.add(l, t, r, b);
                 }
                 penX += te.x_advance;
             }
@@ -483,25 +469,14 @@ bool Raster::textInk(const FontStyle& font, const char* text, float x, float y,
     }
     const bool drawable = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
-    if (!any || !drawable) return false;
-    // The outline is stroked 2 pixels wide on the glyphs' edges: one pixel beyond the ink.
-    const double pad = (font.flags & fontFlagOutline) != 0 ? 1.0 : 0.0;
-    ink = {static_cast<int64_t>(std::floor(left - pad)),
-           static_cast<int64_t>(std::floor(top - pad)),
-           static_cast<int64_t>(std::ceil(right + pad)),
-           static_cast<int64_t>(std::ceil(bottom + pad))};
-    return true;
+    return drawable && bounds.pixels(font.flags, ink);
 }
 
 void Raster::blit(const Raster& source, const CropRect& from, int x, int y) {
-    if (from.w <= 0 || from.h <= 0) return;
-    const Span sx = clipSpan(from.x, from.w, source.width_);
-    const Span sy = clipSpan(from.y, from.h, source.height_);
-    if (sx.empty() || sy.empty()) return;
-    // Where the source's pixel (sx.lo, sy.lo) lands, then cut to this image.
-    const int64_t dx = int64_t{x} + sx.lo - from.x, dy = int64_t{y} + sy.lo - from.y;
-    const Span tx = clipSpan(dx, sx.hi - sx.lo, width_), ty = clipSpan(dy, sy.hi - sy.lo, height_);
-    if (tx.empty() || ty.empty()) return;
+    const std::optional<BlitArea> area =
+        blitArea(from, x, y, source.width_, source.height_, width_, height_);
+    if (!area) return;
+    const auto& [sx, sy, tx, ty, dx, dy] = *area;
     cairo_surface_flush(source.canvas_->surface);
     cairo_t* cr = cairo_create(canvas_->surface);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -514,14 +489,9 @@ void Raster::blit(const Raster& source, const CropRect& from, int x, int y) {
 }
 
 bool Raster::writePng(const std::string& path, int scale, const CropRect* crop) const {
-    if (scale < 1 || scale > 4) return false;
-    Span sx{0, width_}, sy{0, height_};
-    if (crop) {
-        if (crop->w <= 0 || crop->h <= 0) return false;
-        sx = clipSpan(crop->x, crop->w, width_);
-        sy = clipSpan(crop->y, crop->h, height_);
-        if (sx.empty() || sy.empty()) return false;
-    }
+    const std::optional<PngArea> area = pngArea(scale, crop, width_, height_);
+    if (!area) return false;
+    const auto& [sx, sy] = *area;
     cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, (sx.hi - sx.lo) * scale,
                                                       (sy.hi - sy.lo) * scale);
     if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {

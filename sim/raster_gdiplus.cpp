@@ -40,7 +40,6 @@ struct Canvas {
 
 namespace {
 
-constexpr double kTextReach = 1e6;
 constexpr int kMaxFontHeight = 4096;
 constexpr size_t kChunkCodepoints = 256;
 
@@ -182,10 +181,7 @@ std::unique_ptr<Image> loadPng(const std::string& path) {
 // ---- Raster ----
 
 Raster::Raster(int width, int height) : width_(width), height_(height) {
-    if (width < 1 || height < 1 || width > maxScreenSide || height > maxScreenSide)
-        throw std::invalid_argument("standin::Raster: screen size " + std::to_string(width) + "x" +
-                                    std::to_string(height) + " is outside 1.." +
-                                    std::to_string(maxScreenSide) + " on a side");
+    checkScreenSize(width, height);
     canvas_ = makeCanvas(width, height);
     if (!canvas_)
         throw std::runtime_error("standin::Raster: cannot create a " + std::to_string(width) + "x" +
@@ -328,11 +324,6 @@ void releaseFontCaches() {
 
 namespace {
 
-bool withinTextReach(float x, float y) {
-    return std::isfinite(x) && std::isfinite(y) && std::fabs(x) <= kTextReach &&
-           std::fabs(y) <= kTextReach;
-}
-
 // The font a text is drawn in, as GDI+ holds it; `family` is null when it cannot draw.
 struct TextFont {
     explicit TextFont(const FontStyle& style) {
@@ -443,8 +434,7 @@ bool Raster::textInk(const FontStyle& font, const char* text, float x, float y,
     if (!textFont.family) return false;
     Gdiplus::Graphics g(canvas_->bitmap.get());
     // The same lines, chunks and pen positions as print, without its stops at the screen's edges.
-    bool any = false;
-    double left = 0, top = 0, right = 0, bottom = 0;
+    InkBounds bounds;
     const std::vector<TextLine> lines = textLines(text, 0xFF000000u);
     for (size_t n = 0; n < lines.size(); ++n) {
         double penX = x;
@@ -457,34 +447,20 @@ bool Raster::textInk(const FontStyle& font, const char* text, float x, float y,
                 if (path.GetPointCount() > 0 && path.GetBounds(&box) == Gdiplus::Ok &&
                     box.Width > 0 && box.Height > 0) {
                     const double l = box.X, t = box.Y, r = l + box.Width, b = t + box.Height;
-                    if (!any) left = l, top = t, right = r, bottom = b;
-                    left = std::min(left, l), top = std::min(top, t);
-                    right = std::max(right, r), bottom = std::max(bottom, b);
-                    any = true;
+                    bounds.add(l, t, r, b);
                 }
                 penX += textFont.advance(g, chunk);
             }
         }
     }
-    if (!any) return false;
-    // The outline is stroked 2 pixels wide on the glyphs' edges: one pixel beyond the ink.
-    const double pad = (font.flags & fontFlagOutline) != 0 ? 1.0 : 0.0;
-    ink = {static_cast<int64_t>(std::floor(left - pad)),
-           static_cast<int64_t>(std::floor(top - pad)),
-           static_cast<int64_t>(std::ceil(right + pad)),
-           static_cast<int64_t>(std::ceil(bottom + pad))};
-    return true;
+    return bounds.pixels(font.flags, ink);
 }
 
 void Raster::blit(const Raster& source, const CropRect& from, int x, int y) {
-    if (from.w <= 0 || from.h <= 0) return;
-    const Span sx = clipSpan(from.x, from.w, source.width_);
-    const Span sy = clipSpan(from.y, from.h, source.height_);
-    if (sx.empty() || sy.empty()) return;
-    // Where the source's pixel (sx.lo, sy.lo) lands, then cut to this image.
-    const int64_t dx = int64_t{x} + sx.lo - from.x, dy = int64_t{y} + sy.lo - from.y;
-    const Span tx = clipSpan(dx, sx.hi - sx.lo, width_), ty = clipSpan(dy, sy.hi - sy.lo, height_);
-    if (tx.empty() || ty.empty()) return;
+    const std::optional<BlitArea> area =
+        blitArea(from, x, y, source.width_, source.height_, width_, height_);
+    if (!area) return;
+    const auto& [sx, sy, tx, ty, dx, dy] = *area;
     // A copy, not a drawing: the premultiplied pixels go over unchanged, as GDI+'s source-copy
     // mode would put them.
     for (int row = ty.lo; row < ty.hi; ++row) {
@@ -498,14 +474,9 @@ void Raster::blit(const Raster& source, const CropRect& from, int x, int y) {
 // ---- PNG ----
 
 bool Raster::writePng(const std::string& path, int scale, const CropRect* crop) const {
-    if (scale < 1 || scale > 4) return false;
-    Span sx{0, width_}, sy{0, height_};
-    if (crop) {
-        if (crop->w <= 0 || crop->h <= 0) return false;
-        sx = clipSpan(crop->x, crop->w, width_);
-        sy = clipSpan(crop->y, crop->h, height_);
-        if (sx.empty() || sy.empty()) return false;
-    }
+    const std::optional<PngArea> area = pngArea(scale, crop, width_, height_);
+    if (!area) return false;
+    const auto& [sx, sy] = *area;
     const int outW = (sx.hi - sx.lo) * scale, outH = (sy.hi - sy.lo) * scale;
     // Un-premultiplied rows for the encoder, each pixel enlarged scale times.
     std::vector<uint32_t> out(size_t(outW) * outH);

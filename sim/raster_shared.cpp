@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 #include "sim/raster.h"
 
@@ -20,6 +21,58 @@ uint32_t Raster::backdrop(int y, int height) {
     uint32_t g = static_cast<uint32_t>(96 + 100 * yy / d);
     uint32_t b = static_cast<uint32_t>(128 + 90 * yy / d);
     return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+
+void checkScreenSize(int width, int height) {
+    if (width < 1 || height < 1 || width > maxScreenSide || height > maxScreenSide)
+        throw std::invalid_argument("standin::Raster: screen size " + std::to_string(width) + "x" +
+                                    std::to_string(height) + " is outside 1.." +
+                                    std::to_string(maxScreenSide) + " on a side");
+}
+
+std::optional<BlitArea> blitArea(const CropRect& from, int x, int y, int sourceWidth,
+                                 int sourceHeight, int targetWidth, int targetHeight) {
+    if (from.w <= 0 || from.h <= 0) return std::nullopt;
+    const Span sx = clipSpan(from.x, from.w, sourceWidth);
+    const Span sy = clipSpan(from.y, from.h, sourceHeight);
+    if (sx.empty() || sy.empty()) return std::nullopt;
+    // Where the source's pixel (sx.lo, sy.lo) lands, then cut to the target.
+    const int64_t dx = int64_t{x} + sx.lo - from.x, dy = int64_t{y} + sy.lo - from.y;
+    const Span tx = clipSpan(dx, sx.hi - sx.lo, targetWidth);
+    const Span ty = clipSpan(dy, sy.hi - sy.lo, targetHeight);
+    if (tx.empty() || ty.empty()) return std::nullopt;
+    return BlitArea{sx, sy, tx, ty, dx, dy};
+}
+
+std::optional<PngArea> pngArea(int scale, const CropRect* crop, int width, int height) {
+    if (scale < 1 || scale > 4) return std::nullopt;
+    if (!crop) return PngArea{{0, width}, {0, height}};
+    if (crop->w <= 0 || crop->h <= 0) return std::nullopt;
+    const PngArea area{clipSpan(crop->x, crop->w, width), clipSpan(crop->y, crop->h, height)};
+    if (area.sx.empty() || area.sy.empty()) return std::nullopt;
+    return area;
+}
+
+bool withinTextReach(float x, float y) {
+    constexpr double reach = 1e6;
+    return std::isfinite(x) && std::isfinite(y) && std::fabs(x) <= reach && std::fabs(y) <= reach;
+}
+
+void InkBounds::add(double left, double top, double right, double bottom) {
+    if (!any_) left_ = left, top_ = top, right_ = right, bottom_ = bottom;
+    left_ = std::min(left_, left), top_ = std::min(top_, top);
+    right_ = std::max(right_, right), bottom_ = std::max(bottom_, bottom);
+    any_ = true;
+}
+
+bool InkBounds::pixels(unsigned long fontFlags, PixelBox& box) const {
+    if (!any_) return false;
+    const double pad = (fontFlags & fontFlagOutline) != 0 ? 1.0 : 0.0;
+    box = {static_cast<int64_t>(std::floor(left_ - pad)),
+           static_cast<int64_t>(std::floor(top_ - pad)),
+           static_cast<int64_t>(std::ceil(right_ + pad)),
+           static_cast<int64_t>(std::ceil(bottom_ + pad))};
+    return true;
 }
 
 uint32_t premultiply(uint32_t c) {

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "sim/raster.h"
+
 namespace standin {
 
 uint32_t premultiply(uint32_t argb);
@@ -22,6 +24,43 @@ struct Span {
     bool empty() const { return hi <= lo; }
 };
 Span clipSpan(int64_t start, int64_t length, int limit);
+
+// Throws std::invalid_argument for a screen side outside 1..maxScreenSide.
+void checkScreenSize(int width, int height);
+
+// Where a blit copies: the source's columns and rows, the target's, and where the source's pixel
+// (sx.lo, sy.lo) lands. Nothing when no pixel of the crop lands on the target.
+struct BlitArea {
+    Span sx, sy;     // in the source
+    Span tx, ty;     // in the target
+    int64_t dx, dy;  // the target pixel of the source's (sx.lo, sy.lo)
+};
+std::optional<BlitArea> blitArea(const CropRect& from, int x, int y, int sourceWidth,
+                                 int sourceHeight, int targetWidth, int targetHeight);
+
+// The columns and rows writePng writes: the whole picture, or the crop cut to it. Nothing for a
+// scale outside 1..4 or an empty crop.
+struct PngArea {
+    Span sx, sy;
+};
+std::optional<PngArea> pngArea(int scale, const CropRect* crop, int width, int height);
+
+// Text placed further off the screen than this reach is not drawn: it keeps the painters'
+// coordinates in range.
+bool withinTextReach(float x, float y);
+
+// The union of the boxes of the glyphs a text is drawn with.
+class InkBounds {
+public:
+    void add(double left, double top, double right, double bottom);
+    // The pixels the ink covers; an outline (fontFlagOutline) is stroked 2 pixels wide on the
+    // glyphs' edges, one pixel beyond them. False when no glyph had ink.
+    bool pixels(unsigned long fontFlags, PixelBox& box) const;
+
+private:
+    bool any_ = false;
+    double left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+};
 
 // A texture drawn into a screen rectangle turned clockwise about the rectangle's centre. Texture
 // space -> screen: T(cx, cy) R T(-dw/2, -dh/2) S(dw/tw, dh/th).
