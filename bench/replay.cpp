@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "shell/game_layout.h"
 #include "shell/virtual_call.h"
 #include "sim/plugin_loader.h"
 
@@ -19,24 +20,7 @@ namespace bench {
 
 namespace {
 
-// The game operations' virtual slots and record offsets, as the game lays them out.
-constexpr unsigned gameStateSlot = 52;
-constexpr unsigned stockHudSlot = 12;
-constexpr unsigned moneySourceSlot = 1;
-constexpr unsigned moneySlot = 0;
-constexpr unsigned redValueSlot = 8;
-constexpr unsigned whiteValueSlot = 10;
-constexpr unsigned blueValueSlot = 12;
-constexpr unsigned currentWeaponSlotSlot = 30;
-constexpr unsigned weaponInSlotSlot = 17;
-constexpr unsigned ammoInClipSlot = 4;
-constexpr unsigned ammoTotalSlot = 6;
-constexpr std::size_t localPlayerIdOffset = 0x04;
-constexpr std::size_t localPlayerOffset = 0x22;
-constexpr std::size_t localActiveOffset = 0x0C;
-constexpr std::size_t currentWeaponIdOffset = 0x165;
-constexpr std::uintptr_t orangeValueAddress = 0xB7CDB4;
-constexpr std::uintptr_t starCountAddress = 0x58DB60;
+using namespace gameLayout;
 
 // The value must be made, and the call or read that gave it kept, though nothing uses it: what
 // Google Benchmark's DoNotOptimize does for such a value, for the Windows build too, which has
