@@ -65,32 +65,14 @@ float pickFloat(Reader& in, float usual) {
 }
 
 // The scene's fields in decoding order; a scene change names one of them.
+// clang-format off
 enum Field : unsigned {
-    fWidth,
-    fHeight,
-    fNoGame,
-    fGameState,
-    fSampReady,
-    fMenu,
-    fLocalActive,
-    fBeginRender,
-    fOrange,
-    fBlue,
-    fRed,
-    fWhite,
-    fWeapon,
-    fWeaponSlot,
-    fClip,
-    fAmmo,
-    fMoney,
-    fStars,
-    fName,
-    fId,
-    fMissing,
-    fIcons,
-    fieldCount,
+    fWidth, fHeight, fNoGame, fGameState, fSampReady, fMenu, fLocalActive, fBeginRender,
+    fOrange, fBlue, fRed, fWhite, fWeapon, fWeaponSlot, fClip, fAmmo, fMoney, fStars, fName,
+    fId, fMissing, fIcons, fieldCount,
     fInitPlugin = fieldCount,  // only at load time
 };
+// clang-format on
 
 const char* const fieldNames[] = {
     "width",       "height",      "noGame",  "gameState", "sampReady", "menu",

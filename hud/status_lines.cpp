@@ -19,21 +19,15 @@ constexpr int32_t maxStars = 7;
 
 // Weapons whose ammunition shows as one total rather than "rest-clip".
 bool showsTotalOnly(int32_t weaponId) {
+    // clang-format off
     switch (weaponId) {
-        case 16:
-        case 17:
-        case 18:
-        case 25:
-        case 33:
-        case 34:
-        case 35:
-        case 36:
-        case 38:
-        case 39:
-        case 40:
-        case 46: return true;
-        default: return false;
+        case 16: case 17: case 18: case 25: case 33: case 34:
+        case 35: case 36: case 38: case 39: case 40: case 46:
+            return true;
+        default:
+            return false;
     }
+    // clang-format on
 }
 
 // One reading of the weapon in hand, walking ped, slot and weapon anew; false when missing.
