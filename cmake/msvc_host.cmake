@@ -39,7 +39,8 @@ add_custom_command(
 add_custom_target(host-names DEPENDS ${ZORVEX_HOST_IMPORT_LIBRARY})
 
 set(msvc_flags --target=i686-pc-windows-msvc -std=c++17 -O2 -ffreestanding -nostdlibinc
-    -fno-exceptions -fno-rtti -Wall -Wextra -Werror -DZORVEX_MSVC_HOST -I${PROJECT_SOURCE_DIR})
+    -fno-exceptions -fno-rtti -Wall -Wextra -Werror -DZORVEX_MSVC_HOST -I${PROJECT_SOURCE_DIR}
+    -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.)
 set(msvc_objects)
 foreach(source sim/host_members.cpp sim/msvc/msvc_runtime.cpp)
     get_filename_component(stem ${source} NAME_WE)
@@ -56,7 +57,7 @@ endforeach()
 
 set(ZORVEX_HOST_DLL ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/SAMPFUNCS.asi)
 add_custom_command(OUTPUT ${ZORVEX_HOST_DLL}
-    COMMAND ${lld-link} /nologo /dll /machine:x86 /safeseh:no /nodefaultlib
+    COMMAND ${lld-link} /nologo /dll /machine:x86 /safeseh:no /nodefaultlib /Brepro
         /entry:_DllMainCRTStartup /def:${host_exports_def} /out:${ZORVEX_HOST_DLL}
         /implib:${CMAKE_CURRENT_BINARY_DIR}/msvc-host/SAMPFUNCS.lib
         ${msvc_objects} $<TARGET_LINKER_FILE:standin-host> ${ZORVEX_MINGW_KERNEL32}

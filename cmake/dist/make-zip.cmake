@@ -6,8 +6,9 @@
 #   INSTALL_TEXT  the install text's template
 #   VERSION       the release version
 #   STRIP         optional: the MinGW strip, to leave the debug information out of the zip
-# The zip holds INSTALL.txt, SAMPFUNCS/zorvex.sf, SAMPFUNCS/zorvex-lite.sf and
-# SAMPFUNCS/weapons_icons/*.png, and nothing else.
+# The zip unpacks into a game folder as one install: zorvex-install.txt, SAMPFUNCS/zorvex.sf,
+# SAMPFUNCS/weapons_icons/*.png, and zorvex-lite/zorvex-lite.sf outside SAMPFUNCS, where the host
+# does not load it until the player moves it in; nothing else.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(input ZIP PLUGIN_DIR ICON_DIR INSTALL_TEXT VERSION)
@@ -23,9 +24,9 @@ endforeach()
 
 include(${CMAKE_CURRENT_LIST_DIR}/pack-stage.cmake)
 zorvex_new_stage(${ZIP} ${ICON_DIR} SAMPFUNCS/weapons_icons)
-foreach(plugin zorvex.sf zorvex-lite.sf)
-    zorvex_copy_binary(${PLUGIN_DIR}/${plugin} ${stage}/SAMPFUNCS)
-endforeach()
+file(MAKE_DIRECTORY ${stage}/zorvex-lite)
+zorvex_copy_binary(${PLUGIN_DIR}/zorvex.sf ${stage}/SAMPFUNCS)
+zorvex_copy_binary(${PLUGIN_DIR}/zorvex-lite.sf ${stage}/zorvex-lite)
 set(ZORVEX_VERSION ${VERSION})
-configure_file(${INSTALL_TEXT} ${stage}/INSTALL.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(${INSTALL_TEXT} ${stage}/zorvex-install.txt @ONLY NEWLINE_STYLE CRLF)
 zorvex_pack_stage(${stage} ${ZIP})
