@@ -7,8 +7,10 @@
 #   VERSION       the release version
 #   STRIP         optional: the MinGW strip, to leave the debug information out of the zip
 # The zip unpacks into a game folder as one install: zorvex-install.txt, SAMPFUNCS/zorvex.sf,
-# SAMPFUNCS/weapons_icons/*.png, and zorvex-lite/zorvex-lite.sf outside SAMPFUNCS, where the host
-# does not load it until the player moves it in; nothing else.
+# SAMPFUNCS/weapons_icons/*.png, SAMPFUNCS/zorvex-example.ini (every setting at its default,
+# commented out: it changes nothing until the player copies it to zorvex.ini), and
+# zorvex-lite/zorvex-lite.sf outside SAMPFUNCS, where the host does not load it until the player
+# moves it in; nothing else. The texts a player opens get Windows line ends.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(input ZIP PLUGIN_DIR ICON_DIR INSTALL_TEXT VERSION)
@@ -29,4 +31,8 @@ zorvex_copy_binary(${PLUGIN_DIR}/zorvex.sf ${stage}/SAMPFUNCS)
 zorvex_copy_binary(${PLUGIN_DIR}/zorvex-lite.sf ${stage}/zorvex-lite)
 set(ZORVEX_VERSION ${VERSION})
 configure_file(${INSTALL_TEXT} ${stage}/zorvex-install.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/zorvex-example.ini ${stage}/SAMPFUNCS/zorvex-example.ini
+    @ONLY NEWLINE_STYLE CRLF)
+# The install check, zorvex-check.exe, joins the top level here once the Windows build makes it;
+# the install text already names it in its second step.
 zorvex_pack_stage(${stage} ${ZIP})

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Checks the release zip, which unpacks into a game folder as one install: zorvex-install.txt,
 SAMPFUNCS/zorvex.sf, one icon file under SAMPFUNCS/weapons_icons for each file name the plug-in
-loads (read from its icon table), zorvex-lite/zorvex-lite.sf outside SAMPFUNCS, nothing else, no
-folder entries; the plug-ins are 32-bit Windows DLLs; the install text gives its four steps in
-order, names only files the zip holds, and has Windows line ends.
+loads (read from its icon table), SAMPFUNCS/zorvex-example.ini, zorvex-lite/zorvex-lite.sf
+outside SAMPFUNCS, nothing else, no folder entries; the plug-ins are 32-bit Windows DLLs; the
+install text gives its four steps in order, names only files the zip holds, and has Windows line
+ends; the example sets nothing (every line blank, a comment or a section), with Windows line ends.
 
   check_dist_zip.py ZIP ICON_TABLE_HEADER
 """
@@ -15,11 +16,13 @@ import zip_check
 
 INSTALL_TEXT = "zorvex-install.txt"
 PLUGINS = ("SAMPFUNCS/zorvex.sf", "zorvex-lite/zorvex-lite.sf")
+EXAMPLE = "SAMPFUNCS/zorvex-example.ini"
 # Each step of the install text, in order: words it must hold.
 STEPS = (("Unpack", "game folder"), ("zorvex-check.exe",), ("Start the game",),
          ("zorvex-lite/zorvex-lite.sf", "SAMPFUNCS/zorvex.sf"))
 NAMED_FILE = re.compile(r"[\w./-]+\.(?:sf|exe|txt|ini)\b")
-# What the text names that the zip does not ship: the player's own files and the host.
+# What the text names that the zip does not ship: the player's own files and the host; and the
+# install check, which joins the zip's top level once the Windows build makes it.
 NOT_SHIPPED = {"SAMPFUNCS/zorvex.ini", "SAMPFUNCS.asi", "zorvex-check.exe"}
 
 
@@ -44,8 +47,20 @@ def install_text_problems(text, members):
     return problems
 
 
+def example_problems(text):
+    """Where the example would change a setting, or lacks Windows line ends."""
+    problems = []
+    if text.count("\r\n") != text.count("\n"):
+        problems.append(f"{EXAMPLE} does not have Windows line ends throughout")
+    for number, line in enumerate(text.splitlines(), 1):
+        line = line.strip()
+        if line and not line.startswith((";", "#")) and not re.fullmatch(r"\[\w+\]", line):
+            problems.append(f"{EXAMPLE}:{number} sets something: {line!r}")
+    return problems
+
+
 def check(archive, icons):
-    expected = sorted([INSTALL_TEXT, *PLUGINS] +
+    expected = sorted([INSTALL_TEXT, EXAMPLE, *PLUGINS] +
                       [f"SAMPFUNCS/weapons_icons/{name}" for name in icons])
     members = archive.namelist()
     problems = zip_check.members_problems(members, expected)
@@ -59,6 +74,8 @@ def check(archive, icons):
             problems.append(f"{name} is not a PNG file")
     if INSTALL_TEXT in members:
         problems += install_text_problems(archive.read(INSTALL_TEXT).decode("ascii"), members)
+    if EXAMPLE in members:
+        problems += example_problems(archive.read(EXAMPLE).decode("ascii"))
     return problems, f"{len(members)} files, {len(icons)} of them icons, as expected"
 
 
