@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Builds the shipped Windows binaries a second time, from a copy of the sources at another path
-into a build folder at another path, and in another time zone packs the release zips from them;
-the binaries must be byte for byte those of the first build, the zips those made from it, and
-every zip entry dated the last commit's time in UTC.
+"""Builds the shipped Windows binaries and the placeholder icons a second time, from a copy of the
+sources at another path into build folders at another path, and in another time zone packs the
+release zips from them; the binaries and the icons must be byte for byte those of the first
+build, the zips those made from it, and every zip entry dated the last commit's time in UTC.
 
   check_reproducible.py --source DIR --work DIR --windows-bin DIR --icon-dir DIR --strip STRIP
       --version V --zips ZIP,MODKIT --jobs N -- BINARY...
@@ -80,6 +80,10 @@ def main():
     run(["cmake", "--build", "--preset", "windows", "-j", args.jobs, "--target",
          "zorvex", "zorvex-lite", "zorvex-preview", "sampfuncs-asi", "standin-host"], cwd=copy)
     again = os.path.join(copy, "build", "windows", "bin")
+    run(["cmake", "--preset", "native"], cwd=copy)
+    run(["cmake", "--build", "--preset", "native", "-j", args.jobs, "--target",
+         "placeholder-icons"], cwd=copy)
+    icons_again = os.path.join(copy, "build", "native", "game", "SAMPFUNCS", "weapons_icons")
 
     problems = []
     for name in args.binaries:
@@ -88,13 +92,20 @@ def main():
             problems.append(f"the second build made no {name}")
         elif not filecmp.cmp(first, second, shallow=False):
             problems.append(f"{name} differs between {args.windows_bin} and {again}")
+    icons = sorted(os.listdir(args.icon_dir))
+    if sorted(os.listdir(icons_again)) != icons:
+        problems.append(f"{icons_again} holds other icon files than {args.icon_dir}")
+    else:
+        _, differ, unread = filecmp.cmpfiles(args.icon_dir, icons_again, icons, shallow=False)
+        for name in differ + unread:
+            problems.append(f"the icon {name} differs between {args.icon_dir} and {icons_again}")
 
     epoch = release_time(args.source)
     environment = dict(os.environ, TZ=OTHER_ZONE, SOURCE_DATE_EPOCH=str(epoch))
     zip_dir = os.path.join(args.work, "dist")
     player, modkit = args.zips.split(",")
     scripts = os.path.join(copy, "cmake", "dist")
-    common = [f"-DICON_DIR={args.icon_dir}", f"-DVERSION={args.version}", f"-DSTRIP={args.strip}"]
+    common = [f"-DICON_DIR={icons_again}", f"-DVERSION={args.version}", f"-DSTRIP={args.strip}"]
     made = {
         player: [f"-DPLUGIN_DIR={again}",
                  f"-DINSTALL_TEXT={os.path.join(scripts, 'zorvex-install.txt')}",
@@ -119,7 +130,8 @@ def main():
     for problem in problems:
         print(f"FAIL: {problem}")
     if not problems:
-        print(f"{len(args.binaries)} binaries and 2 zips the same bytes from {copy}")
+        print(f"{len(args.binaries)} binaries, {len(icons)} icons and 2 zips the same bytes "
+              f"from {copy}")
     return 1 if problems else 0
 
 
