@@ -42,6 +42,8 @@ endfunction()
 
 # The loader, zorvex-preview.exe.
 add_subdirectory(tools/preview)
+# The install check, zorvex-check.exe.
+add_subdirectory(tools/check)
 
 # The Wine load tests' programs (tests/wine/CMakeLists.txt runs them): the fuzz target's
 # scenarios and the soak, with the decoder, the checks and the scene sequence of the native
