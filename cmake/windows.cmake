@@ -13,11 +13,14 @@ endforeach()
 # exported.
 string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,--exclude-all-symbols")
 
+include(cmake/version_resource.cmake)
 include(sim/raster.cmake)
 add_subdirectory(sim)
 include(cmake/msvc_host.cmake)
 zorvex_add_plugin(zorvex CLOCK)
 zorvex_add_plugin(zorvex-lite)
+zorvex_add_version_resource(zorvex "Zorvex HUD with clock")
+zorvex_add_version_resource(zorvex-lite "Zorvex HUD without clock")
 
 # The native build's game folder, with the placeholder icon set; the Windows preview reads it
 # through Wine's drive Z:, which is the Unix root.
