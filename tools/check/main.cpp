@@ -22,7 +22,6 @@ std::string shownPath(const std::filesystem::path& path) {
 }
 
 int run(int argc, char** argv) {
-    zcheck::prepareOutput();
     const std::vector<std::filesystem::path> args = zcheck::arguments(argc, argv);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs(usage, stdout);

@@ -14,9 +14,6 @@ std::vector<std::filesystem::path> arguments(int argc, char** argv);
 // The folder that holds this program.
 std::filesystem::path programFolder();
 
-// Makes standard output write lines as given, "\n" alone, as natively.
-void prepareOutput();
-
 // The declaration a decorated name reads back as (dbghelp's UnDecorateSymbolName); empty
 // natively.
 std::string readableDeclaration(const std::string& decorated);

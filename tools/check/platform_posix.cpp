@@ -17,8 +17,6 @@ std::filesystem::path programFolder() {
     return error ? std::filesystem::current_path(error) : self.parent_path();
 }
 
-void prepareOutput() {}
-
 std::string readableDeclaration(const std::string&) { return {}; }
 
 void waitWhenAlone() {}

@@ -1,7 +1,5 @@
 // zorvex-check.exe: wide paths from the system, dbghelp for the readable declarations, and the
 // wait for Enter when a double-click gave it a console of its own.
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 // After windows.h, which it needs.
 #include <dbghelp.h>
@@ -33,8 +31,6 @@ std::filesystem::path programFolder() {
     path.resize(length);
     return std::filesystem::path(path).parent_path();
 }
-
-void prepareOutput() { _setmode(_fileno(stdout), _O_BINARY); }
 
 std::string readableDeclaration(const std::string& decorated) {
     char readable[2048];
