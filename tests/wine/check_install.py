@@ -74,6 +74,12 @@ def stand_in_host(game, args):
     shutil.copy(os.path.join(args.windows_bin, "SAMPFUNCS.asi"), host_of(game))
 
 
+def huge_host(game, _):
+    """A host one byte over 64 MiB, sparse on disk: refused by its size, never read."""
+    with open(host_of(game), "r+b") as file:
+        file.truncate((64 << 20) + 1)
+
+
 def host_in_scripts(game, _):
     os.makedirs(os.path.join(game, "scripts"))
     shutil.move(host_of(game), os.path.join(game, "scripts", "SAMPFUNCS.asi"))
@@ -145,6 +151,8 @@ CASES = {
     "host-random": (lambda game, _: write(host_of(game), random.Random(17).randbytes(6000)), 1, [
         "problem: SAMPFUNCS.asi cannot be read as a 32-bit Windows DLL: it does not start as a "
         "Windows image does (no MZ header)" + REINSTALL]),
+    "host-huge": (huge_host, 1, [
+        "problem: SAMPFUNCS.asi is over 64 MiB, which no SAMPFUNCS is" + REINSTALL]),
     "host-stand-in": (stand_in_host, 1, [
         "problem: SAMPFUNCS.asi is Zorvex's preview stand-in, not SAMPFUNCS; reinstall "
         "SAMPFUNCS"]),
