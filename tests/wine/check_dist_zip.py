@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Checks the release zip, which unpacks into a game folder as one install: zorvex-install.txt,
-SAMPFUNCS/zorvex.sf, one icon file under SAMPFUNCS/weapons_icons for each file name the plug-in
-loads (read from its icon table), SAMPFUNCS/zorvex-example.ini, zorvex-lite/zorvex-lite.sf
-outside SAMPFUNCS, nothing else, no folder entries; the plug-ins are 32-bit Windows DLLs; the
-install text gives its four steps in order, names only files the zip holds, and has Windows line
-ends; the example sets nothing (every line blank, a comment or a section), with Windows line ends.
+zorvex-check.exe, SAMPFUNCS/zorvex.sf, one icon file under SAMPFUNCS/weapons_icons for each file
+name the plug-in loads (read from its icon table), SAMPFUNCS/zorvex-example.ini,
+zorvex-lite/zorvex-lite.sf outside SAMPFUNCS, nothing else, no folder entries; the plug-ins are
+32-bit Windows DLLs and the check a 32-bit Windows program; the install text gives its four steps
+in order, names only files the zip holds, and has Windows line ends; the example sets nothing
+(every line blank, a comment or a section), with Windows line ends.
 
   check_dist_zip.py ZIP ICON_TABLE_HEADER
 """
@@ -17,13 +18,13 @@ import zip_check
 INSTALL_TEXT = "zorvex-install.txt"
 PLUGINS = ("SAMPFUNCS/zorvex.sf", "zorvex-lite/zorvex-lite.sf")
 EXAMPLE = "SAMPFUNCS/zorvex-example.ini"
+CHECK = "zorvex-check.exe"
 # Each step of the install text, in order: words it must hold.
 STEPS = (("Unpack", "game folder"), ("zorvex-check.exe",), ("Start the game",),
          ("zorvex-lite/zorvex-lite.sf", "SAMPFUNCS/zorvex.sf"))
 NAMED_FILE = re.compile(r"[\w./-]+\.(?:sf|exe|txt|ini)\b")
-# What the text names that the zip does not ship: the player's own files and the host; and the
-# install check, which joins the zip's top level once the Windows build makes it.
-NOT_SHIPPED = {"SAMPFUNCS/zorvex.ini", "SAMPFUNCS.asi", "zorvex-check.exe"}
+# What the text names that the zip does not ship: the player's own files and the host.
+NOT_SHIPPED = {"SAMPFUNCS/zorvex.ini", "SAMPFUNCS.asi"}
 
 
 def install_text_problems(text, members):
@@ -60,7 +61,7 @@ def example_problems(text):
 
 
 def check(archive, icons):
-    expected = sorted([INSTALL_TEXT, EXAMPLE, *PLUGINS] +
+    expected = sorted([INSTALL_TEXT, CHECK, EXAMPLE, *PLUGINS] +
                       [f"SAMPFUNCS/weapons_icons/{name}" for name in icons])
     members = archive.namelist()
     problems = zip_check.members_problems(members, expected)
@@ -69,6 +70,10 @@ def check(archive, icons):
             problem = zip_check.pe_problem(archive.read(plugin), dll=True)
             if problem:
                 problems.append(f"{plugin}: {problem}")
+    if CHECK in members:
+        problem = zip_check.pe_problem(archive.read(CHECK), dll=False)
+        if problem:
+            problems.append(f"{CHECK}: {problem}")
     for name in members:
         if name.endswith(".png") and not archive.read(name).startswith(b"\x89PNG\r\n\x1a\n"):
             problems.append(f"{name} is not a PNG file")

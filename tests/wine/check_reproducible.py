@@ -78,7 +78,8 @@ def main():
     sync_tree(args.source, copy)
     run(["cmake", "--preset", "windows"], cwd=copy)
     run(["cmake", "--build", "--preset", "windows", "-j", args.jobs, "--target",
-         "zorvex", "zorvex-lite", "zorvex-preview", "sampfuncs-asi", "standin-host"], cwd=copy)
+         "zorvex", "zorvex-lite", "zorvex-check", "zorvex-preview", "sampfuncs-asi",
+         "standin-host"], cwd=copy)
     again = os.path.join(copy, "build", "windows", "bin")
     run(["cmake", "--preset", "native"], cwd=copy)
     run(["cmake", "--build", "--preset", "native", "-j", args.jobs, "--target",
@@ -107,7 +108,7 @@ def main():
     scripts = os.path.join(copy, "cmake", "dist")
     common = [f"-DICON_DIR={icons_again}", f"-DVERSION={args.version}", f"-DSTRIP={args.strip}"]
     made = {
-        player: [f"-DPLUGIN_DIR={again}",
+        player: [f"-DWINDOWS_BIN={again}",
                  f"-DINSTALL_TEXT={os.path.join(scripts, 'zorvex-install.txt')}",
                  "-P", os.path.join(scripts, "make-zip.cmake")],
         modkit: [f"-DWINDOWS_BIN={again}",
