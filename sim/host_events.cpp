@@ -126,14 +126,18 @@ bool frame() {
     return presentFrame(host.present);
 }
 
-void reload(const std::string& text) {
+void command(const std::string& name, const std::string& text) {
     HostState& host = hostState();
-    const auto command = host.commands.find("hudreload");
+    const auto command = host.commands.find(name);
     if (command == host.commands.end()) return;
-    enter("onHudReloadCommand", text.c_str());
+    // Traced by the plug-in's handler: the reload command's, or the one other it registers.
+    const char* handler = name == "hudreload" ? "onHudReloadCommand" : "onHudToggleCommand";
+    enter(handler, text.c_str());
     host.side->callCommand(command->second, text.data(), text.size());
-    leave("onHudReloadCommand");
+    leave(handler);
 }
+
+void reload(const std::string& text) { command("hudreload", text); }
 
 void destroy() {
     HostState& host = hostState();

@@ -24,6 +24,10 @@ public:
 
     // DllMain(module, reason, null), traced as "> DllMain reason" and "< DllMain result".
     int callEntry(unsigned long reason);
+    // Replaces the zorvex.ini beside the module with a copy of the file, or deletes it when the
+    // path is empty, so that a reload reads another. Needs a module loaded with a config file,
+    // which has a folder of its own; throws std::logic_error otherwise.
+    void replaceConfig(const std::string& configFile);
     // Unloads the module at destruction (for long runs that load many fresh copies).
     void unloadOnDestruction() { unload_ = true; }
 

@@ -90,6 +90,13 @@ PluginModule::~PluginModule() {
     if (unload_ && handle_ != nullptr) dlclose(handle_);
 }
 
+void PluginModule::replaceConfig(const std::string& configFile) {
+    if (folder_.empty()) throw std::logic_error("the plug-in was loaded without a config file");
+    const std::string config = folder_ + "/" + configFileName;
+    unlink(config.c_str());
+    if (!configFile.empty()) copyInto(configFile, config, "config file");
+}
+
 int PluginModule::callEntry(unsigned long reason) {
     traceEntry(reason);
     const auto entry = reinterpret_cast<Entry>(entry_);

@@ -109,6 +109,13 @@ PluginModule::~PluginModule() {
     if (!folder_.empty()) RemoveDirectoryA(folder_.c_str());
 }
 
+void PluginModule::replaceConfig(const std::string& configFile) {
+    if (folder_.empty()) throw std::logic_error("the plug-in was loaded without a config file");
+    const std::string config = folder_ + "\\" + configFileName;
+    DeleteFileA(config.c_str());
+    if (!configFile.empty()) copyInto(configFile, config, "config file");
+}
+
 int PluginModule::callEntry(unsigned long reason) {
     traceEntry(reason);
     int result;

@@ -85,6 +85,8 @@ STANDIN_API void observeCalls(std::function<void(const char* name)> observer);
 STANDIN_API void tick();
 STANDIN_API bool frame();  // the callback's result; false when none is registered
 STANDIN_API void reload(const std::string& text);
+// The chat command of that name, as registered (lower case), with the text after it.
+STANDIN_API void command(const std::string& name, const std::string& text);
 STANDIN_API void destroy();
 STANDIN_API void run(const std::vector<Event>& events);
 

@@ -59,6 +59,16 @@ std::vector<std::string> Plugin::destroy() {
     return linesOf([] { standin::destroy(); });
 }
 
+std::vector<std::string> Plugin::command(const std::string& name, const std::string& text) {
+    return linesOf([&] { standin::command(name, text); });
+}
+
+void Plugin::writeConfig(const char* bytes) {
+    if (bytes == nullptr) return module_->replaceConfig("");
+    const TempFile config(bytes);
+    module_->replaceConfig(config.path());
+}
+
 void Plugin::start() {
     attach();
     tick();
