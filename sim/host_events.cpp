@@ -126,18 +126,26 @@ bool frame() {
     return presentFrame(host.present);
 }
 
-void command(const std::string& name, const std::string& text) {
+namespace {
+
+// The host hands the command's handler the text after the name. The trace names the handler,
+// which the host knows only by its address: the one command the plug-in has besides hudreload
+// is its toggle.
+void enterCommand(const std::string& name, const std::string& text) {
     HostState& host = hostState();
     const auto command = host.commands.find(name);
     if (command == host.commands.end()) return;
-    // Traced by the plug-in's handler: the reload command's, or the one other it registers.
     const char* handler = name == "hudreload" ? "onHudReloadCommand" : "onHudToggleCommand";
     enter(handler, text.c_str());
     host.side->callCommand(command->second, text.data(), text.size());
     leave(handler);
 }
 
-void reload(const std::string& text) { command("hudreload", text); }
+}  // namespace
+
+void reload(const std::string& text) { enterCommand("hudreload", text); }
+
+void command(const std::string& name) { enterCommand(name, ""); }
 
 void destroy() {
     HostState& host = hostState();
@@ -147,15 +155,18 @@ void destroy() {
     leave("onGameDestroy");
 }
 
-void run(const std::vector<Event>& events) {
-    for (const Event& event : events) {
-        switch (event.kind) {
-            case EventKind::tick: tick(); break;
-            case EventKind::frame: frame(); break;
-            case EventKind::reload: reload(event.text); break;
-            case EventKind::destroy: destroy(); break;
-        }
+void run(const Event& event) {
+    switch (event.kind) {
+        case EventKind::tick: tick(); break;
+        case EventKind::frame: frame(); break;
+        case EventKind::reload: reload(event.text); break;
+        case EventKind::command: command(event.text); break;
+        case EventKind::destroy: destroy(); break;
     }
+}
+
+void run(const std::vector<Event>& events) {
+    for (const Event& event : events) run(event);
 }
 
 }  // namespace standin

@@ -14,8 +14,11 @@ public:
     // A config file, when given, is copied beside the module that is loaded as "zorvex.ini", where
     // the plug-in looks for it, as a player puts it beside the plug-in in the game's folder; the
     // module is then always loaded from a folder of its own (on Windows, unloaded at destruction,
-    // so that its copy there can be deleted).
-    explicit PluginModule(const std::string& path, const std::string& configFile = {});
+    // so that its copy there can be deleted). An editable config gives the module that folder
+    // with or without a file, for writeConfig and removeConfig.
+    enum class Config { fixed, editable };
+    explicit PluginModule(const std::string& path, const std::string& configFile = {},
+                          Config config = Config::fixed);
     // Leaves the module loaded unless asked: the host never unloads a plug-in, and callbacks
     // the module registered may still be called.
     ~PluginModule();
@@ -24,12 +27,15 @@ public:
 
     // DllMain(module, reason, null), traced as "> DllMain reason" and "< DllMain result".
     int callEntry(unsigned long reason);
-    // Replaces the zorvex.ini beside the module with a copy of the file, or deletes it when the
-    // path is empty, so that a reload reads another. Needs a module loaded with a config file,
-    // which has a folder of its own; throws std::logic_error otherwise.
-    void replaceConfig(const std::string& configFile);
     // Unloads the module at destruction (for long runs that load many fresh copies).
     void unloadOnDestruction() { unload_ = true; }
+
+    // With an editable config, the player's edits while the plug-in runs: zorvex.ini beside the
+    // module becomes these bytes, or is deleted (no file is no error). Throw std::runtime_error
+    // naming the file when it cannot be written or deleted, std::logic_error when the config is
+    // fixed.
+    void writeConfig(const std::string& bytes);
+    void removeConfig();
 
 private:
     void* handle_ = nullptr;
@@ -38,6 +44,7 @@ private:
     std::string path_;     // Windows: the file to load, the original or a private copy
     bool copied_ = false;  // Windows: path_ is a copy to delete after unloading
     std::string folder_;   // the private folder holding the copy and the config, if it remains
+    bool editable_ = false;
 };
 
 // The name the plug-in looks for beside its module.

@@ -95,7 +95,9 @@ TEST(Reload, MakesNoFontAndTheNextFrameMakesTheOneItLacks) {
     for (const Step& step : {
              Step{"layout = canvas\n", "font:2", {"CreateNewFont \"Consolas\" 14 4 -> font:2"}},
              Step{"layout = fit\nscale = 1.5\n", "font:1", {}},
-             Step{"layout = fit\nscale = 2\n", "font:3", {"CreateNewFont \"Consolas\" 28 4 -> font:3"}},
+             Step{"layout = fit\nscale = 2\n",
+                  "font:3",
+                  {"CreateNewFont \"Consolas\" 28 4 -> font:3"}},
              Step{"", "font:2", {}},
          }) {
         run.plugin.writeConfig(step.file);
@@ -117,7 +119,8 @@ constexpr const char* withToggle = "toggle_command = /Pics\n";
 TEST(ToggleCommand, IsRegisteredRightAfterHudreload) {
     Started run(withToggle);
     const Lines registered = linesNamed(run.startUp, "registerChatCommand");
-    EXPECT_EQ(registered, (Lines{"registerChatCommand \"hudreload\"", "registerChatCommand \"pics\""}));
+    EXPECT_EQ(registered,
+              (Lines{"registerChatCommand \"hudreload\"", "registerChatCommand \"pics\""}));
     const Lines calls = harness::callsOnly(run.startUp);
     const auto at = std::find(calls.begin(), calls.end(), "registerChatCommand \"hudreload\"");
     ASSERT_NE(at, calls.end());
@@ -133,9 +136,8 @@ TEST(ToggleCommand, IsRegisteredRightAfterHudreload) {
 TEST(ToggleCommand, HidesAndShowsThePanel) {
     Started run(withToggle, TraceLevel::all);
     const Lines shown = run.plugin.frame();
-    EXPECT_EQ(run.plugin.command("pics", "now"),
-              (Lines{"> onHudToggleCommand \"now\"", "getSAMP", "getChat", hiddenNotice,
-                     "< onHudToggleCommand"}));
+    EXPECT_EQ(run.plugin.command("pics"), (Lines{"> onHudToggleCommand \"\"", "getSAMP", "getChat",
+                                                 hiddenNotice, "< onHudToggleCommand"}));
     // A hidden frame opens and closes the bracket and asks nothing else.
     for (int frames = 0; frames < 2; ++frames) {
         EXPECT_EQ(run.plugin.frame(), (Lines{"> onPresent", "getRender", "BeginRender -> 0",

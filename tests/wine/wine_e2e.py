@@ -25,7 +25,7 @@ The clock line's text (a Print of HH:MM:SS) is masked: the two runs read the clo
 moments. In FLAGS, {no-icons}, {some-icons} and {bad-icons} stand for game folders the driver
 makes (none of the icons; a few and an unreadable star.png; all of them with fist.png empty,
 m4icon.png cut short and star.png damaged after a good header), and {NAME.ini} for the config
-files of CONFIG_FILES.
+files of CONFIG_FILES; {themes} for docs/themes.
 """
 
 import argparse
@@ -39,7 +39,8 @@ import zipfile
 
 READY_MARK = ".zorvex-prefix-ready"
 RUN_TIMEOUT = 120
-CLOCK = re.compile(r'^(Print \S+ )"\d\d:\d\d:\d\d"( .*)$')
+# Any of the clock's four forms: 24 or 12 hours, with or without seconds.
+CLOCK = re.compile(r'^(Print \S+ )"\d\d:\d\d(?::\d\d)?(?: [AP]M)?"( .*)$')
 # The zorvex.ini files rows may name: good ones, and one of each kind the notice names.
 CONFIG_FILES = {
     "fit.ini": b"[zorvex]\nlayout = fit\n",
@@ -48,7 +49,97 @@ CONFIG_FILES = {
     "bad.ini": b"[zorvex]\r\nlayout = fit\r\nsclae = 2\r\nscale = %n%s\r\n",
     "not-text.ini": b"layout = fit\n\0\n",
     "too-large.ini": b"layout = fit\n" + b";" * (64 * 1024),
+    # Themes: every key but [show] away from its default, in each form a value may take; one of
+    # each other corner; elements off; a file of every default; bad values of the new keys.
+    "theme.ini": b"""[zorvex]
+layout = fit
+scale = 1.25
+corner = Bottom-Left
+offset_x = +24
+offset_y = -8
+opacity = 0.415
+toggle_command = /HudToggle
+[Colours]
+background = C0101820
+orange = #FFB000
+blue = 0xFF00B4FF
+red = ffe03030
+white = 0XF0F0F0
+border = FF202020
+text = FFFFF8E0
+money = 40E060
+icon = E0FFFFFF
+star = FFFFD000
+[clock]
+hours = 12
+seconds = off
+""",
+    "top-left.ini": b"layout = fit\ncorner = top-left\noffset_x = 40\n",
+    "bottom-right.ini": b"layout = fit\ncorner = bottom-right\noffset_y = 1080\n",
+    "bottom-left.ini": b"[zorvex]\nlayout = fit\ncorner = bottom-left\nscale = 0.5\n",
+    "show-off.ini": b"""[show]
+background = off
+bars = no
+numbers = false
+icon = 0
+ammo = OFF
+money = off
+stars = off
+name = off
+clock = off
+""",
+    "show-some.ini": b"[show]\nbackground = off\nnumbers = off\nname = off\nstars = yes\n",
+    "clock-12.ini": b"[clock]\nhours = 12\n",
+    "clock-12-short.ini": b"[clock]\nhours = 12\nseconds = no\n",
+    "toggle.ini": b"toggle_command = /HudToggle\n",
+    "toggle-other.ini": b"toggle_command = hudhide\nlayout = fit\n",
+    "canvas-corner.ini": b"corner = bottom-left\nlayout = canvas\noffset_x = 5\n",
+    "theme-bad.ini": b"""[zorvex]
+opacity = 0.4125
+[colors]
+background = FF000000FF
+[show]
+clock = maybe
+[clock]
+hours = 13
+""",
+    "defaults.ini": b"""; Every key at its default.
+[zorvex]
+layout = canvas
+scale = 1
+corner = top-right
+offset_x = 0
+offset_y = 0
+opacity = 1
+[colours]
+background = 96000000
+orange = FFFF8000
+blue = FF3399FF
+red = FFFF0000
+white = FFFFFFFF
+border = FF000000
+text = FFFFFFFF
+money = FF00CC00
+icon = FFFFFFFF
+star = FFFFFFFF
+[show]
+background = on
+bars = on
+numbers = on
+icon = on
+ammo = on
+money = on
+stars = on
+name = on
+clock = on
+[clock]
+hours = 24
+seconds = on
+""",
 }
+# The example themes shipped in docs/themes, named in rows as {themes}/NAME.ini.
+THEMES = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+                      "docs", "themes")
 
 
 def fail(message):
@@ -136,6 +227,7 @@ def game_folders(root, game_dir):
         with open(path, "wb") as config:
             config.write(content)
         folders["{" + name + "}"] = path
+    folders["{themes}"] = THEMES
     return folders
 
 
