@@ -126,12 +126,10 @@ bool frame() {
     return presentFrame(host.present);
 }
 
-namespace {
-
 // The host hands the command's handler the text after the name. The trace names the handler,
 // which the host knows only by its address: the one command the plug-in has besides hudreload
 // is its toggle.
-void enterCommand(const std::string& name, const std::string& text) {
+void command(const std::string& name, const std::string& text) {
     HostState& host = hostState();
     const auto command = host.commands.find(name);
     if (command == host.commands.end()) return;
@@ -141,11 +139,7 @@ void enterCommand(const std::string& name, const std::string& text) {
     leave(handler);
 }
 
-}  // namespace
-
-void reload(const std::string& text) { enterCommand("hudreload", text); }
-
-void command(const std::string& name) { enterCommand(name, ""); }
+void reload(const std::string& text) { command("hudreload", text); }
 
 void destroy() {
     HostState& host = hostState();

@@ -30,11 +30,13 @@ public:
     // Unloads the module at destruction (for long runs that load many fresh copies).
     void unloadOnDestruction() { unload_ = true; }
 
-    // With an editable config, the player's edits while the plug-in runs: zorvex.ini beside the
-    // module becomes these bytes, or is deleted (no file is no error). Throw std::runtime_error
-    // naming the file when it cannot be written or deleted, std::logic_error when the config is
-    // fixed.
+    // The player's edits while the plug-in runs, for a module in a folder of its own (loaded
+    // with a config file, or an editable config): zorvex.ini beside it becomes these bytes, or a
+    // copy of the file (deleted when the path is empty), or is deleted (no file is no error).
+    // Throw std::runtime_error naming the file when it cannot be read, written or deleted,
+    // std::logic_error when the module has no folder of its own.
     void writeConfig(const std::string& bytes);
+    void replaceConfig(const std::string& configFile);
     void removeConfig();
 
 private:
@@ -44,7 +46,6 @@ private:
     std::string path_;     // Windows: the file to load, the original or a private copy
     bool copied_ = false;  // Windows: path_ is a copy to delete after unloading
     std::string folder_;   // the private folder holding the copy and the config, if it remains
-    bool editable_ = false;
 };
 
 // The name the plug-in looks for beside its module.

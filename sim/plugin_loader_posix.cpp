@@ -53,8 +53,8 @@ void removeFolder(const std::string& folder, const std::string& file) {
 
 }  // namespace
 
-PluginModule::PluginModule(const std::string& path, const std::string& configFile, Config config)
-    : editable_(config == Config::editable) {
+PluginModule::PluginModule(const std::string& path, const std::string& configFile, Config config) {
+    const bool editable = config == Config::editable;
     if (!std::ifstream(path, std::ios::binary))
         throw std::runtime_error("cannot read plug-in " + path);
     const std::string folder = privateFolder(path);
@@ -70,7 +70,7 @@ PluginModule::PluginModule(const std::string& path, const std::string& configFil
     handle_ = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
     unlink(copy.c_str());  // the mapping outlives the name
     // The config is read at start-up, after the load: it stays until the module is let go.
-    if ((configFile.empty() && !editable_) || handle_ == nullptr) {
+    if ((configFile.empty() && !editable) || handle_ == nullptr) {
         removeFolder(folder, configFileName);
     } else {
         folder_ = folder;
@@ -93,7 +93,7 @@ PluginModule::~PluginModule() {
 }
 
 void PluginModule::writeConfig(const std::string& bytes) {
-    if (!editable_) throw std::logic_error("the plug-in's config is fixed at its load");
+    if (folder_.empty()) throw std::logic_error("the plug-in has no folder of its own");
     const std::string file = folder_ + "/" + configFileName;
     std::ofstream config(file, std::ios::binary | std::ios::trunc);
     if (!config.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
@@ -103,7 +103,7 @@ void PluginModule::writeConfig(const std::string& bytes) {
 }
 
 void PluginModule::removeConfig() {
-    if (!editable_) throw std::logic_error("the plug-in's config is fixed at its load");
+    if (folder_.empty()) throw std::logic_error("the plug-in has no folder of its own");
     const std::string file = folder_ + "/" + configFileName;
     if (unlink(file.c_str()) != 0 && errno != ENOENT) {
         throw std::runtime_error("cannot delete " + file);

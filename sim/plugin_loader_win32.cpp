@@ -75,13 +75,13 @@ Entry entryPoint(HMODULE module) {
 
 }  // namespace
 
-PluginModule::PluginModule(const std::string& path, const std::string& configFile, Config config)
-    : editable_(config == Config::editable) {
+PluginModule::PluginModule(const std::string& path, const std::string& configFile, Config config) {
+    const bool editable = config == Config::editable;
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         throw std::runtime_error("cannot read plug-in " + path);
     }
-    if (configFile.empty() && !editable_) {
+    if (configFile.empty() && !editable) {
         path_ = GetModuleHandleA(path.c_str()) != nullptr ? privateCopy(path) : path;
         copied_ = path_ != path;
         return;
@@ -112,7 +112,7 @@ PluginModule::~PluginModule() {
 }
 
 void PluginModule::writeConfig(const std::string& bytes) {
-    if (!editable_) throw std::logic_error("the plug-in's config is fixed at its load");
+    if (folder_.empty()) throw std::logic_error("the plug-in has no folder of its own");
     const std::string file = folder_ + "\\" + configFileName;
     const HANDLE config = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -127,7 +127,7 @@ void PluginModule::writeConfig(const std::string& bytes) {
 }
 
 void PluginModule::removeConfig() {
-    if (!editable_) throw std::logic_error("the plug-in's config is fixed at its load");
+    if (folder_.empty()) throw std::logic_error("the plug-in has no folder of its own");
     const std::string file = folder_ + "\\" + configFileName;
     if (!DeleteFileA(file.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
         throw std::runtime_error("cannot delete " + file + ": " + lastError());

@@ -85,10 +85,10 @@ STANDIN_API void observeCalls(std::function<void(const char* name)> observer);
 STANDIN_API void tick();
 STANDIN_API bool frame();  // the callback's result; false when none is registered
 STANDIN_API void reload(const std::string& text);
-// The chat command the player enters by its name, with no text: "hudreload" is reload(""); any
-// other registered name is traced by its handler, as "> onHudToggleCommand \"\"". A name
-// nothing registered does nothing.
-STANDIN_API void command(const std::string& name);
+// The chat command the player enters, by its name as registered (lower case), with the text
+// after it: "hudreload" is reload(text); any other registered name is traced by its handler, as
+// "> onHudToggleCommand \"\"". A name nothing registered does nothing.
+STANDIN_API void command(const std::string& name, const std::string& text = {});
 STANDIN_API void destroy();
 STANDIN_API void run(const Event& event);
 STANDIN_API void run(const std::vector<Event>& events);
