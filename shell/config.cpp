@@ -354,8 +354,6 @@ const Key keys[] = {
 
 #undef LANDS_IN
 
-constexpr std::size_t keyCount = sizeof keys / sizeof keys[0];
-
 // Only takes the address: the value itself is not changed.
 const void* fieldOf(const Key& key, const Config& config) {
     return key.field(const_cast<Config&>(config));
@@ -410,20 +408,24 @@ bool isText(const char* data, std::size_t size, ConfigProblem& problem) {
 
 // The canvas layout keeps its corner and has no offsets: such a setting goes back to its default,
 // and the first line that made one is named.
-void dropFitOnly(Config& config, const unsigned long (&setOnLine)[keyCount], BadLines& bad) {
-    if (config.layout == Layout::fit) return;
-    const Key* first = nullptr;
-    for (std::size_t i = 0; i < keyCount; ++i) {
-        if (!keys[i].needsFit || isDefault(keys[i], config)) continue;
-        if (first == nullptr || setOnLine[i] < setOnLine[first - keys]) first = &keys[i];
+struct FitOnly {
+    unsigned long line = 0;  // the first line that set a fit-only key away from its default
+    const Key* key = nullptr;
+
+    void read(unsigned long at, const Key& read, const Config& config) {
+        if (key == nullptr && read.needsFit && !isDefault(read, config)) line = at, key = &read;
     }
-    config.corner = defaults.corner;
-    config.offsetX = defaults.offsetX;
-    config.offsetY = defaults.offsetY;
-    if (first == nullptr) return;
-    const Text name{first->named, first->named + std::strlen(first->named)};
-    bad.add(setOnLine[first - keys], "", name, {" needs layout = fit"});
-}
+
+    void drop(Config& config, BadLines& bad) const {
+        if (config.layout == Layout::fit) return;
+        config.corner = defaults.corner;
+        config.offsetX = defaults.offsetX;
+        config.offsetY = defaults.offsetY;
+        if (key == nullptr) return;
+        const Text name{key->named, key->named + std::strlen(key->named)};
+        bad.add(line, "", name, {" needs layout = fit"});
+    }
+};
 
 }  // namespace
 
@@ -441,7 +443,7 @@ Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem) {
     // The byte order mark Windows editors write at the start of UTF-8.
     if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) next += 3;
     BadLines bad{problem};
-    unsigned long setOnLine[keyCount] = {};
+    FitOnly fitOnly;
     Section section = Section::zorvex;  // keys before any section belong to [zorvex]
     for (unsigned long line = 1; next < end; ++line) {
         const auto* newline =
@@ -477,9 +479,9 @@ Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem) {
                     {" for ", key->named, " (", key->reading.allowed, ")"});
             continue;
         }
-        setOnLine[key - keys] = line;
+        fitOnly.read(line, *key, config);
     }
-    dropFitOnly(config, setOnLine, bad);
+    fitOnly.drop(config, bad);
     bad.finish();
     return config;
 }
