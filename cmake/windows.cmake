@@ -13,11 +13,23 @@ endforeach()
 # exported.
 string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,--exclude-all-symbols")
 
+# The same bytes from every clone and build folder: no link time in the PE header, and no path
+# of the clone or the build folder in the code or its debug information (__FILE__ included).
+foreach(kind EXE SHARED MODULE)
+    string(APPEND CMAKE_${kind}_LINKER_FLAGS " -Wl,--no-insert-timestamp")
+endforeach()
+# GCC takes the last matching map first, so the build folder (inside the clone) is named as such.
+string(APPEND CMAKE_CXX_FLAGS
+    " -ffile-prefix-map=${PROJECT_SOURCE_DIR}=." " -ffile-prefix-map=${PROJECT_BINARY_DIR}=build")
+
+include(cmake/version_resource.cmake)
 include(sim/raster.cmake)
 add_subdirectory(sim)
 include(cmake/msvc_host.cmake)
 zorvex_add_plugin(zorvex CLOCK)
 zorvex_add_plugin(zorvex-lite)
+zorvex_add_version_resource(zorvex "Zorvex HUD with clock")
+zorvex_add_version_resource(zorvex-lite "Zorvex HUD without clock")
 
 # The native build's game folder, with the placeholder icon set; the Windows preview reads it
 # through Wine's drive Z:, which is the Unix root.
@@ -42,6 +54,8 @@ endfunction()
 
 # The loader, zorvex-preview.exe.
 add_subdirectory(tools/preview)
+# The install check, zorvex-check.exe.
+add_subdirectory(tools/check)
 
 # The Wine load tests' programs (tests/wine/CMakeLists.txt runs them): the fuzz target's
 # scenarios and the soak, with the decoder, the checks and the scene sequence of the native
@@ -75,17 +89,21 @@ target_compile_options(gtest PUBLIC
 add_executable(raster-tests ${PROJECT_SOURCE_DIR}/tests/raster_test.cpp)
 target_link_libraries(raster-tests PRIVATE zorvex-raster gtest_main)
 
-# The release: dist/zorvex-VERSION.zip for players, with the two plug-ins without their debug
-# information, the placeholder icons the native build draws and the install text; and
-# dist/zorvex-modkit-VERSION.zip for modders, the preview in one folder (cmake/dist/).
+# The release: dist/zorvex-VERSION.zip for players, with the two plug-ins and the install check
+# without their debug information, the placeholder icons the native build draws and the texts;
+# dist/zorvex-modkit-VERSION.zip for modders, the preview in one folder (cmake/dist/); and
+# dist/SHA256SUMS, their checksums. The zips are the same bytes from every clone.
 set(ZORVEX_DIST_ZIP ${PROJECT_SOURCE_DIR}/dist/zorvex-${PROJECT_VERSION}.zip)
 set(ZORVEX_MODKIT_ZIP ${PROJECT_SOURCE_DIR}/dist/zorvex-modkit-${PROJECT_VERSION}.zip)
+# Every file of the release that dist/SHA256SUMS lists; a new download joins this list.
+set(ZORVEX_DIST_FILES ${ZORVEX_DIST_ZIP} ${ZORVEX_MODKIT_ZIP})
+set(ZORVEX_DIST_SUMS ${PROJECT_SOURCE_DIR}/dist/SHA256SUMS)
 add_custom_target(dist
     COMMAND ${CMAKE_COMMAND}
         -DZIP=${ZORVEX_DIST_ZIP}
-        -DPLUGIN_DIR=$<TARGET_FILE_DIR:zorvex>
+        -DWINDOWS_BIN=$<TARGET_FILE_DIR:zorvex>
         -DICON_DIR=${ZORVEX_NATIVE_GAME_DIR}/SAMPFUNCS/weapons_icons
-        -DINSTALL_TEXT=${PROJECT_SOURCE_DIR}/cmake/dist/INSTALL.txt
+        -DINSTALL_TEXT=${PROJECT_SOURCE_DIR}/cmake/dist/zorvex-install.txt
         -DVERSION=${PROJECT_VERSION}
         -DSTRIP=${CMAKE_STRIP}
         -P ${PROJECT_SOURCE_DIR}/cmake/dist/make-zip.cmake
@@ -97,6 +115,10 @@ add_custom_target(dist
         -DVERSION=${PROJECT_VERSION}
         -DSTRIP=${CMAKE_STRIP}
         -P ${PROJECT_SOURCE_DIR}/cmake/dist/make-modkit.cmake
-    DEPENDS zorvex zorvex-lite zorvex-preview standin-host sampfuncs-asi
-    COMMENT "Packing ${ZORVEX_DIST_ZIP} and ${ZORVEX_MODKIT_ZIP}"
+    COMMAND ${CMAKE_COMMAND}
+        -DSUMS=${ZORVEX_DIST_SUMS}
+        "-DFILES=${ZORVEX_DIST_FILES}"
+        -P ${PROJECT_SOURCE_DIR}/cmake/dist/write-sums.cmake
+    DEPENDS zorvex zorvex-lite zorvex-check zorvex-preview standin-host sampfuncs-asi
+    COMMENT "Packing ${ZORVEX_DIST_ZIP} and ${ZORVEX_MODKIT_ZIP}, and their SHA256SUMS"
     VERBATIM)
