@@ -69,21 +69,34 @@ set(ZORVEX_HOST_DLL ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/SAMPFUNCS.asi)
 set(host_resource ${CMAKE_CURRENT_BINARY_DIR}/msvc-host/SAMPFUNCS.res)
 zorvex_version_resource(${host_resource} res SAMPFUNCS.asi
     "Zorvex preview stand-in host, not SAMPFUNCS" "Zorvex preview stand-in")
+# lld-link's order of the imported DLLs follows the paths its inputs are given by (the same files
+# at other paths link to other bytes): each input inside the build is given by its path from the
+# build folder, the same in every clone.
+set(host_objects_from_build)
+foreach(object ${msvc_objects})
+    file(RELATIVE_PATH from_build ${CMAKE_CURRENT_BINARY_DIR} ${object})
+    list(APPEND host_objects_from_build ${from_build})
+endforeach()
+file(RELATIVE_PATH host_exports_def_from_build ${CMAKE_CURRENT_BINARY_DIR} ${host_exports_def})
+file(RELATIVE_PATH host_resource_from_build ${CMAKE_CURRENT_BINARY_DIR} ${host_resource})
+file(RELATIVE_PATH host_dll_from_build ${CMAKE_CURRENT_BINARY_DIR} ${ZORVEX_HOST_DLL})
 set(host_link ${lld-link} /nologo /dll /machine:x86 /safeseh:no /nodefaultlib /Brepro
-    /entry:_DllMainCRTStartup /def:${host_exports_def})
-set(host_inputs ${msvc_objects} $<TARGET_LINKER_FILE:standin-host> ${ZORVEX_MINGW_KERNEL32}
-    ${ZORVEX_MINGW_MSVCRT})
+    /entry:_DllMainCRTStartup /def:${host_exports_def_from_build})
+set(host_inputs ${host_objects_from_build}
+    $<PATH:RELATIVE_PATH,$<TARGET_LINKER_FILE:standin-host>,${CMAKE_CURRENT_BINARY_DIR}>
+    ${ZORVEX_MINGW_KERNEL32} ${ZORVEX_MINGW_MSVCRT})
 add_custom_command(OUTPUT ${ZORVEX_HOST_DLL}
-    COMMAND ${host_link} /out:${ZORVEX_HOST_DLL}
-        /implib:${CMAKE_CURRENT_BINARY_DIR}/msvc-host/SAMPFUNCS.lib ${host_inputs}
-        ${host_resource}
+    COMMAND ${host_link} /out:${host_dll_from_build} /implib:msvc-host/SAMPFUNCS.lib ${host_inputs}
+        ${host_resource_from_build}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DEPENDS ${msvc_objects} ${host_exports_def} standin-host ${host_resource}
     COMMENT "Linking SAMPFUNCS.asi (lld-link)"
     VERBATIM)
-set(ZORVEX_UNMARKED_HOST_DLL ${PROJECT_BINARY_DIR}/unmarked-host/SAMPFUNCS.asi)
+set(ZORVEX_UNMARKED_HOST_DLL ${CMAKE_CURRENT_BINARY_DIR}/unmarked-host/SAMPFUNCS.asi)
 add_custom_command(OUTPUT ${ZORVEX_UNMARKED_HOST_DLL}
-    COMMAND ${host_link} /out:${ZORVEX_UNMARKED_HOST_DLL}
-        /implib:${PROJECT_BINARY_DIR}/unmarked-host/SAMPFUNCS.lib ${host_inputs}
+    COMMAND ${host_link} /out:unmarked-host/SAMPFUNCS.asi /implib:unmarked-host/SAMPFUNCS.lib
+        ${host_inputs}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DEPENDS ${msvc_objects} ${host_exports_def} standin-host
     COMMENT "Linking the unmarked SAMPFUNCS.asi for the install check's tests (lld-link)"
     VERBATIM)
