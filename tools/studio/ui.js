@@ -315,6 +315,8 @@
         weapon: (text) => /^\d+$/.test(text) && +text <= 255,
     };
 
+    const addressPause = 100;
+
     class Studio {
         constructor(engine) {
             this.engine = engine;
@@ -323,6 +325,8 @@
             this.pending = false;
             this.controls = {};   // ini controls by "section.key"
             this.sceneInputs = {};
+            this.lastAddressWrite = -Infinity;
+            this.addressTimer = 0;
         }
 
         start() {
@@ -437,12 +441,22 @@
             const theme = element('fieldset', { class: 'group theme' }, [element('legend', {
                 text: 'Theme' })]);
             let section = null;
+            let switches = null;
             for (const key of iniKeys) {
                 if (key.section !== section) {
                     section = key.section;
                     theme.append(element('h3', { text: sectionTitles[section] }));
+                    switches = null;
                 }
-                theme.append(this.iniControl(key));
+                if (key.kind !== 'switch') {
+                    theme.append(this.iniControl(key));
+                    continue;
+                }
+                if (switches === null) {
+                    switches = element('div', { class: 'switches' });
+                    theme.append(switches);
+                }
+                switches.append(this.iniControl(key));
             }
 
             const icons = element('fieldset', { class: 'group' }, [element('legend', {
@@ -475,7 +489,8 @@
                 this.showIni();
                 this.redraw();
             });
-            this.chat = element('div', { id: 'chat', class: 'chat', 'aria-live': 'polite' });
+            this.chat = element('div', { id: 'chat', class: 'chat', 'aria-live': 'polite',
+                'data-empty': 'nothing: the file reads cleanly' });
             const download = element('button', { type: 'button', id: 'ini-download',
                 text: 'Download zorvex.ini' });
             download.addEventListener('click', () => this.downloadIni());
@@ -511,7 +526,8 @@
                 const box = element('input', { type: 'checkbox', id });
                 box.addEventListener('change', () => write(box.checked ? 'on' : 'off'));
                 control.set = (value) => { box.checked = value === 'on'; };
-                line.append(box);
+                line.className = 'switch';
+                line.prepend(box);
             } else if (key.kind === 'range') {
                 const slider = element('input', { type: 'range', id, min: key.min, max: key.max,
                     step: key.step });
@@ -751,7 +767,20 @@
             });
         }
 
+        // The address follows at most every addressPause ms, since the browser ignores a flood of
+        // history updates (a dragged slider); the last change is always written.
         writeState() {
+            const wait = this.lastAddressWrite + addressPause - performance.now();
+            if (wait > 0) {
+                if (!this.addressTimer) {
+                    this.addressTimer = setTimeout(() => {
+                        this.addressTimer = 0;
+                        this.writeState();
+                    }, wait);
+                }
+                return;
+            }
+            this.lastAddressWrite = performance.now();
             const { state } = this;
             const pairs = {};
             for (const key of Object.keys(sceneDefaults)) {
