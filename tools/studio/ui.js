@@ -227,6 +227,33 @@
         return spans;
     }
 
+    // A quoted trace string's bytes as text: \\, \" and \xHH undone, then read as UTF-8.
+    function traceString(quoted) {
+        const bytes = [];
+        for (let i = 0; i < quoted.length; ++i) {
+            if (quoted[i] === '\\' && quoted[i + 1] === 'x') {
+                bytes.push(parseInt(quoted.slice(i + 2, i + 4), 16));
+                i += 3;
+            } else if (quoted[i] === '\\') {
+                bytes.push(quoted.charCodeAt(++i));
+            } else {
+                bytes.push(quoted.charCodeAt(i));
+            }
+        }
+        return new TextDecoder().decode(new Uint8Array(bytes));
+    }
+
+    // The chat as the run left it: each AddChatMessage of the trace, in order, with its colour.
+    function chatMessages(trace) {
+        const messages = [];
+        for (const line of trace.split('\n')) {
+            const match = /^AddChatMessage 0x[0-9A-F]{2}([0-9A-F]{6}) "(.*)"$/.exec(line);
+            if (match) messages.push({ colour: '#' + match[1].toLowerCase(),
+                text: traceString(match[2]) });
+        }
+        return messages;
+    }
+
     // ---- the panel's rectangle in the trace's last frame, as the preview's --crop panel cuts it ----
 
     const panelMargin = 16;
@@ -490,12 +517,12 @@
                 this.redraw();
             });
             this.chat = element('div', { id: 'chat', class: 'chat', 'aria-live': 'polite',
-                'data-empty': 'nothing: the file reads cleanly' });
+                'data-empty': 'nothing' });
             const download = element('button', { type: 'button', id: 'ini-download',
                 text: 'Download zorvex.ini' });
             download.addEventListener('click', () => this.downloadIni());
             ini.append(this.iniText, element('div', { class: 'chat-title',
-                text: 'what the chat says' }), this.chat, element('p', { class: 'hint',
+                text: 'the chat after start-up; a bad line is named here' }), this.chat, element('p', { class: 'hint',
                 text: 'Put zorvex.ini beside the plug-in, in the SAMPFUNCS folder, and type ' +
                     '/hudreload in the game.' }), download);
 
@@ -826,7 +853,7 @@
             this.error.hidden = true;
             writeFixedPoints(result, state);
             this.lastTrace = result.trace || '';
-            this.showChat(result.notice || '');
+            this.showChat(this.lastTrace, result.notice || '');
             this.showIcons(this.lastTrace);
             if (state.view === 'sheet') this.showSheet(result);
             else this.showPanel(result);
@@ -840,10 +867,17 @@
             this.timing.textContent = 'redrawn in ' + ms.toFixed(1) + ' ms';
         }
 
-        showChat(notice) {
-            this.chat.replaceChildren(...(notice === '' ? [] : notice.split('\n')).map((line) =>
-                element('div', { class: 'chat-line' }, chatSpans(line, '#ffffff').map((span) =>
-                    element('span', { text: span.text, style: 'color:' + span.colour })))));
+        // The game's chat after the run, the notice among its lines; the notice alone when the
+        // trace holds no message.
+        showChat(trace, notice) {
+            let messages = chatMessages(trace);
+            if (messages.length === 0 && notice !== '') {
+                messages = [{ colour: '#ffffff', text: notice }];
+            }
+            this.chat.replaceChildren(...messages.map((message) => element('div', {
+                class: 'chat-line' + (message.text === notice ? ' notice' : '') },
+            chatSpans(message.text, message.colour).map((span) => element('span', {
+                text: span.text, style: 'color:' + span.colour })))));
         }
 
         showPanel(result) {
@@ -917,7 +951,8 @@
     }
 
     window.ZorvexStudioUi = {
-        sheetSizes, weaponIcons, iniKeys, iniValue, withIniValue, chatSpans, panelBounds,
+        sheetSizes, weaponIcons, iniKeys, iniValue, withIniValue, chatSpans, chatMessages,
+        panelBounds,
         start(engine) {
             const studio = new Studio(engine);
             studio.start();
