@@ -666,6 +666,13 @@
             this.zoomBox.checked = state.scale === '2';
             this.pngBox.checked = state.png;
             this.views.dataset.view = state.view;
+            // zorvex-lite reads the clock's keys and draws no clock.
+            for (const control of Object.values(this.controls)) {
+                const { key } = control;
+                if (key.section === 'clock' || (key.section === 'show' && key.key === 'clock')) {
+                    control.line.classList.toggle('lite-idle', state.lite);
+                }
+            }
         }
 
         change(values) {
