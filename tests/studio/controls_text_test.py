@@ -14,6 +14,8 @@ import urllib.parse
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from studio_runner import Browser  # noqa: E402
 
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
 # Rewrites of a key's line: (what, text, section, key, value, expected text). None removes.
 REWRITES = [
     ("an empty file gets the section", "", "zorvex", "scale", "1.5",
@@ -78,6 +80,19 @@ def set_control(element_id, kind, value):
             f"e.value = {json.dumps(value)}; e.dispatchEvent(new Event('{event}')); }})()")
 
 
+def source_tables(root):
+    """The sheet's sizes and the icon files by weapon id, as the C++ has them."""
+    with open(os.path.join(root, "tools/preview/sheet_sizes.cpp"), encoding="utf-8") as source:
+        text = source.read()
+    block = text[text.index("defaultSheetSizes"):]
+    block = block[:block.index("};")]
+    sizes = [f"{w}x{h}" for w, h in re.findall(r"\{(\d+),\s*(\d+)\}", block)]
+    with open(os.path.join(root, "hud/icon_table.h"), encoding="utf-8") as source:
+        icons = [[int(weapon), name] for weapon, name in re.findall(
+            r'\{(\d+), "SAMPFUNCS\\\\weapons_icons\\\\(\w+)\.png"\}', source.read())]
+    return sizes, icons
+
+
 def native_trace(preview, lite, ini_text, extra):
     with tempfile.TemporaryDirectory() as folder:
         args = [preview, "--trace"] + (["--lite"] if lite else []) + extra
@@ -103,6 +118,12 @@ def main():
     url = "file://" + os.path.abspath(args.page)
     with Browser() as browser:
         page = browser.open(url + "#ini=" + urllib.parse.quote(PLAYER_FILE, safe=""))
+
+        sizes, icons = source_tables(ROOT)
+        expect("the page's sizes are the sheet's", page.evaluate("ZorvexStudioUi.sheetSizes"),
+               sizes)
+        expect("the page's weapons are the icon table's",
+               page.evaluate("ZorvexStudioUi.weaponIcons"), icons)
 
         for what, text, section, key, value, want in REWRITES:
             got = page.evaluate(f"ZorvexStudioUi.withIniValue({json.dumps(text)}, "
