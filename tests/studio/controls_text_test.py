@@ -169,7 +169,7 @@ def main():
                   "ff9933" in line]
         expect("the native run names a bad line", len(notice), 1)
         expect("the chat shows the notice", page.evaluate(
-            "document.querySelector('#chat .chat-line.notice').textContent"),
+            "(document.querySelector('#chat .chat-line.notice') || {}).textContent"),
             re.sub(r"\{[0-9a-fA-F]{6}\}", "", page.evaluate(
                 "document.getElementById('notice').textContent")))
 
