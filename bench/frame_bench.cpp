@@ -1,9 +1,10 @@
-// The frame benchmark: what one onPresent of the default scene costs each build, against the
-// cost of the same host calls made by a replay (the floor), and how many heap allocations a
-// frame makes. Run it with `make bench` (scripts/bench.sh), or by hand:
+// The frame benchmark: what one onPresent of the default scene costs each build, and the clock
+// build's themed frame (bench/themed.ini: every key but [show] away from its default, fit at
+// 2560x1440), against the cost of the same host calls made by a replay (the floor), and how
+// many heap allocations a frame makes. Run it with `make bench` (scripts/bench.sh), or by hand:
 //   build/native/bin/zorvex-frame-bench [Google Benchmark flags]
 //
-// For each build (zorvex-lite, then zorvex) the process
+// For each build (zorvex-lite, zorvex, then zorvex themed) the process
 // 1. records the plug-in's start-up and one frame at TraceLevel::all in a fresh host (a copy
 //    of the module of its own) and checks that the replay of that recording makes exactly the
 //    recorded calls; a mismatch stops the run;
@@ -14,8 +15,8 @@
 //    the two interleaved so that drift on the machine touches both alike, and counts the
 //    allocations made across frame's timed iterations.
 // The table at the end gives the medians of the repetitions' CPU times and their ratio. The
-// budget (0 allocations per frame; frame/floor at most 1.5 for zorvex-lite, 2.5 for zorvex) is
-// printed, not enforced: timings depend on the machine.
+// budget (0 allocations per frame; frame/floor at most 1.5 for zorvex-lite, 2.5 for zorvex, 2.0
+// for the themed frame) is printed, not enforced: timings depend on the machine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,17 +36,22 @@ namespace {
 struct Build {
     const char* name;
     const char* path;
-    double budget;  // the most frame/floor may be
+    double budget;       // the most frame/floor may be
+    const char* config;  // the zorvex.ini beside it; none when empty
+    int32_t width, height;
 };
 
 const Build builds[] = {
-    {"zorvex-lite", ZORVEX_LITE_PLUGIN, 1.5},
-    {"zorvex", ZORVEX_PLUGIN, 2.5},
+    {"zorvex-lite", ZORVEX_LITE_PLUGIN, 1.5, "", 1920, 1080},
+    {"zorvex", ZORVEX_PLUGIN, 2.5, "", 1920, 1080},
+    {"zorvex themed", ZORVEX_PLUGIN, 2.0, ZORVEX_BENCH_THEME, 2560, 1440},
 };
 
-standin::Scene defaultScene() {
+standin::Scene sceneOf(const Build& build) {
     standin::Scene scene;
     scene.iconsDir = ZORVEX_GAME_DIR;
+    scene.width = build.width;
+    scene.height = build.height;
     return scene;
 }
 
@@ -121,7 +127,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
 
-    const standin::Scene scene = defaultScene();
     standin::drawPictures(false);
 
     struct Row {
@@ -131,7 +136,8 @@ int main(int argc, char** argv) {
     };
     std::vector<Row> rows;
     for (const Build& build : builds) {
-        const bench::Recording recording = bench::record(build.path, scene);
+        const standin::Scene scene = sceneOf(build);
+        const bench::Recording recording = bench::record(build.path, scene, build.config);
         const std::string mismatch = bench::verifyReplay(recording, scene);
         if (!mismatch.empty()) {
             std::fprintf(stderr, "zorvex-frame-bench: %s: the replay differs from the frame: %s\n",
@@ -141,7 +147,7 @@ int main(int argc, char** argv) {
 
         // The quiet host: records nothing, observes nothing, paints nothing.
         standin::resetHost(scene, standin::TraceLevel::off);
-        standin::PluginModule module(build.path);
+        standin::PluginModule module(build.path, build.config);
         module.callEntry(standin::processAttach);
         const bench::Allocations beforeStart = bench::allocationsSoFar();
         standin::tick();
@@ -179,22 +185,24 @@ int main(int argc, char** argv) {
 
     const Row& lite = rows[0];
     const Row& clock = rows[1];
-    std::printf("\n%-12s %10s %10s %12s %8s %14s\n", "build", "frame ns", "floor ns", "frame/floor",
+    const Row& themed = rows[2];
+    std::printf("\n%-14s %10s %10s %12s %8s %14s\n", "build", "frame ns", "floor ns", "frame/floor",
                 "budget", "allocs/frame");
     bool met = true;
     for (const Row& row : rows) {
         const bool within = row.ratio <= row.budget && row.allocs == "0";
         met = met && within;
-        std::printf("%-12s %10.1f %10.1f %12.2f %8.1f %14s%s\n", row.name, row.frameNs, row.floorNs,
+        std::printf("%-14s %10.1f %10.1f %12.2f %8.1f %14s%s\n", row.name, row.frameNs, row.floorNs,
                     row.ratio, row.budget, row.allocs.c_str(), within ? "" : "  over budget");
     }
     std::printf(
         "budget: 0 allocations per frame, frame/floor <= 1.5 (zorvex-lite), <= 2.5 "
-        "(zorvex): %s\n",
+        "(zorvex), <= 2.0 (zorvex themed): %s\n",
         met ? "met" : "NOT met");
     std::printf("zorvex-lite frame/floor: %.2f\n", lite.ratio);
     std::printf("zorvex frame/floor: %.2f\n", clock.ratio);
-    std::printf("allocations per frame: zorvex %s, zorvex-lite %s\n", clock.allocs.c_str(),
-                lite.allocs.c_str());
+    std::printf("zorvex themed frame/floor: %.2f\n", themed.ratio);
+    std::printf("allocations per frame: zorvex %s, zorvex-lite %s, themed %s\n",
+                clock.allocs.c_str(), lite.allocs.c_str(), themed.allocs.c_str());
     return 0;
 }

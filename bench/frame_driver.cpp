@@ -1,5 +1,6 @@
 // Runs N frames of one build, or N replays of its floor, in the quiet stand-in: what callgrind
-// counts instructions on (scripts/bench.sh). By hand:
+// counts instructions on (scripts/bench.sh). zorvex-themed is the clock build with
+// bench/themed.ini beside it at 2560x1440. By hand:
 //   valgrind --tool=callgrind --toggle-collect='onPresent*' DRIVER zorvex frame 2000
 //   valgrind --tool=callgrind --toggle-collect='bench::Replay::frame*' DRIVER zorvex floor 2000
 // with DRIVER build/native/bin/zorvex-frame-driver.
@@ -16,25 +17,31 @@
 #include "sim/plugin_loader.h"
 
 int main(int argc, char** argv) {
+    const bool themed = argc == 4 && std::strcmp(argv[1], "zorvex-themed") == 0;
     if (argc != 4 ||
-        (std::strcmp(argv[1], "zorvex") != 0 && std::strcmp(argv[1], "zorvex-lite") != 0) ||
+        (std::strcmp(argv[1], "zorvex") != 0 && std::strcmp(argv[1], "zorvex-lite") != 0 &&
+         !themed) ||
         (std::strcmp(argv[2], "frame") != 0 && std::strcmp(argv[2], "floor") != 0) ||
         std::atoi(argv[3]) < 1) {
-        std::fprintf(stderr, "usage: zorvex-frame-driver zorvex|zorvex-lite frame|floor FRAMES\n");
+        std::fprintf(stderr,
+                     "usage: zorvex-frame-driver zorvex|zorvex-lite|zorvex-themed frame|floor "
+                     "FRAMES\n");
         return 2;
     }
     const std::string path =
-        std::strcmp(argv[1], "zorvex") == 0 ? ZORVEX_PLUGIN : ZORVEX_LITE_PLUGIN;
+        std::strcmp(argv[1], "zorvex-lite") == 0 ? ZORVEX_LITE_PLUGIN : ZORVEX_PLUGIN;
+    const std::string config = themed ? ZORVEX_BENCH_THEME : "";
     const bool floor = std::strcmp(argv[2], "floor") == 0;
     const int frames = std::atoi(argv[3]);
 
     standin::Scene scene;
     scene.iconsDir = ZORVEX_GAME_DIR;
+    if (themed) scene.width = 2560, scene.height = 1440;
     standin::drawPictures(false);
-    const bench::Recording recording = bench::record(path, scene);
+    const bench::Recording recording = bench::record(path, scene, config);
 
     standin::resetHost(scene, standin::TraceLevel::off);
-    standin::PluginModule module(path);
+    standin::PluginModule module(path, config);
     module.callEntry(standin::processAttach);
     standin::tick();
     bench::Replay replay(recording);

@@ -186,9 +186,10 @@ std::vector<std::string> linesSince(std::size_t from) {
 
 }  // namespace
 
-Recording record(const std::string& pluginPath, const standin::Scene& scene) {
+Recording record(const std::string& pluginPath, const standin::Scene& scene,
+                 const std::string& configFile) {
     standin::resetHost(scene, standin::TraceLevel::all);
-    standin::PluginModule module(pluginPath);
+    standin::PluginModule module(pluginPath, configFile);
     module.callEntry(standin::processAttach);
     standin::tick();
     const std::size_t startUpEnd = standin::traceLines().size();

@@ -26,9 +26,11 @@ struct Recording {
     std::vector<std::string> frame;    // one onPresent
 };
 
-// Loads a fresh copy of the plug-in into a host reset to the scene at TraceLevel::all, attaches
-// it, runs one main-loop pass and one frame, and returns their lines.
-Recording record(const std::string& pluginPath, const standin::Scene& scene);
+// Loads a fresh copy of the plug-in (with the config file beside it as its zorvex.ini, when one
+// is given) into a host reset to the scene at TraceLevel::all, attaches it, runs one main-loop
+// pass and one frame, and returns their lines.
+Recording record(const std::string& pluginPath, const standin::Scene& scene,
+                 const std::string& configFile = {});
 
 class Replay {
 public:

@@ -3,7 +3,7 @@
 #   scripts/bench.sh [Google Benchmark flags for zorvex-frame-bench]
 #
 # 1. Where valgrind is installed: instructions per frame. zorvex-frame-driver runs FRAMES frames
-#    of each build (and FRAMES replays of its floor) in the quiet stand-in under callgrind with
+#    of each build and of the clock build's themed frame (and FRAMES replays of each floor) in the quiet stand-in under callgrind with
 #    --toggle-collect on onPresent (on bench::Replay::frame for the floor), so only what runs
 #    inside one frame is counted. The self cost of every function is summed by the object it
 #    lives in (from the raw callgrind file: a cost line belongs to the current ob=, except the
@@ -13,7 +13,8 @@
 #                std::string)
 #      stand-in  libSAMPFUNCS.so, the host calls themselves
 #      replay    the floor's own loop over its recorded calls
-# 2. zorvex-frame-bench: frame and floor timed with Google Benchmark, allocations per frame.
+# 2. zorvex-frame-bench: frame and floor timed with Google Benchmark, allocations per frame, for
+#    each build and the themed frame (bench/themed.ini, fit at 2560x1440).
 # 3. zorvex-wine-bench.exe under Wine: the shipped zorvex-lite.sf and zorvex.sf, each frame
 #    against its floor replayed in the same process, in a plain timing loop (the fastest of
 #    repeated batches); its table and its two lines end the output.
@@ -64,8 +65,8 @@ if command -v valgrind >/dev/null; then
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
     echo "callgrind: instructions per frame, $frames frames of each build and of its floor"
-    printf '%-18s %9s %9s %9s %9s %9s\n' "" total plug-in runtime stand-in replay
-    for build in zorvex-lite zorvex; do
+    printf '%-26s %9s %9s %9s %9s %9s\n' "" total plug-in runtime stand-in replay
+    for build in zorvex-lite zorvex zorvex-themed; do
         for what in frame floor; do
             if [ "$what" = frame ]; then pattern='onPresent*'; else pattern='bench::Replay::frame*'; fi
             valgrind --tool=callgrind --callgrind-out-file="$work/$build.$what" \
@@ -73,12 +74,12 @@ if command -v valgrind >/dev/null; then
                 "$frames" 2>"$work/$build.$what.log" ||
                 { cat "$work/$build.$what.log" >&2; exit 1; }
             read -r total plugin runtime standin replay < <(per_frame "$work/$build.$what" "$what")
-            printf '%-18s %9d %9d %9d %9d %9d\n' "$build $what" "$total" "$plugin" "$runtime" \
+            printf '%-26s %9d %9d %9d %9d %9d\n' "$build $what" "$total" "$plugin" "$runtime" \
                 "$standin" "$replay"
             if [ "$what" = frame ]; then frame_total=$total; fi
         done
         awk -v a="$frame_total" -v b="$total" -v n="$build" \
-            'BEGIN { printf "%-18s %9.2f\n", n " frame/floor", a / b }'
+            'BEGIN { printf "%-26s %9.2f\n", n " frame/floor", a / b }'
     done
     echo
 else

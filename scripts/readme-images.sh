@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Draws the README's pictures with the preview: the default scene, the panel at 1366x768 cut
-# out and doubled, natively and by zorvex-preview.exe under Wine, and the default scene's
-# resolution sheet in the canvas layout and in the fit layout (docs/zorvex-fit.ini). Run from
-# anywhere after `make test` (which builds both previews and makes the Wine prefix used here).
+# Draws the pictures the README and the docs/ pages show, with the preview: the default scene,
+# the panel at 1366x768 cut out and doubled, natively and by zorvex-preview.exe under Wine, and
+# the default scene's resolution sheet in the canvas layout and in the fit layout
+# (docs/zorvex-fit.ini). Run from anywhere after `make test` (which builds both previews and
+# makes the Wine prefix used here).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preview=build/native/bin/zorvex-preview

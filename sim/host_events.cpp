@@ -126,14 +126,20 @@ bool frame() {
     return presentFrame(host.present);
 }
 
-void reload(const std::string& text) {
+// The host hands the command's handler the text after the name. The trace names the handler,
+// which the host knows only by its address: the one command the plug-in has besides hudreload
+// is its toggle.
+void command(const std::string& name, const std::string& text) {
     HostState& host = hostState();
-    const auto command = host.commands.find("hudreload");
+    const auto command = host.commands.find(name);
     if (command == host.commands.end()) return;
-    enter("onHudReloadCommand", text.c_str());
+    const char* handler = name == "hudreload" ? "onHudReloadCommand" : "onHudToggleCommand";
+    enter(handler, text.c_str());
     host.side->callCommand(command->second, text.data(), text.size());
-    leave("onHudReloadCommand");
+    leave(handler);
 }
+
+void reload(const std::string& text) { command("hudreload", text); }
 
 void destroy() {
     HostState& host = hostState();
@@ -143,15 +149,18 @@ void destroy() {
     leave("onGameDestroy");
 }
 
-void run(const std::vector<Event>& events) {
-    for (const Event& event : events) {
-        switch (event.kind) {
-            case EventKind::tick: tick(); break;
-            case EventKind::frame: frame(); break;
-            case EventKind::reload: reload(event.text); break;
-            case EventKind::destroy: destroy(); break;
-        }
+void run(const Event& event) {
+    switch (event.kind) {
+        case EventKind::tick: tick(); break;
+        case EventKind::frame: frame(); break;
+        case EventKind::reload: reload(event.text); break;
+        case EventKind::command: command(event.text); break;
+        case EventKind::destroy: destroy(); break;
     }
+}
+
+void run(const std::vector<Event>& events) {
+    for (const Event& event : events) run(event);
 }
 
 }  // namespace standin

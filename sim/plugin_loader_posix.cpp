@@ -2,6 +2,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -52,7 +53,8 @@ void removeFolder(const std::string& folder, const std::string& file) {
 
 }  // namespace
 
-PluginModule::PluginModule(const std::string& path, const std::string& configFile) {
+PluginModule::PluginModule(const std::string& path, const std::string& configFile, Config config) {
+    const bool editable = config == Config::editable;
     if (!std::ifstream(path, std::ios::binary))
         throw std::runtime_error("cannot read plug-in " + path);
     const std::string folder = privateFolder(path);
@@ -68,7 +70,7 @@ PluginModule::PluginModule(const std::string& path, const std::string& configFil
     handle_ = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
     unlink(copy.c_str());  // the mapping outlives the name
     // The config is read at start-up, after the load: it stays until the module is let go.
-    if (configFile.empty() || handle_ == nullptr) {
+    if ((configFile.empty() && !editable) || handle_ == nullptr) {
         removeFolder(folder, configFileName);
     } else {
         folder_ = folder;
@@ -88,6 +90,24 @@ PluginModule::PluginModule(const std::string& path, const std::string& configFil
 PluginModule::~PluginModule() {
     if (!folder_.empty()) removeFolder(folder_, configFileName);
     if (unload_ && handle_ != nullptr) dlclose(handle_);
+}
+
+void PluginModule::writeConfig(const std::string& bytes) {
+    if (folder_.empty()) throw std::logic_error("the plug-in has no folder of its own");
+    const std::string file = folder_ + "/" + configFileName;
+    std::ofstream config(file, std::ios::binary | std::ios::trunc);
+    if (!config.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
+        !config.flush()) {
+        throw std::runtime_error("cannot write " + file);
+    }
+}
+
+void PluginModule::removeConfig() {
+    if (folder_.empty()) throw std::logic_error("the plug-in has no folder of its own");
+    const std::string file = folder_ + "/" + configFileName;
+    if (unlink(file.c_str()) != 0 && errno != ENOENT) {
+        throw std::runtime_error("cannot delete " + file);
+    }
 }
 
 int PluginModule::callEntry(unsigned long reason) {

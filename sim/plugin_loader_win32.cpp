@@ -1,7 +1,7 @@
 // On Windows the system loads the module and runs its static initialisation and DllMain, as for
 // the real host's LoadLibrary. A module already loaded in this process is loaded again from a
-// private copy, so that the new load starts with fresh globals; a module given a config file is
-// loaded from a private folder that holds its copy and the config beside it.
+// private copy, so that the new load starts with fresh globals; a module given a config file (or
+// an editable one) is loaded from a private folder that holds its copy and the config beside it.
 #include <windows.h>
 
 #include <stdexcept>
@@ -75,12 +75,13 @@ Entry entryPoint(HMODULE module) {
 
 }  // namespace
 
-PluginModule::PluginModule(const std::string& path, const std::string& configFile) {
+PluginModule::PluginModule(const std::string& path, const std::string& configFile, Config config) {
+    const bool editable = config == Config::editable;
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         throw std::runtime_error("cannot read plug-in " + path);
     }
-    if (configFile.empty()) {
+    if (configFile.empty() && !editable) {
         path_ = GetModuleHandleA(path.c_str()) != nullptr ? privateCopy(path) : path;
         copied_ = path_ != path;
         return;
@@ -92,7 +93,8 @@ PluginModule::PluginModule(const std::string& path, const std::string& configFil
     unload_ = true;
     try {
         copyInto(path, path_, "plug-in");
-        copyInto(configFile, folder_ + "\\" + configFileName, "config file");
+        if (!configFile.empty())
+            copyInto(configFile, folder_ + "\\" + configFileName, "config file");
     } catch (...) {
         DeleteFileA(path_.c_str());
         RemoveDirectoryA(folder_.c_str());
@@ -107,6 +109,29 @@ PluginModule::~PluginModule() {
     FreeLibrary(static_cast<HMODULE>(handle_));
     if (copied_) DeleteFileA(path_.c_str());
     if (!folder_.empty()) RemoveDirectoryA(folder_.c_str());
+}
+
+void PluginModule::writeConfig(const std::string& bytes) {
+    if (folder_.empty()) throw std::logic_error("the plug-in has no folder of its own");
+    const std::string file = folder_ + "\\" + configFileName;
+    const HANDLE config = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    const bool wrote =
+        config != INVALID_HANDLE_VALUE &&
+        WriteFile(config, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        written == bytes.size();
+    const std::string why = wrote ? "" : lastError();
+    if (config != INVALID_HANDLE_VALUE) CloseHandle(config);
+    if (!wrote) throw std::runtime_error("cannot write " + file + ": " + why);
+}
+
+void PluginModule::removeConfig() {
+    if (folder_.empty()) throw std::logic_error("the plug-in has no folder of its own");
+    const std::string file = folder_ + "\\" + configFileName;
+    if (!DeleteFileA(file.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
+        throw std::runtime_error("cannot delete " + file + ": " + lastError());
+    }
 }
 
 int PluginModule::callEntry(unsigned long reason) {

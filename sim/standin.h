@@ -61,10 +61,10 @@ struct Scene {
 
 enum class TraceLevel { off, effects, all };
 
-enum class EventKind { tick, frame, reload, destroy };
+enum class EventKind { tick, frame, reload, command, destroy };
 struct Event {
     EventKind kind;
-    std::string text;  // the chat command's text, for reload
+    std::string text;  // reload: the chat command's text; command: the command's name
 };
 
 // Host state: a fresh host forgets every registration, handle count and trace line.
@@ -85,7 +85,12 @@ STANDIN_API void observeCalls(std::function<void(const char* name)> observer);
 STANDIN_API void tick();
 STANDIN_API bool frame();  // the callback's result; false when none is registered
 STANDIN_API void reload(const std::string& text);
+// The chat command the player enters, by its name as registered (lower case), with the text
+// after it: "hudreload" is reload(text); any other registered name is traced by its handler, as
+// "> onHudToggleCommand \"\"". A name nothing registered does nothing.
+STANDIN_API void command(const std::string& name, const std::string& text = {});
 STANDIN_API void destroy();
+STANDIN_API void run(const Event& event);
 STANDIN_API void run(const std::vector<Event>& events);
 
 // Traces the entry's "> DllMain" and "< DllMain" lines around a call the loader makes.

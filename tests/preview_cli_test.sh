@@ -156,6 +156,37 @@ if ! TMPDIR="$tmp/private" "$preview" --config "$tmp/fit.ini" --size 2560x1080 -
     echo "FAIL: --config with the fit layout: $(cat "$tmp/err")"
     failures=$((failures + 1))
 fi
+# config:PATH in --run: the player puts PATH's bytes beside the plug-in as its zorvex.ini when
+# the event is reached, and config: deletes it; start-up reads whichever is there at the tick.
+expectFirstBox() {
+    local what=$1 box=$2
+    shift 2
+    if ! TMPDIR="$tmp/private" "$preview" --size 2560x1080 --trace "$@" >"$tmp/out" 2>"$tmp/err" ||
+        [ "$(grep -m1 '^DrawBox' "$tmp/out")" != "$box" ]; then
+        echo "FAIL: $what: $(grep -m1 '^DrawBox' "$tmp/out") $(cat "$tmp/err")"
+        failures=$((failures + 1))
+    fi
+}
+expectFirstBox "config:PATH before start-up" 'DrawBox 2140 12 405 217 0x96000000' \
+    --run "config:$tmp/fit.ini,tick,frame"
+expectFirstBox "config: deletes --config's file" 'DrawBox 2000 12 540 217 0x96000000' \
+    --config "$tmp/fit.ini" --run config:,tick,frame
+expectFirstBox "config: with no file there" 'DrawBox 2000 12 540 217 0x96000000' \
+    --run config:,config:,tick,frame
+expectFirstBox "the last config: wins" 'DrawBox 2140 12 405 217 0x96000000' \
+    --run "config:,config:$tmp/fit.ini,tick,frame,config:,reload,frame"
+# An unreadable PATH is refused before anything runs, as a bad flag is.
+refuse "$tmp/no-such.ini" --run "tick,config:$tmp/no-such.ini" --trace
+refuse "--run" --run "tick,config:$tmp" --trace
+# command:NAME: the chat command as a player enters it; hudreload is reload, and a name nothing
+# registered (they are lower case) does nothing.
+"$preview" --trace --run tick,command:hudreload,reload >"$tmp/out" 2>"$tmp/err"
+[ "$(grep -c '^> onHudReloadCommand ""$' "$tmp/out")" -eq 2 ] ||
+    { echo "FAIL: command:hudreload is not reload: $(cat "$tmp/err")"; failures=$((failures + 1)); }
+"$preview" --trace --run tick >"$tmp/started" 2>"$tmp/err"
+"$preview" --trace --run tick,command:HUDRELOAD,command:nothing,command: >"$tmp/out" 2>"$tmp/err"
+cmp -s "$tmp/started" "$tmp/out" ||
+    { echo "FAIL: an unregistered command printed: $(diff "$tmp/started" "$tmp/out")"; failures=$((failures + 1)); }
 # The sheet draws the layout the config asks for: in the fit layout nothing leaves the screen.
 "$preview" --sheet --config "$tmp/fit.ini" --out "$tmp/fit-sheet.png" >"$tmp/out" 2>"$tmp/err"
 if [ "$(wc -l <"$tmp/out")" -ne 15 ] || grep -q 'leaves the screen' "$tmp/out"; then

@@ -1,9 +1,11 @@
 // The stand-in host itself, where a fault would hide one in the plug-in: the game objects'
-// slots and record offsets, the fixed memory, and the trace's value formats.
+// slots and record offsets, the fixed memory, the chat commands, and the trace's value formats.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "shell/host.h"
 #include "shell/virtual_call.h"
@@ -135,6 +137,43 @@ TEST(Trace, TheDefaultLevelLeavesOutFetchesAndReadings) {
     standin::resetHost(standin::Scene{}, standin::TraceLevel::effects);
     SAMPFUNCS().getRender()->DrawBox(1, 2, 3, 4, 0xFFFFFFFF);
     EXPECT_EQ(standin::traceLines(), std::vector<std::string>{"DrawBox 1 2 3 4 0xFFFFFFFF"});
+}
+
+// Each registered command keeps its own handler, and the host enters one by the name as the
+// plug-in registered it.
+std::vector<std::string> handled;
+void reloadHandler(HostString text) {
+    handled.push_back("reload " + std::string(text.data(), text.size()));
+}
+void toggleHandler(HostString text) {
+    handled.push_back("toggle " + std::string(text.data(), text.size()));
+}
+
+TEST(ChatCommands, EachNameReachesItsOwnHandler) {
+    standin::resetHost(standin::Scene{}, standin::TraceLevel::effects);
+    handled.clear();
+    SFSAMP* samp = SAMPFUNCS().getSAMP();
+    samp->registerChatCommand(HostString("hudreload"), reloadHandler);
+    samp->registerChatCommand(HostString("hudtoggle"), toggleHandler);
+    standin::clearTrace();
+    standin::run({{standin::EventKind::command, "hudtoggle"},
+                  {standin::EventKind::command, "HUDTOGGLE"},
+                  {standin::EventKind::command, "hud"},
+                  {standin::EventKind::command, ""},
+                  {standin::EventKind::command, "hudreload"},
+                  {standin::EventKind::reload, "now"}});
+    EXPECT_EQ(standin::traceLines(),
+              (std::vector<std::string>{"> onHudToggleCommand \"\"", "< onHudToggleCommand",
+                                        "> onHudReloadCommand \"\"", "< onHudReloadCommand",
+                                        "> onHudReloadCommand \"now\"", "< onHudReloadCommand"}));
+    EXPECT_EQ(handled, (std::vector<std::string>{"toggle ", "reload ", "reload now"}));
+}
+
+TEST(ChatCommands, NoneBeforeRegistration) {
+    standin::resetHost(standin::Scene{}, standin::TraceLevel::all);
+    standin::command("hudreload");
+    standin::reload("");
+    EXPECT_TRUE(standin::traceLines().empty());
 }
 
 }  // namespace

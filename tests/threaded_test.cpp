@@ -1,7 +1,8 @@
 // The threaded host: a render thread presents frames without pause while this thread starts the
 // plug-in, runs main-loop passes, reloads the icons from folders with some, broken or no files,
-// changes the scene, and ends with onGameDestroy while frames still run. Built with
-// ThreadSanitizer (`make tsan`), a data race between the two threads ends the run.
+// rewrites zorvex.ini between two themes before reloads, changes the scene, and ends with
+// onGameDestroy while frames still run. Built with ThreadSanitizer (`make tsan`), a data race
+// between the two threads ends the run.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 
 #include "fuzz/scenario.h"
 #include "sim/picture.h"
+#include "sim/plugin_loader.h"
 #include "sim/render_thread.h"
 #include "tests/harness.h"
 
@@ -134,6 +136,54 @@ TEST(Threaded, LiteBuild) { threaded("zorvex-lite", harness::Build::lite, 202612
 TEST(Threaded, FitLayout) {
     const harness::TempFile config("layout = fit\n");
     threaded("zorvex, fit", harness::Build::clock, 20261233u, config.path());
+}
+
+// Two themes that differ in every way a frame can see: the layout and so the font's height, the
+// corner, the scale, the opacity, the colours, the elements shown and the clock's form. The
+// canvas one names its corner in a notice at each reload that reads it.
+const char* const themes[] = {
+    "[zorvex]\nlayout = fit\nscale = 1.5\ncorner = bottom-left\noffset_x = 30\n"
+    "opacity = 0.5\ntoggle_command = hudtoggle\n"
+    "[colours]\ntext = FF00FF00\nbackground = 80FF0000\nborder = 00FFFFFF\n"
+    "[show]\nmoney = off\nname = off\n[clock]\nhours = 12\n",
+    "layout = canvas\ncorner = top-left\n[colors]\norange = 0000FF\nstar = 80FFFFFF\n"
+    "[show]\nbackground = off\nstars = off\nbars = off\n[clock]\nseconds = off\n",
+};
+
+// Each reload reads the other theme, and every fourth pass enters the toggle command, while
+// the render thread presents frames and the scene changes between them.
+TEST(Threaded, ReloadsSwitchThemes) {
+    standin::drawPictures(false);
+    Scene scene = harness::defaultScene();
+    scene.iconsDir = iconFolders().folder(0);
+    standin::resetHost(scene, standin::TraceLevel::off);
+    standin::PluginModule plugin(ZORVEX_PLUGIN, {}, standin::PluginModule::Config::editable);
+    plugin.writeConfig(themes[0]);
+    standin::RenderThread render(unlimitedFrames);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(plugin.callEntry(standin::processAttach), 1);
+    standin::tick();
+
+    SceneChanges changes(20261234u);
+    long reloads = 0, overlapping = 0;
+    while (render.framesPresented() < minFrames || overlapping < minOverlappingReloads) {
+        if (reloads % 4 == 0) standin::command("hudtoggle");
+        if (reloads % 8 == 0) {
+            changes.next(scene);
+            render.changeScene(scene);
+        }
+        plugin.writeConfig(themes[(reloads + 1) % std::size(themes)]);
+        const long before = render.framesPresented();
+        standin::reload("");
+        ++reloads;
+        if (render.framesPresented() > before) ++overlapping;
+    }
+    render.stop();
+    EXPECT_EQ(render.framesFalse(), 0) << "onPresent returned false";
+    std::printf(
+        "zorvex, two themes: %ld frames, %ld reloads (%ld with frames during them), %.1f s\n",
+        render.framesPresented(), reloads, overlapping,
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
 
 // GAME goes away right after start-up: the host drops it between two frames, and the frames

@@ -4,16 +4,16 @@
 - a PE32 image for i386 (objdump's format pei-i386) marked as a DLL;
 - an import table naming SAMPFUNCS.asi, and otherwise only system DLLs (the C and C++ runtimes
   are linked in, so no libgcc_s, libstdc++ or libwinpthread DLL);
-- from SAMPFUNCS.asi exactly the 24 names of the README's table of the host's names, each a
-  Microsoft decoration that llvm-undname reads back as the declaration the table gives; no import
-  anywhere is a g++ name or holds `__cxx11`;
+- from SAMPFUNCS.asi exactly the 24 names of the table of the host's names in
+  docs/windows-abi.md, each a Microsoft decoration that llvm-undname reads back as the declaration
+  the table gives; no import anywhere is a g++ name or holds `__cxx11`;
 - no exported name: either no export table or an empty one.
 
 With --host, checks the stand-in SAMPFUNCS.asi instead: a PE32 i386 DLL that exports exactly
 the table's decorated names and nothing else.
 
-  check_plugin_image.py OBJDUMP LLVM-UNDNAME README.md PLUGIN.sf
-  check_plugin_image.py --host OBJDUMP LLVM-UNDNAME README.md SAMPFUNCS.asi
+  check_plugin_image.py OBJDUMP LLVM-UNDNAME windows-abi.md PLUGIN.sf
+  check_plugin_image.py --host OBJDUMP LLVM-UNDNAME windows-abi.md SAMPFUNCS.asi
 """
 
 import re
@@ -30,9 +30,9 @@ TABLE_ROW = re.compile(r"^\| `([^`]+)` \| `(\?[^`]+)` \|", re.M)
 GNU_NAME = re.compile(r"^_{1,2}Z|__cxx11")
 
 
-def host_names(readme):
-    """{decorated name: declaration} from the README's table of the host's names."""
-    with open(readme, encoding="utf-8") as text:
+def host_names(page):
+    """{decorated name: declaration} from the table of the host's names in docs/windows-abi.md."""
+    with open(page, encoding="utf-8") as text:
         return {name: declaration for declaration, name in TABLE_ROW.findall(text.read())}
 
 
@@ -53,14 +53,14 @@ def main():
     if len(args) != 4:
         print(__doc__, file=sys.stderr)
         return 2
-    objdump, undname, readme, plugin = args
+    objdump, undname, page, plugin = args
     for tool in (objdump, undname):
         if shutil.which(tool) is None:
             print(f"FAIL: {tool} not found: scripts/install-deps.sh installs it")
             return 1
-    table = host_names(readme)
+    table = host_names(page)
     if len(table) != HOST_NAME_COUNT:
-        print(f"FAIL: {readme}: its table of the host's names has {len(table)} rows, "
+        print(f"FAIL: {page}: its table of the host's names has {len(table)} rows, "
               f"not {HOST_NAME_COUNT}")
         return 1
     try:
@@ -81,7 +81,7 @@ def main():
     if host:
         exported = export_names(dump)
         if sorted(exported) != sorted(table):
-            problems.append(f"exports {sorted(exported)}, not the README table's "
+            problems.append(f"exports {sorted(exported)}, not the table's "
                             f"{sorted(table)}")
         for problem in problems:
             print(f"FAIL: {plugin}: {problem}")
@@ -110,7 +110,7 @@ def main():
         names = imports[by_lower[HOST]]
         if len(names) != HOST_NAME_COUNT or set(names) != set(table):
             problems.append(f"{len(names)} names imported from SAMPFUNCS.asi, not the "
-                            f"{HOST_NAME_COUNT} of the README's table: imported but not there "
+                            f"{HOST_NAME_COUNT} of the table: imported but not there "
                             f"{sorted(set(names) - set(table))}, there but not imported "
                             f"{sorted(set(table) - set(names))}")
         plain = [name for name in names if not name.startswith("?")]
@@ -121,7 +121,7 @@ def main():
         for name in names:
             if name in table and read_back.get(name) != table[name]:
                 problems.append(f"llvm-undname reads {name} as {read_back.get(name)!r}, the "
-                                f"README's table gives {table[name]!r}")
+                                f"the table gives {table[name]!r}")
     for dll, names in imports.items():
         for name in names:
             if GNU_NAME.search(name):

@@ -16,6 +16,12 @@ their traces line for line.
   wine_e2e.py kit     --prefix DIR --checker PICTURE_CHECK --zip MODKIT.zip
       The modder kit unpacked alone: its zorvex-preview.exe loads every icon from beside itself
       and paints pictures that pass picture-check.
+  wine_e2e.py digests --native PREVIEW --game-dir DIR --rows RUNS.txt --digests FILE [--write]
+      Natively, every row of RUNS.txt that FILE names, at both levels: its trace must have the
+      digest FILE holds for it (the traces before the theme keys), and so must the same row with
+      a file of every default beside the plug-in, and with the player zip's example file, where
+      the row brings no config of its own.
+      --write records the digests of every row instead.
   wine_e2e.py gtest   --prefix DIR --windows-bin DIR -- PROGRAM.exe [ARGS...]
       A GoogleTest program of the Windows build, or another program that prints its findings
       and exits with its status (the load tests', the Wine bench), under Wine; its status is the
@@ -25,12 +31,16 @@ The clock line's text (a Print of HH:MM:SS) is masked: the two runs read the clo
 moments. In FLAGS, {no-icons}, {some-icons} and {bad-icons} stand for game folders the driver
 makes (none of the icons; a few and an unreadable star.png; all of them with fist.png empty,
 m4icon.png cut short and star.png damaged after a good header), and {NAME.ini} for the config
-files of CONFIG_FILES.
+files of CONFIG_FILES, {example.ini} and {defaults.ini} the zip's example file as it ships
+and with every key taken in; {themes} for docs/themes.
 """
 
 import argparse
+import concurrent.futures
+import hashlib
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -39,7 +49,8 @@ import zipfile
 
 READY_MARK = ".zorvex-prefix-ready"
 RUN_TIMEOUT = 120
-CLOCK = re.compile(r'^(Print \S+ )"\d\d:\d\d:\d\d"( .*)$')
+# Any of the clock's four forms: 24 or 12 hours, with or without seconds.
+CLOCK = re.compile(r'^(Print \S+ )"\d\d:\d\d(?::\d\d)?(?: [AP]M)?"( .*)$')
 # The zorvex.ini files rows may name: good ones, and one of each kind the notice names.
 CONFIG_FILES = {
     "fit.ini": b"[zorvex]\nlayout = fit\n",
@@ -48,7 +59,77 @@ CONFIG_FILES = {
     "bad.ini": b"[zorvex]\r\nlayout = fit\r\nsclae = 2\r\nscale = %n%s\r\n",
     "not-text.ini": b"layout = fit\n\0\n",
     "too-large.ini": b"layout = fit\n" + b";" * (64 * 1024),
+    # Themes: every key but [show] away from its default, in each form a value may take; one of
+    # each other corner; elements off; a file of every default; bad values of the new keys.
+    "theme.ini": b"""[zorvex]
+layout = fit
+scale = 1.25
+corner = Bottom-Left
+offset_x = +24
+offset_y = -8
+opacity = 0.415
+toggle_command = /HudToggle
+[Colours]
+background = C0101820
+orange = #FFB000
+blue = 0xFF00B4FF
+red = ffe03030
+white = 0XF0F0F0
+border = FF202020
+text = FFFFF8E0
+money = 40E060
+icon = E0FFFFFF
+star = FFFFD000
+[clock]
+hours = 12
+seconds = off
+""",
+    "top-left.ini": b"layout = fit\ncorner = top-left\noffset_x = 40\n",
+    "bottom-right.ini": b"layout = fit\ncorner = bottom-right\noffset_y = 1080\n",
+    "bottom-left.ini": b"[zorvex]\nlayout = fit\ncorner = bottom-left\nscale = 0.5\n",
+    "show-off.ini": b"""[show]
+background = off
+bars = no
+numbers = false
+icon = 0
+ammo = OFF
+money = off
+stars = off
+name = off
+clock = off
+""",
+    "show-some.ini": b"[show]\nbackground = off\nnumbers = off\nname = off\nstars = yes\n",
+    "clock-12.ini": b"[clock]\nhours = 12\n",
+    "clock-12-short.ini": b"[clock]\nhours = 12\nseconds = no\n",
+    "toggle.ini": b"toggle_command = /HudToggle\n",
+    "toggle-other.ini": b"toggle_command = hudhide\nlayout = fit\n",
+    "canvas-corner.ini": b"corner = bottom-left\nlayout = canvas\noffset_x = 5\n",
+    "theme-bad.ini": b"""[zorvex]
+opacity = 0.4125
+[colors]
+background = FF000000FF
+[show]
+clock = maybe
+[clock]
+hours = 13
+""",
 }
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# The example themes shipped in docs/themes, named in rows as {themes}/NAME.ini.
+THEMES = os.path.join(SOURCE, "docs", "themes")
+# The player zip's example file, every key at its default and commented out: as it ships
+# ({example.ini}), and with every key's line taken in but toggle_command's, which has no
+# default ({defaults.ini}).
+EXAMPLE = os.path.join(SOURCE, "cmake", "dist", "zorvex-example.ini")
+
+
+def every_default(example):
+    lines = []
+    for line in example.splitlines(keepends=True):
+        if re.match(rb";[a-z_]+ = ", line) and not line.startswith(b";toggle_command "):
+            line = line[1:]
+        lines.append(line)
+    return b"".join(lines)
 
 
 def fail(message):
@@ -131,11 +212,15 @@ def game_folders(root, game_dir):
         damaged.seek(0)
         damaged.write(star)
     folders = {"{no-icons}": none, "{some-icons}": some, "{bad-icons}": broken}
-    for name, content in CONFIG_FILES.items():
+    with open(EXAMPLE, "rb") as example:
+        shipped = example.read()
+    files = dict(CONFIG_FILES, **{"example.ini": shipped, "defaults.ini": every_default(shipped)})
+    for name, content in files.items():
         path = os.path.join(root, name)
         with open(path, "wb") as config:
             config.write(content)
         folders["{" + name + "}"] = path
+    folders["{themes}"] = THEMES
     return folders
 
 
@@ -215,6 +300,79 @@ def compare(args):
             else:
                 print(f"same    {shown}: {len(a) - 1} lines")
     return 1 if failures else 0
+
+
+def table_rows(path):
+    """The rows of runs.txt: (name, flags), the flags split as a shell splits them."""
+    rows = []
+    with open(path, encoding="utf-8") as table:
+        for line in table:
+            found = re.match(r"^([a-z0-9-]+)[ \t]*(.*)$", line.rstrip("\n"))
+            if found:
+                rows.append((found.group(1), shlex.split(found.group(2))))
+    return rows
+
+
+def trace_digest(native, flags, level):
+    done = run([native] + flags + [level], None, "the native preview")
+    if done.returncode != 0:
+        fail(f"the native preview failed ({done.returncode}) for {' '.join(flags)} {level}:\n"
+             f"{done.stderr.decode(errors='replace')}")
+    text = "\n".join(masked(done.stdout.decode("latin-1")))
+    return hashlib.sha256(text.encode("latin-1")).hexdigest()
+
+
+def brings_config(flags):
+    return any(flag == "--config" or "config:" in flag for flag in flags)
+
+
+def digests(args):
+    rows = table_rows(args.rows)
+    levels = ("--trace", "--trace=all")
+    with tempfile.TemporaryDirectory(prefix="zorvex-digests-") as root:
+        folders = game_folders(root, args.game_dir)
+        if args.write:
+            with open(args.digests, "w", encoding="utf-8") as out:
+                out.write("# The traces of the rows of runs.txt before the theme keys: NAME LEVEL\n"
+                          "# SHA-256 of the trace, the clock's text masked. Made by\n"
+                          "# `wine_e2e.py digests --write`; change a line only on purpose.\n")
+                for name, flags in rows:
+                    for level in levels:
+                        digest = trace_digest(args.native, substitute(flags, folders, False),
+                                              level)
+                        out.write(f"{name} {level} {digest}\n")
+            print(f"{len(rows)} rows written to {args.digests}")
+            return 0
+        expected = {}
+        with open(args.digests, encoding="utf-8") as held:
+            for line in held:
+                if line.strip() and not line.startswith("#"):
+                    name, level, digest = line.split()
+                    expected[(name, level)] = digest
+        runs = []
+        for name, flags in rows:
+            variants = [("", flags)]
+            if not brings_config(flags):
+                variants += [(" with every default", flags + ["--config", "{defaults.ini}"]),
+                             (" with the example file", flags + ["--config", "{example.ini}"])]
+            runs += [(name, level, what, substitute(variant, folders, False))
+                     for level in levels if (name, level) in expected
+                     for what, variant in variants]
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+            found = list(pool.map(lambda r: trace_digest(args.native, r[3], r[1]), runs))
+        failures = 0
+        for (name, level, what, _), digest in zip(runs, found):
+            if digest != expected[(name, level)]:
+                print(f"DIFFER {name} {level}{what}: the trace is not the one held")
+                failures += 1
+        checked = len(runs)
+        named = {name for name, _ in expected}
+        gone = named - {name for name, _ in rows}
+        if gone:
+            print(f"DIFFER: rows held but gone from {args.rows}: {', '.join(sorted(gone))}")
+            failures += 1
+        print(f"{checked} traces of {len(named)} rows checked, {failures} differ")
+        return 1 if failures else 0
 
 
 def painted_run(exe, flags, env, checker, root, nulls=(), loaded_all=False):
@@ -365,15 +523,22 @@ def main():
     kit_run = sub.add_parser("kit", parents=[in_prefix])
     kit_run.add_argument("--checker", required=True)
     kit_run.add_argument("--zip", required=True)
+    held = sub.add_parser("digests")
+    held.add_argument("--native", required=True)
+    held.add_argument("--game-dir", required=True)
+    held.add_argument("--rows", required=True)
+    held.add_argument("--digests", required=True)
+    held.add_argument("--write", action="store_true")
     gtest = sub.add_parser("gtest", parents=[with_bin])
     gtest.add_argument("program", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     # Wine takes only an absolute prefix; the others are made absolute for the messages.
-    for name in ("prefix", "windows_bin", "native", "game_dir", "checker", "zip"):
+    for name in ("prefix", "windows_bin", "native", "game_dir", "checker", "zip", "rows",
+                 "digests"):
         if getattr(args, name, None):
             setattr(args, name, os.path.abspath(getattr(args, name)))
     commands = {"prefix": make_prefix, "compare": compare, "picture": picture, "sheet": sheet,
-                "kit": kit, "gtest": run_gtest}
+                "kit": kit, "digests": digests, "gtest": run_gtest}
     return commands[args.command](args)
 
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Derives the names the plug-ins import from the host framework from shell/host.h, and
-checks the README's table of them.
+checks the table of them in docs/windows-abi.md.
 
   host_names.py derive --source-dir DIR --out-dir DIR --gxx G++ --clang CLANG++ --nm NM
                        --cxxfilt C++FILT --undname LLVM-UNDNAME --dlltool DLLTOOL
@@ -11,9 +11,9 @@ checks the README's table of them.
         sampfuncs-imports.def   GNU dlltool: each g++ name == its Microsoft decoration
         libsampfuncs.a          the plug-ins' import library, made from it by dlltool
         sampfuncs-exports.def   lld-link: the stand-in SAMPFUNCS.asi's exports, exactly these
-        host-names.md           the README's table: declaration, decorated name, our choices
-  host_names.py check-readme --table host-names.md --readme README.md
-      The README's table (between its two host-names markers) is the derived one.
+        host-names.md           the documented table: declaration, decorated name, our choices
+  host_names.py check-doc --table host-names.md --doc docs/windows-abi.md
+      The page's table (between its two host-names markers) is the derived one.
 
 No name is written by hand: when a type in host.h changes, every output follows.
 """
@@ -190,21 +190,21 @@ def derive(args):
     return 0
 
 
-def readme_table(readme):
-    text = open(readme, encoding="utf-8").read()
+def documented_table(page):
+    text = open(page, encoding="utf-8").read()
     if TABLE_BEGIN not in text or TABLE_END not in text:
-        fail(f"{readme} has no table between {TABLE_BEGIN} and {TABLE_END}")
+        fail(f"{page} has no table between {TABLE_BEGIN} and {TABLE_END}")
     return text.split(TABLE_BEGIN, 1)[1].split(TABLE_END, 1)[0].strip("\n") + "\n"
 
 
-def check_readme(args):
+def check_doc(args):
     derived = open(args.table, encoding="utf-8").read()
-    shown = readme_table(args.readme)
+    shown = documented_table(args.doc)
     if shown != derived:
-        print(f"FAIL: the README's table of the host's names is not the one derived from "
+        print(f"FAIL: {args.doc}: the table of the host's names is not the one derived from "
               f"shell/host.h; put {args.table} between its markers:\n{derived}")
         return 1
-    print(f"{args.readme}: the table of the host's names is the derived one")
+    print(f"{args.doc}: the table of the host's names is the derived one")
     return 0
 
 
@@ -216,11 +216,11 @@ def main():
     for option in ("source-dir", "out-dir", "gxx", "clang", "nm", "cxxfilt", "undname",
                    "dlltool"):
         make.add_argument(f"--{option}", required=True)
-    check = sub.add_parser("check-readme")
+    check = sub.add_parser("check-doc")
     check.add_argument("--table", required=True)
-    check.add_argument("--readme", required=True)
+    check.add_argument("--doc", required=True)
     args = parser.parse_args()
-    return derive(args) if args.command == "derive" else check_readme(args)
+    return derive(args) if args.command == "derive" else check_doc(args)
 
 
 if __name__ == "__main__":

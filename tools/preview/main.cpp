@@ -52,29 +52,42 @@ int writePicture(const preview::Options& options) {
     return 0;
 }
 
+// The events in order, the host's through hostEvent; the player's edits of zorvex.ini go to the
+// file beside the loaded module.
+template <typename HostEvent>
+void playEvents(const preview::Options& options, standin::PluginModule& plugin,
+                HostEvent hostEvent) {
+    for (const preview::RunEvent& event : options.events) {
+        switch (event.kind) {
+            case preview::RunEvent::Kind::host: hostEvent(event.host); break;
+            case preview::RunEvent::Kind::writeConfig: plugin.writeConfig(event.bytes); break;
+            case preview::RunEvent::Kind::removeConfig: plugin.removeConfig(); break;
+        }
+    }
+}
+
 #if ZORVEX_RENDER_THREAD
 // The events on this thread while a render thread presents the frames; a frame event waits for
 // the render thread's next frame.
-void playThreaded(const preview::Options& options) {
+void playThreaded(const preview::Options& options, standin::PluginModule& plugin) {
     standin::RenderThread render(options.threads);
-    for (const standin::Event& event : options.events) {
-        switch (event.kind) {
-            case standin::EventKind::tick: standin::tick(); break;
-            case standin::EventKind::frame: render.waitForFrame(); break;
-            case standin::EventKind::reload: standin::reload(event.text); break;
-            case standin::EventKind::destroy: standin::destroy(); break;
+    playEvents(options, plugin, [&render](const standin::Event& event) {
+        if (event.kind == standin::EventKind::frame) {
+            render.waitForFrame();
+        } else {
+            standin::run(event);
         }
-    }
+    });
     render.finish();
 }
 #endif
 
 // The events: on this thread, or with a render thread presenting the frames (--threads).
-void play(const preview::Options& options) {
+void play(const preview::Options& options, standin::PluginModule& plugin) {
 #if ZORVEX_RENDER_THREAD
-    if (options.threads > 0) return playThreaded(options);
+    if (options.threads > 0) return playThreaded(options, plugin);
 #endif
-    standin::run(options.events);
+    playEvents(options, plugin, [](const standin::Event& event) { standin::run(event); });
 }
 
 // The resolution sheet: the report on standard output once the picture is written, its path on
@@ -126,9 +139,11 @@ int runPreview(preview::Options& options) {
     standin::resetHost(options.scene, options.trace);
     standin::echoTrace(stdout);
     standin::drawPictures(options.out.has_value());
-    standin::PluginModule plugin(preview::pluginPath(options.lite), options.config);
+    standin::PluginModule plugin(preview::pluginPath(options.lite), options.config,
+                                 options.editsConfig ? standin::PluginModule::Config::editable
+                                                     : standin::PluginModule::Config::fixed);
     plugin.callEntry(standin::processAttach);
-    play(options);
+    play(options, plugin);
     std::fflush(stdout);
     return options.out ? writePicture(options) : 0;
 }

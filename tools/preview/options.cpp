@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -38,7 +39,9 @@ const char* const usage =
     "                         hud, font, name, game (GAME becomes null after start-up)\n"
     "  --icons DIR            game folder the icon paths resolve against\n"
     "  --config FILE          the zorvex.ini the plug-in finds beside itself (none)\n"
-    "  --run EVENTS           comma list of tick, frame, reload[:TEXT], destroy (tick,frame)\n"
+    "  --run EVENTS           comma list of tick, frame, reload[:TEXT], command:NAME,\n"
+    "                         config:[PATH], destroy (tick,frame); config:PATH puts PATH's\n"
+    "                         bytes in zorvex.ini beside the plug-in, config: deletes it\n"
     "  --threads N            a render thread presents N frames while EVENTS run; frame\n"
     "                         then waits for the next one (no --trace)\n"
     "  --trace[=all]          print the trace on standard output\n"
@@ -129,21 +132,50 @@ unsigned missingValue(const std::string& text) {
     return missing;
 }
 
-std::vector<standin::Event> eventsValue(const std::string& text) {
-    std::vector<standin::Event> events;
+// A file named on the command line must be there to read; BadValue names it.
+std::ifstream readableFile(const std::string& path) {
+    std::error_code failed;
+    std::ifstream file(path, std::ios::binary);
+    if (path.empty()) throw BadValue("the file name is empty");
+    if (!std::filesystem::is_regular_file(path, failed) || !file) {
+        throw BadValue("cannot read '" + path + "'");
+    }
+    return file;
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream file = readableFile(path);
+    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad()) throw BadValue("cannot read '" + path + "'");
+    return bytes;
+}
+
+std::vector<RunEvent> eventsValue(const std::string& text) {
+    std::vector<RunEvent> events;
+    const auto host = [&events](standin::EventKind kind, std::string eventText) {
+        events.push_back({RunEvent::Kind::host, {kind, std::move(eventText)}, {}});
+    };
     for (const std::string& word : commaList(text)) {
         if (word == "tick") {
-            events.push_back({standin::EventKind::tick, {}});
+            host(standin::EventKind::tick, {});
         } else if (word == "frame") {
-            events.push_back({standin::EventKind::frame, {}});
+            host(standin::EventKind::frame, {});
         } else if (word == "destroy") {
-            events.push_back({standin::EventKind::destroy, {}});
+            host(standin::EventKind::destroy, {});
         } else if (word == "reload") {
-            events.push_back({standin::EventKind::reload, {}});
+            host(standin::EventKind::reload, {});
         } else if (word.rfind("reload:", 0) == 0) {
-            events.push_back({standin::EventKind::reload, word.substr(7)});
+            host(standin::EventKind::reload, word.substr(7));
+        } else if (word.rfind("command:", 0) == 0) {
+            host(standin::EventKind::command, word.substr(8));
+        } else if (word == "config:") {
+            events.push_back({RunEvent::Kind::removeConfig, {}, {}});
+        } else if (word.rfind("config:", 0) == 0) {
+            events.push_back({RunEvent::Kind::writeConfig, {}, fileBytes(word.substr(7))});
         } else {
-            throw BadValue("'" + word + "' is not one of tick, frame, reload[:TEXT], destroy");
+            throw BadValue("'" + word +
+                           "' is not one of tick, frame, reload[:TEXT], command:NAME, "
+                           "config:[PATH], destroy");
         }
     }
     return events;
@@ -189,15 +221,16 @@ const std::map<std::string, Setter>& valueFlags() {
          }},
         {"--config",
          [](const std::string& v, Options& o) {
-             if (v.empty()) throw BadValue("the file name is empty");
-             std::error_code failed;
-             if (!std::filesystem::is_regular_file(v, failed) ||
-                 !std::ifstream(v, std::ios::binary)) {
-                 throw BadValue("cannot read '" + v + "'");
-             }
+             readableFile(v);
              o.config = v;
          }},
-        {"--run", [](const std::string& v, Options& o) { o.events = eventsValue(v); }},
+        {"--run",
+         [](const std::string& v, Options& o) {
+             o.events = eventsValue(v);
+             o.editsConfig = std::any_of(o.events.begin(), o.events.end(), [](const RunEvent& e) {
+                 return e.kind != RunEvent::Kind::host;
+             });
+         }},
         {"--threads",
          [](const std::string& v, Options& o) {
              o.threads = wholeNumber<long>(v, 1, 1000000000, "a frame count from 1 to 1000000000");

@@ -10,14 +10,23 @@
 
 namespace preview {
 
+// One event of --run: the host's, or the player's edit of zorvex.ini beside the plug-in.
+struct RunEvent {
+    enum class Kind { host, writeConfig, removeConfig };
+    Kind kind = Kind::host;
+    standin::Event host{standin::EventKind::tick, {}};  // Kind::host
+    std::string bytes;  // Kind::writeConfig: the file's new content, read when the flags are
+};
+
 struct Options {
     bool lite = false;
     standin::Scene scene;
     bool iconsGiven = false;
     std::string config;  // the zorvex.ini to put beside the plug-in; none when empty
-    std::vector<standin::Event> events{{standin::EventKind::tick, {}},
-                                       {standin::EventKind::frame, {}}};
-    long threads = 0;  // frames on a render thread of the host's own; 0: none
+    std::vector<RunEvent> events{{RunEvent::Kind::host, {standin::EventKind::tick, {}}, {}},
+                                 {RunEvent::Kind::host, {standin::EventKind::frame, {}}, {}}};
+    bool editsConfig = false;  // an event of --run writes or deletes zorvex.ini
+    long threads = 0;          // frames on a render thread of the host's own; 0: none
     standin::TraceLevel trace = standin::TraceLevel::off;
     std::optional<std::string> out;  // the PNG to write, if any
     bool outGiven = false;           // --out was on the command line
