@@ -5,7 +5,9 @@
 // makes that folder the current one, where the plug-in looks for it (shell/config_file.cpp).
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -25,7 +27,7 @@ const char moduleToken[] = ZORVEX_LINKED_PLUGIN;
 
 }  // namespace
 
-PluginModule::PluginModule(const std::string& path, const std::string& configFile) {
+PluginModule::PluginModule(const std::string& path, const std::string& configFile, Config config) {
     namespace fs = std::filesystem;
     const fs::path module(path);
     if (module.filename() != ZORVEX_LINKED_PLUGIN)
@@ -41,8 +43,8 @@ PluginModule::PluginModule(const std::string& path, const std::string& configFil
         fs::copy_file(configFile, folder / configFileName, fs::copy_options::overwrite_existing,
                       failed);
         if (failed) throw std::runtime_error("cannot copy config file " + configFile);
-        folder_ = folder.string();
     }
+    if (!configFile.empty() || config == Config::editable) folder_ = folder.string();
     if (chdir(folder.c_str()) != 0)
         throw std::runtime_error("cannot load plug-in " + path + ": no folder " + folder.string());
     loaded = true;
@@ -52,6 +54,24 @@ PluginModule::PluginModule(const std::string& path, const std::string& configFil
 
 PluginModule::~PluginModule() {
     if (!folder_.empty()) unlink((folder_ + "/" + configFileName).c_str());
+}
+
+void PluginModule::writeConfig(const std::string& bytes) {
+    if (folder_.empty()) throw std::logic_error("the plug-in has no folder of its own");
+    const std::string file = folder_ + "/" + configFileName;
+    std::ofstream config(file, std::ios::binary | std::ios::trunc);
+    if (!config.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
+        !config.flush()) {
+        throw std::runtime_error("cannot write " + file);
+    }
+}
+
+void PluginModule::removeConfig() {
+    if (folder_.empty()) throw std::logic_error("the plug-in has no folder of its own");
+    const std::string file = folder_ + "/" + configFileName;
+    if (unlink(file.c_str()) != 0 && errno != ENOENT) {
+        throw std::runtime_error("cannot delete " + file);
+    }
 }
 
 int PluginModule::callEntry(unsigned long reason) {
