@@ -22,6 +22,8 @@ const ZorvexPage = (() => {
     let icons = null;
     let drawing = false;
     let again = false;
+    let addressWritten = -Infinity;
+    let addressTimer = 0;
 
     const byId = (id) => document.getElementById(id);
 
@@ -68,6 +70,29 @@ const ZorvexPage = (() => {
         drawing = false;
     }
 
+    // The address follows the state at most every addressPause ms, the last state always: browsers
+    // ignore (Chromium) or refuse (Safari, 100 in 30 s) a flood of history updates, as a dragged
+    // slider makes.
+    const addressPause = 400;
+    function writeAddress() {
+        const wait = addressWritten + addressPause - performance.now();
+        if (wait > 0) {
+            if (!addressTimer) {
+                addressTimer = setTimeout(() => {
+                    addressTimer = 0;
+                    writeAddress();
+                }, wait);
+            }
+            return;
+        }
+        addressWritten = performance.now();
+        try {
+            history.replaceState(null, '', ZorvexState.write(state));
+        } catch (refused) {
+            // The next change writes it.
+        }
+    }
+
     window.addEventListener('hashchange', () => {
         if (ZorvexState.write(state) === location.hash) return;
         state = ZorvexState.parse(location.hash);
@@ -84,7 +109,7 @@ const ZorvexPage = (() => {
         get engine() { return engine; },
         setState(next) {
             state = next;
-            history.replaceState(null, '', ZorvexState.write(state));
+            writeAddress();
             redraw();
         },
         setIcons(next) {

@@ -1,7 +1,7 @@
 // The page's state in its address, after '#': key=value pairs joined by '&', each part
 // percent-encoded, so that a theme is shared as a link. The scene's keys are the preview's flags
 // without their dashes; `ini` is the whole zorvex.ini text, `view` panel, sheet or trace, `png=1`
-// the picture as a PNG too.
+// the picture as a PNG too, `zoom=2` the panel view doubled.
 //
 //   ZorvexState.parse('#size=1366x768&lite=1&ini=...')  -> {size: '1366x768', lite: true, ...}
 //   ZorvexState.write(state)                             -> '#size=1366x768&lite=1&...'
@@ -39,6 +39,8 @@ const ZorvexState = (() => {
                 state[key] = value;
             } else if (key === 'lite' || key === 'png') {
                 state[key] = value === '1';
+            } else if (key === 'zoom' && value === '2') {
+                state.zoom = 2;
             } else if (key === 'view' && views.includes(value)) {
                 state.view = value;
             } else if (key === 'ini') {
@@ -61,6 +63,7 @@ const ZorvexState = (() => {
         if (state.ini !== undefined && state.ini !== null) add('ini', state.ini);
         if (state.view && state.view !== 'panel') add('view', state.view);
         if (state.png) add('png', '1');
+        if (state.zoom === 2) add('zoom', '2');
         for (const [key, value] of state.unknown || []) add(key, value);
         return '#' + pairs.join('&');
     }

@@ -1,6 +1,6 @@
-// Zorvex Studio's page: the screen, scene and theme controls, the zorvex.ini text, the icons and the views.
-// Plain script, no network: every redraw is one engine.render call, coalesced to one per animation
-// frame, and every change is written back to the address after '#'.
+// Zorvex Studio's controls and views: the screen, scene and theme controls, the zorvex.ini text
+// kept in step with them, the chat, the icons and the views. Built on ZorvexPage (page.js), which
+// holds the state, writes it to the address and redraws; every control here makes a new state.
 (function () {
     'use strict';
 
@@ -44,9 +44,7 @@
         { key: 'name', label: 'name', kind: 'text', fallback: 'Pilot' },
         { key: 'id', label: 'id', kind: 'id', fallback: '12' },
     ];
-    const sceneDefaults = {
-        size: '1920x1080', weapon: '31', missing: '', view: 'panel', scale: '1',
-    };
+    const sceneDefaults = { size: '1920x1080', weapon: '31', missing: '' };
     for (const field of sceneFields) sceneDefaults[field.key] = field.fallback;
 
     // Every zorvex.ini key, one row each: where it lives, the control it gets and its default.
@@ -61,16 +59,18 @@
         { section: 'zorvex', key: 'layout', kind: 'choice', choices: ['canvas', 'fit'],
             fallback: 'canvas' },
         { section: 'zorvex', key: 'scale', kind: 'range', min: 0.5, max: 3, step: 0.05,
-            places: 3, fallback: '1' },
+            places: 3, fallback: '1', form: /^-?(\d+\.?\d*|\.\d+)$/ },
         { section: 'zorvex', key: 'corner', kind: 'choice',
             choices: ['top-right', 'top-left', 'bottom-right', 'bottom-left'],
             fallback: 'top-right', fitOnly: true },
         { section: 'zorvex', key: 'offset_x', kind: 'range', min: -1920, max: 1920, step: 1,
-            places: 0, fallback: '0', fitOnly: true },
+            places: 0, fallback: '0', fitOnly: true,
+            form: /^[-+]?\d+$/ },
         { section: 'zorvex', key: 'offset_y', kind: 'range', min: -1080, max: 1080, step: 1,
-            places: 0, fallback: '0', fitOnly: true },
+            places: 0, fallback: '0', fitOnly: true,
+            form: /^[-+]?\d+$/ },
         { section: 'zorvex', key: 'opacity', kind: 'range', min: 0, max: 1, step: 0.001,
-            places: 3, fallback: '1' },
+            places: 3, fallback: '1', form: /^\d+(\.\d{1,3})?$/ },
         { section: 'zorvex', key: 'toggle_command', kind: 'text', fallback: '' },
         ...colourKeys.map(([key, fallback]) => ({ section: 'colours', key, kind: 'colour',
             fallback })),
@@ -188,7 +188,7 @@
             if (['off', 'no', 'false', '0'].includes(word)) return { value: 'off', bad: false };
             return { value: row.fallback, bad: true };
         case 'range': {
-            const number = /^[-+]?(\d+\.?\d*|\.\d+)$/.test(text) ? Number(text) : NaN;
+            const number = row.form.test(text) ? Number(text) : NaN;
             return number >= row.min && number <= row.max ? { value: text, bad: false }
                 : { value: row.fallback, bad: true };
         }
@@ -200,8 +200,12 @@
             }
             return { value: row.fallback, bad: true };
         }
-        default:
-            return { value: text, bad: false };
+        default: {
+            // A chat command's name: one leading '/', then 1 to 15 of a-z 0-9 _, not hudreload.
+            const name = text.replace(/^\//, '').toLowerCase();
+            return /^[a-z0-9_]{1,15}$/.test(name) && name !== 'hudreload'
+                ? { value: text, bad: false } : { value: text, bad: true };
+        }
         }
     }
 
@@ -254,66 +258,6 @@
         return messages;
     }
 
-    // ---- the panel's rectangle in the trace's last frame, as the preview's --crop panel cuts it ----
-
-    const panelMargin = 16;
-
-    function panelBounds(trace, width, height) {
-        const lines = trace.split('\n');
-        let start = 0;
-        for (let i = 0; i < lines.length; ++i) if (lines[i] === '> onPresent') start = i;
-        let left = Infinity, top = Infinity, right = -Infinity, bottom = -Infinity;
-        for (const line of lines.slice(start)) {
-            const parts = line.split(' ');
-            let box = null;
-            if (parts[0] === 'DrawBox' || parts[0] === 'DrawBorderedBox') box = parts.slice(1, 5);
-            if (parts[0] === 'DrawTexture' && parts[1] !== 'null') box = parts.slice(2, 6);
-            if (box === null) continue;
-            const [x, y, w, h] = box.map(Number);
-            if (![x, y, w, h].every(Number.isFinite) || w <= 0 || h <= 0) continue;
-            left = Math.min(left, x);
-            top = Math.min(top, y);
-            right = Math.max(right, x + w);
-            bottom = Math.max(bottom, y + h);
-        }
-        if (left === Infinity) return null;
-        const x0 = Math.max(0, Math.floor(left) - panelMargin);
-        const y0 = Math.max(0, Math.floor(top) - panelMargin);
-        const x1 = Math.min(width, Math.ceil(right) + panelMargin);
-        const y1 = Math.min(height, Math.ceil(bottom) + panelMargin);
-        return x1 > x0 && y1 > y0 ? { x: x0, y: y0, w: x1 - x0, h: y1 - y0 } : null;
-    }
-
-    // ---- the address after '#' ----
-
-    function readAddress(hash) {
-        const text = hash.startsWith('#') ? hash.slice(1) : hash;
-        if (window.ZorvexState && typeof window.ZorvexState.parse === 'function') {
-            return window.ZorvexState.parse(text);
-        }
-        const pairs = {};
-        for (const pair of text.split('&')) {
-            if (pair === '') continue;
-            const equals = pair.indexOf('=');
-            const key = equals < 0 ? pair : pair.slice(0, equals);
-            const value = equals < 0 ? '' : pair.slice(equals + 1);
-            try {
-                pairs[decodeURIComponent(key)] = decodeURIComponent(value);
-            } catch (bad) {
-                // A pair that is not percent-encoded text is left out, as an unknown key is.
-            }
-        }
-        return pairs;
-    }
-
-    function writeAddress(pairs) {
-        if (window.ZorvexState && typeof window.ZorvexState.format === 'function') {
-            return window.ZorvexState.format(pairs);
-        }
-        return Object.keys(pairs).map((key) => encodeURIComponent(key) + '=' +
-            encodeURIComponent(pairs[key])).join('&');
-    }
-
     // ---- the page ----
 
     function element(tag, attributes, children) {
@@ -333,7 +277,7 @@
             +match[2] <= largestSide;
     }
 
-    // The preview's checks of a scene value, so that the engine is only handed good flags.
+    // The preview's checks of a scene value, so that a control only hands on values it takes.
     const sceneChecks = {
         int: (text) => /^-?\d+$/.test(text) && +text >= -2147483648 && +text <= 2147483647,
         float: (text) => /^-?((\d+\.?\d*|\.\d+)(e[-+]?\d+)?|inf|infinity|nan)$/i.test(text),
@@ -342,54 +286,49 @@
         weapon: (text) => /^\d+$/.test(text) && +text <= 255,
     };
 
-    const addressPause = 100;
-
     class Studio {
-        constructor(engine) {
-            this.engine = engine;
-            this.state = Object.assign({}, sceneDefaults, { lite: false, png: false, ini: '' });
-            this.icons = {};  // dropped files by lower-case name: what the game folder holds
-            this.pending = false;
-            this.controls = {};   // ini controls by "section.key"
+        constructor(page) {
+            this.page = page;
+            this.shown = page.state;  // the state the controls show
+            this.icons = {};          // dropped files by lower-case name: what the game folder holds
+            this.controls = {};       // ini controls by "section.key"
             this.sceneInputs = {};
-            this.lastAddressWrite = -Infinity;
-            this.addressTimer = 0;
+            this.lastTrace = '';
         }
 
         start() {
             this.buildControls();
             this.buildViews();
-            this.load(window.location.hash);
-            window.addEventListener('hashchange', () => {
-                if (window.location.hash.slice(1) !== this.address) this.load(window.location.hash);
-            });
+            this.show(this.page.state);
+            this.page.onRender((result, state) => this.rendered(result, state));
             this.watchDrops();
         }
 
-        // The state an address gives; keys it leaves out take their defaults.
-        load(hash) {
-            const pairs = readAddress(hash);
-            const state = Object.assign({}, sceneDefaults, { lite: false, png: false, ini: '' });
-            for (const key of Object.keys(sceneDefaults)) {
-                if (typeof pairs[key] === 'string') state[key] = pairs[key];
-            }
-            if (!isSize(state.size)) state.size = sceneDefaults.size;
-            if (!['panel', 'sheet', 'trace'].includes(state.view)) state.view = 'panel';
-            if (state.scale !== '2') state.scale = '1';
-            if (!sceneChecks.weapon(state.weapon)) state.weapon = sceneDefaults.weapon;
-            for (const field of sceneFields) {
-                if (!sceneChecks[field.kind](state[field.key])) state[field.key] = field.fallback;
-            }
-            state.missing = state.missing.split(',').filter((w) => missingWords.includes(w))
-                .join(',');
-            state.lite = pairs.lite === '1';
-            state.png = pairs.png === '1';
-            state.ini = typeof pairs.ini === 'string' ? pairs.ini : '';
-            this.state = state;
+        // A scene value as the run takes it: the state's, or the preview's default.
+        scene(key) {
+            const value = this.shown[key];
+            return value === undefined || value === null ? sceneDefaults[key] : String(value);
+        }
+
+        // The controls and the text as STATE has them: at start, and when the address changed.
+        show(state) {
+            this.shown = state;
             this.showState();
-            this.iniText.value = state.ini;
+            const text = typeof state.ini === 'string' ? state.ini : '';
+            if (this.iniText.value !== text) this.iniText.value = text;
             this.showIni();
-            this.redraw();
+        }
+
+        // A control's change: the state with VALUES, leaving out the scene's defaults so that the
+        // address holds only what differs.
+        change(values) {
+            const next = Object.assign({}, this.page.state, values);
+            for (const key of Object.keys(sceneDefaults)) {
+                if (next[key] === sceneDefaults[key]) delete next[key];
+            }
+            this.shown = next;
+            this.showState();
+            this.page.setState(next);
         }
 
         // ---- controls ----
@@ -406,7 +345,7 @@
             this.sizeSelect.addEventListener('change', () => {
                 if (this.sizeSelect.value === 'custom') {
                     this.customSize.hidden = false;
-                    this.customSize.value = this.state.size;
+                    this.customSize.value = this.scene('size');
                     this.customSize.focus();
                     return;
                 }
@@ -498,9 +437,7 @@
             const clear = element('button', { type: 'button', id: 'icons-clear',
                 text: 'Placeholder set' });
             clear.addEventListener('click', () => {
-                this.icons = {};
-                this.showIcons();
-                this.redraw();
+                this.setIcons({});
             });
             icons.append(element('p', { class: 'hint', text: 'Drop PNG files or a folder onto ' +
                 'the page. A file takes the place of the icon of its name (m4icon.png, ' +
@@ -511,11 +448,7 @@
                 text: 'zorvex.ini' })]);
             this.iniText = element('textarea', { id: 'ini-text', spellcheck: 'false',
                 rows: 18, 'aria-label': 'zorvex.ini text', wrap: 'off' });
-            this.iniText.addEventListener('input', () => {
-                this.state.ini = this.iniText.value;
-                this.showIni();
-                this.redraw();
-            });
+            this.iniText.addEventListener('input', () => this.changeIni(this.iniText.value));
             this.chat = element('div', { id: 'chat', class: 'chat', 'aria-live': 'polite',
                 'data-empty': 'nothing' });
             const download = element('button', { type: 'button', id: 'ini-download',
@@ -618,17 +551,22 @@
         }
 
         setIni(key, value) {
-            this.state.ini = withIniValue(this.state.ini, key.section, key.key, value);
+            const text = withIniValue(this.iniText.value, key.section, key.key, value);
             const at = this.iniText.selectionStart;
-            this.iniText.value = this.state.ini;
+            this.iniText.value = text;
             this.iniText.selectionStart = this.iniText.selectionEnd = at;
+            this.changeIni(text);
+        }
+
+        // The text is the file: an empty one is no file, as a player who clears it expects.
+        changeIni(text) {
             this.showIni();
-            this.redraw();
+            this.change({ ini: text === '' ? null : text });
         }
 
         // The controls as the text has them.
         showIni() {
-            const text = this.state.ini;
+            const text = this.iniText.value;
             const lines = iniLines(text);
             const fit = controlValue(iniKeys[0], iniValue(text, 'zorvex', 'layout')).value === 'fit';
             for (const control of Object.values(this.controls)) {
@@ -643,46 +581,45 @@
         }
 
         showState() {
-            const { state } = this;
-            const listed = sheetSizes.includes(state.size);
-            this.sizeSelect.value = listed ? state.size : 'custom';
-            this.customSize.hidden = listed;
-            if (!listed && document.activeElement !== this.customSize) {
-                this.customSize.value = state.size;
+            const state = this.shown;
+            const size = this.scene('size');
+            const listed = sheetSizes.includes(size);
+            if (document.activeElement !== this.customSize) {
+                this.sizeSelect.value = listed ? size : 'custom';
+                this.customSize.hidden = listed;
+                if (!listed) this.customSize.value = size;
             }
+            this.customSize.classList.toggle('bad', !listed && !isSize(size));
             this.buildRadios[0].checked = !state.lite;
-            this.buildRadios[1].checked = state.lite;
-            const named = weaponIcons.some(([id]) => String(id) === state.weapon);
-            this.weaponSelect.value = named ? state.weapon : '';
-            if (document.activeElement !== this.weaponId) this.weaponId.value = state.weapon;
+            this.buildRadios[1].checked = !!state.lite;
+            const weapon = this.scene('weapon');
+            const named = weaponIcons.some(([id]) => String(id) === weapon);
+            this.weaponSelect.value = named ? weapon : '';
+            if (document.activeElement !== this.weaponId) this.weaponId.value = weapon;
             for (const field of sceneFields) {
                 const input = this.sceneInputs[field.key];
-                if (document.activeElement !== input) input.value = state[field.key];
-                input.classList.remove('bad');
+                const value = this.scene(field.key);
+                if (document.activeElement !== input) input.value = value;
+                input.classList.toggle('bad', !sceneChecks[field.kind](value));
             }
-            const missing = state.missing.split(',');
+            const missing = this.scene('missing').split(',');
             for (const box of this.missingBoxes) box.checked = missing.includes(box.value);
-            for (const radio of this.viewRadios) radio.checked = radio.value === state.view;
-            this.zoomBox.checked = state.scale === '2';
-            this.pngBox.checked = state.png;
-            this.views.dataset.view = state.view;
+            const view = state.view || 'panel';
+            for (const radio of this.viewRadios) radio.checked = radio.value === view;
+            this.zoomBox.checked = state.zoom === 2;
+            this.pngBox.checked = !!state.png;
+            this.views.dataset.view = view;
             // zorvex-lite reads the clock's keys and draws no clock.
             for (const control of Object.values(this.controls)) {
                 const { key } = control;
                 if (key.section === 'clock' || (key.section === 'show' && key.key === 'clock')) {
-                    control.line.classList.toggle('lite-idle', state.lite);
+                    control.line.classList.toggle('lite-idle', !!state.lite);
                 }
             }
         }
 
-        change(values) {
-            Object.assign(this.state, values);
-            this.showState();
-            this.redraw();
-        }
-
         downloadIni() {
-            const blob = new Blob([this.state.ini], { type: 'text/plain' });
+            const blob = new Blob([this.iniText.value], { type: 'text/plain' });
             const link = element('a', { href: URL.createObjectURL(blob), download: 'zorvex.ini' });
             document.body.append(link);
             link.click();
@@ -703,34 +640,42 @@
             document.addEventListener('drop', async (event) => {
                 event.preventDefault();
                 document.body.classList.remove('dropping');
+                // The entries must be taken before the first await: the drop's data goes then.
                 const entries = Array.from(event.dataTransfer.items || [])
                     .map((item) => item.webkitGetAsEntry && item.webkitGetAsEntry())
                     .filter((entry) => entry);
-                const files = entries.length > 0 ? await filesOf(entries)
-                    : Array.from(event.dataTransfer.files);
-                // A .ini dropped with the icons is the player's theme.
+                const dropped = Array.from(event.dataTransfer.files);
+                const files = entries.length > 0 ? await filesOf(entries) : dropped;
+                // A zorvex.ini dropped with the icons is the player's theme.
                 const ini = files.find((file) => file.name.toLowerCase() === 'zorvex.ini');
                 if (ini) {
-                    this.iniText.value = this.state.ini = await ini.text();
-                    this.showIni();
+                    this.iniText.value = await ini.text();
+                    this.changeIni(this.iniText.value);
                 }
                 await this.addIcons(files.filter((file) => file !== ini));
             });
         }
 
         async addIcons(files) {
+            const icons = Object.assign({}, this.icons);
             for (const file of files) {
                 if (!file.name.toLowerCase().endsWith('.png')) continue;
-                this.icons[file.name.toLowerCase()] = new Uint8Array(await file.arrayBuffer());
+                icons[file.name.toLowerCase()] = new Uint8Array(await file.arrayBuffer());
             }
+            this.setIcons(icons);
+        }
+
+        // The game folder's files are matched by name as Windows matches them: in any case.
+        setIcons(icons) {
+            this.icons = icons;
             this.showIcons();
-            this.redraw();
+            this.page.setIcons(Object.keys(icons).length > 0 ? icons : null);
         }
 
         // The dropped files, each with what became of it in the last run.
-        showIcons(trace) {
+        showIcons() {
             const loads = {};
-            for (const line of (trace || this.lastTrace || '').split('\n')) {
+            for (const line of this.lastTrace.split('\n')) {
                 const match = /^LoadTextureFromFile "(?:.*\\\\)?([^"\\]+)" -> (\S+)$/.exec(line);
                 if (match) loads[match[1].toLowerCase()] = match[2];
             }
@@ -756,14 +701,13 @@
                 radio.addEventListener('change', () => this.change({ view: radio.value }));
             }
             this.zoomBox = element('input', { type: 'checkbox', id: 'zoom' });
-            this.zoomBox.addEventListener('change', () => this.change({ scale: this.zoomBox
-                .checked ? '2' : '1' }));
+            this.zoomBox.addEventListener('change', () => this.change({
+                zoom: this.zoomBox.checked ? 2 : 1 }));
             this.pngBox = element('input', { type: 'checkbox', id: 'png-switch' });
             this.pngBox.addEventListener('change', () => this.change({ png: this.pngBox.checked }));
             this.timing = element('small', { id: 'redraw-time', class: 'timing' });
             this.pngLink = element('a', { id: 'png-download', download: 'zorvex.png', hidden: true,
                 text: 'Download PNG' });
-            this.error = element('p', { id: 'studio-error', class: 'error', hidden: true });
             const bar = element('div', { class: 'view-bar' }, this.viewRadios.map((radio) =>
                 element('label', { class: 'tab' }, [radio, radio.value])).concat([
                 element('label', { class: 'choice zoom' }, [this.zoomBox, 'doubled']),
@@ -774,168 +718,74 @@
             this.sheetHolder = element('div', { class: 'sheet-picture' });
             this.reportHolder = element('div', { class: 'sheet-report' });
             this.traceHolder = element('div', { class: 'trace-view' });
-            root.prepend(bar, this.error,
+            root.replaceChildren(bar,
                 element('div', { class: 'view view-panel' }, [this.panelCanvas,
                     this.panelCaption]),
                 element('div', { class: 'view view-sheet' }, [this.sheetHolder,
                     this.reportHolder]),
                 element('div', { class: 'view view-trace' }, [this.traceHolder]));
-            // The engine's fixed points are shown in the views they belong to.
+            // The page's fixed points are shown in the views they belong to.
+            const error = document.getElementById('error');
+            if (error) {
+                error.classList.add('error');
+                bar.after(error);
+            }
             const report = document.getElementById('report');
             if (report) this.reportHolder.append(report);
             const trace = document.getElementById('trace');
             if (trace) this.traceHolder.append(trace);
         }
 
-        // ---- redrawing ----
+        // ---- after each redraw ----
 
-        // One redraw per animation frame, however many changes came before it.
-        redraw() {
-            this.writeState();
-            if (this.pending) return;
-            this.pending = true;
-            document.body.removeAttribute('data-ready');
-            window.requestAnimationFrame(() => {
-                this.pending = false;
-                this.draw();
-            });
-        }
-
-        // The address follows at most every addressPause ms, since the browser ignores a flood of
-        // history updates (a dragged slider); the last change is always written.
-        writeState() {
-            const wait = this.lastAddressWrite + addressPause - performance.now();
-            if (wait > 0) {
-                if (!this.addressTimer) {
-                    this.addressTimer = setTimeout(() => {
-                        this.addressTimer = 0;
-                        this.writeState();
-                    }, wait);
-                }
-                return;
-            }
-            this.lastAddressWrite = performance.now();
-            const { state } = this;
-            const pairs = {};
-            for (const key of Object.keys(sceneDefaults)) {
-                if (state[key] !== sceneDefaults[key]) pairs[key] = state[key];
-            }
-            if (state.lite) pairs.lite = '1';
-            if (state.png) pairs.png = '1';
-            if (state.ini !== '') pairs.ini = state.ini;
-            this.address = writeAddress(pairs);
-            const url = window.location.href.split('#')[0] + (this.address === '' ? ''
-                : '#' + this.address);
-            history.replaceState(null, '', url);
-        }
-
-        flags() {
-            const { state } = this;
-            const flags = [];
-            if (state.view !== 'sheet') flags.push('--size', state.size);
-            flags.push('--weapon', state.weapon);
-            for (const field of sceneFields) flags.push('--' + field.key, state[field.key]);
-            if (state.missing !== '') flags.push('--missing', state.missing);
-            return flags;
-        }
-
-        async draw() {
-            const { state } = this;
-            const started = performance.now();
-            let result;
-            try {
-                result = await this.engine.render({
-                    lite: state.lite, flags: this.flags(),
-                    ini: state.ini === '' ? null : state.ini,
-                    icons: Object.keys(this.icons).length > 0 ? this.icons : null,
-                    view: state.view, png: state.png,
-                });
-            } catch (failed) {
-                this.error.hidden = false;
-                this.error.textContent = String(failed && failed.message || failed);
-                document.body.setAttribute('data-ready', '1');
-                return;
-            }
-            if (this.pending) return;  // a newer change is on its way
-            this.error.hidden = true;
-            writeFixedPoints(result, state);
+        rendered(result, state) {
+            if (state !== this.shown) this.show(state);  // the address was changed by hand
             this.lastTrace = result.trace || '';
             this.showChat(this.lastTrace, result.notice || '');
-            this.showIcons(this.lastTrace);
-            if (state.view === 'sheet') this.showSheet(result);
-            else this.showPanel(result);
+            this.showIcons();
+            if ((state.view || 'panel') === 'sheet') this.showSheet(result);
+            else this.showPanel(result, state);
             this.pngLink.hidden = !result.pngDataUrl;
             if (result.pngDataUrl) {
                 this.pngLink.href = result.pngDataUrl;
-                this.pngLink.download = 'zorvex-' + (state.view === 'sheet' ? 'sheet'
-                    : state.size) + '.png';
+                this.pngLink.download = 'zorvex-' + this.scene('size') + '.png';
             }
-            const ms = typeof result.ms === 'number' ? result.ms : performance.now() - started;
-            this.timing.textContent = 'redrawn in ' + ms.toFixed(1) + ' ms';
+            this.timing.textContent = 'redrawn in ' + result.ms.toFixed(1) + ' ms';
         }
 
-        // The game's chat after the run, the notice among its lines; the notice alone when the
-        // trace holds no message.
+        // The game's chat after the run, the notice among its lines.
         showChat(trace, notice) {
-            let messages = chatMessages(trace);
-            if (messages.length === 0 && notice !== '') {
-                messages = [{ colour: '#ffffff', text: notice }];
-            }
+            const messages = chatMessages(trace);
             this.chat.replaceChildren(...messages.map((message) => element('div', {
                 class: 'chat-line' + (message.text === notice ? ' notice' : '') },
             chatSpans(message.text, message.colour).map((span) => element('span', {
                 text: span.text, style: 'color:' + span.colour })))));
         }
 
-        showPanel(result) {
+        // The engine's picture is the panel cut out at 1:1; doubled, each pixel becomes four.
+        showPanel(result, state) {
             const image = result.image;
             const canvas = this.panelCanvas;
             if (!image) {
                 canvas.width = canvas.height = 0;
-                this.panelCaption.textContent = 'no picture';
+                this.panelCaption.textContent = state.view === 'trace' ? '' : 'nothing drawn at ' +
+                    this.scene('size');
                 return;
             }
-            const [width, height] = this.state.size.split('x').map(Number);
-            const crop = panelBounds(result.trace || '', image.width, image.height);
-            const from = crop || { x: 0, y: 0, w: image.width, h: image.height };
-            const zoom = this.state.scale === '2' ? 2 : 1;
-            canvas.width = from.w * zoom;
-            canvas.height = from.h * zoom;
+            const zoom = state.zoom === 2 ? 2 : 1;
+            canvas.width = image.width * zoom;
+            canvas.height = image.height * zoom;
             const context = canvas.getContext('2d');
             context.imageSmoothingEnabled = false;
-            context.drawImage(image, from.x, from.y, from.w, from.h, 0, 0, canvas.width,
-                canvas.height);
-            this.panelCaption.textContent = (crop ? 'the panel of ' : 'nothing drawn on ') +
-                width + 'x' + height + (crop ? ', x ' + crop.x + '-' + (crop.x + crop.w) +
-                ', y ' + crop.y + '-' + (crop.y + crop.h) : '') + (zoom === 2 ? ', doubled'
-                : ', 1:1');
+            context.drawImage(image, 0, 0, canvas.width, canvas.height);
+            this.panelCaption.textContent = 'the panel at ' + this.scene('size') +
+                (zoom === 2 ? ', doubled' : ', 1:1');
         }
 
         showSheet(result) {
             this.sheetHolder.replaceChildren(...(result.image ? [result.image] : []));
             if (result.image) result.image.classList.add('picture');
-            if (!document.getElementById('report')) {
-                this.reportHolder.replaceChildren(element('pre', { class: 'report',
-                    text: result.report || '' }));
-            }
         }
-    }
-
-    // What tests read: the trace, the notice, the sheet's report and the PNG, then data-ready.
-    function writeFixedPoints(result, state) {
-        const text = (id, value) => {
-            const node = document.getElementById(id);
-            if (node) node.textContent = value;
-        };
-        text('trace', result.trace || '');
-        text('notice', result.notice || '');
-        text('report', state.view === 'sheet' ? result.report || '' : '');
-        const png = document.getElementById('png');
-        if (png) {
-            if (state.png && result.pngDataUrl) png.src = result.pngDataUrl;
-            else png.removeAttribute('src');
-        }
-        document.body.setAttribute('data-ready', '1');
     }
 
     // Every file under the dropped entries, folders walked to the end.
@@ -957,13 +807,8 @@
         return files;
     }
 
-    window.ZorvexStudioUi = {
-        sheetSizes, weaponIcons, iniKeys, iniValue, withIniValue, chatSpans, chatMessages,
-        panelBounds,
-        start(engine) {
-            const studio = new Studio(engine);
-            studio.start();
-            return studio;
-        },
-    };
+    const studio = new Studio(ZorvexPage);
+    studio.start();
+
+    window.ZorvexStudioUi = { sheetSizes, weaponIcons, iniKeys, withIniValue, studio };
 }());
