@@ -290,7 +290,7 @@
         constructor(page) {
             this.page = page;
             this.shown = page.state;  // the state the controls show
-            this.icons = {};          // dropped files by lower-case name: what the game folder holds
+            this.icons = {};          // dropped files by lower-case name: the game folder's
             this.controls = {};       // ini controls by "section.key"
             this.sceneInputs = {};
             this.lastTrace = '';
@@ -375,7 +375,8 @@
             this.weaponId = element('input', { id: 'weapon', type: 'number', min: 0, max: 255,
                 step: 1, class: 'short', 'aria-label': 'weapon id' });
             this.weaponSelect.addEventListener('change', () => {
-                if (this.weaponSelect.value !== '') this.change({ weapon: this.weaponSelect.value });
+                const weapon = this.weaponSelect.value;
+                if (weapon !== '') this.change({ weapon });
             });
             this.weaponId.addEventListener('input', () => {
                 const ok = sceneChecks.weapon(this.weaponId.value);
@@ -455,7 +456,8 @@
                 text: 'Download zorvex.ini' });
             download.addEventListener('click', () => this.downloadIni());
             ini.append(this.iniText, element('div', { class: 'chat-title',
-                text: 'the chat after start-up; a bad line is named here' }), this.chat, element('p', { class: 'hint',
+                text: 'the chat after start-up; a bad line is named here' }), this.chat,
+            element('p', { class: 'hint',
                 text: 'Put zorvex.ini beside the plug-in, in the SAMPFUNCS folder, and type ' +
                     '/hudreload in the game.' }), download);
 
@@ -530,7 +532,9 @@
                 alpha.addEventListener('input', send);
                 control.set = (value) => {
                     picker.value = '#' + value.slice(2).toLowerCase();
-                    if (document.activeElement !== alpha) alpha.value = parseInt(value.slice(0, 2), 16);
+                    if (document.activeElement !== alpha) {
+                        alpha.value = parseInt(value.slice(0, 2), 16);
+                    }
                     hex.textContent = value;
                 };
                 line.append(picker, element('span', { class: 'alpha-label', text: 'alpha' }),
@@ -568,7 +572,8 @@
         showIni() {
             const text = this.iniText.value;
             const lines = iniLines(text);
-            const fit = controlValue(iniKeys[0], iniValue(text, 'zorvex', 'layout')).value === 'fit';
+            const layout = controlValue(iniKeys[0], iniValue(text, 'zorvex', 'layout'));
+            const fit = layout.value === 'fit';
             for (const control of Object.values(this.controls)) {
                 const { key } = control;
                 const at = keyLine(lines, key.section, key.key);
