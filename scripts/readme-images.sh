@@ -2,7 +2,8 @@
 # Draws the pictures the README and the docs/ pages show, with the preview: the default scene,
 # the panel at 1366x768 cut out and doubled, natively and by zorvex-preview.exe under Wine, and
 # the default scene's resolution sheet in the canvas layout and in the fit layout
-# (docs/zorvex-fit.ini). Run from anywhere after `make test` (which builds both previews and
+# (docs/zorvex-fit.ini), and Zorvex Studio's page with the theme docs/studio-theme.ini in headless
+# Chromium. Run from anywhere after `make test` (which builds both previews and the page and
 # makes the Wine prefix used here).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +12,8 @@ preview=build/native/bin/zorvex-preview
 "$preview" --size 1366x768 --crop panel --scale 2 --out docs/panel-1366x768.png
 "$preview" --sheet --out docs/sheet.png
 "$preview" --sheet --config docs/zorvex-fit.ini --out docs/sheet-fit.png
+scripts/studio-screenshot.py --page build/web/zorvex-studio.html --ini docs/studio-theme.ini \
+    --state 'size=1366x768&zoom=2' --out docs/studio.png
 
 prefix=$PWD/build/native/tests/wine/wineprefix
 python3 tests/wine/wine_e2e.py prefix --prefix "$prefix" --windows-bin build/windows/bin >/dev/null
