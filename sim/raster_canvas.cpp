@@ -1,13 +1,15 @@
 // Canvas painter of the stand-in host's picture (the web build), following the rules of
 // sim/raster.h as the Cairo and GDI+ painters do.
 //
-// A Raster is an HTML canvas painted through the browser's 2D context (sim/raster_canvas.js
-// holds the JavaScript side); an Image keeps its premultiplied pixels here, for pixel() and the
-// tint, and gets a canvas of its own the first time it is drawn. Rectangles are clipped to the
-// image in 64-bit arithmetic before the browser sees them, and PNG files are checked whole
-// before they are decoded, as for the other painters. The browser decodes PNG files only
-// asynchronously, so the page decodes them before a run and hands the pixels over through
-// Module.zorvexDecodePng (see sim/raster_canvas.js); a file it has not decoded loads no texture.
+// The browser's 2D context paints (sim/raster_canvas.js holds the JavaScript side). A Raster
+// there is the list of what was drawn on it, painted only over the rectangle something reads,
+// so a 4K frame of which only the panel is wanted costs the panel. An Image is a canvas made
+// from its premultiplied pixels the first time it is drawn in a tint; an Image from a PNG file
+// shares its canvases with every later run of the page that loads the same bytes. Rectangles
+// are clipped to the image in 64-bit arithmetic before the browser sees them, and PNG files are
+// checked whole before they are decoded, as for the other painters. The browser decodes PNG
+// files only asynchronously, so the page decodes them before a run and hands them over through
+// Module.zorvexDecodedPng; a file it has not decoded loads no texture.
 
 #include <algorithm>
 #include <cstring>
@@ -18,33 +20,39 @@
 #include "sim/raster_shared.h"
 #include "sim/text_runs.h"
 
-// The JavaScript side: sim/raster_canvas.js. Canvases are numbered from 1; 0 is none.
+// The JavaScript side: sim/raster_canvas.js. Entries are numbered from 1; 0 is none.
 extern "C" {
 int zorvex_canvas_create(int width, int height);
 void zorvex_canvas_release(int canvas);
+void zorvex_canvas_backdrop(int canvas, const int* tops, const uint32_t* colours, int count);
 void zorvex_canvas_fill(int canvas, int x, int y, int w, int h, uint32_t argb);
 void zorvex_canvas_ring(int canvas, int ox, int oy, int ow, int oh, int ix, int iy, int iw, int ih,
                         uint32_t argb);
-int zorvex_canvas_from_pixels(const uint32_t* argb, int width, int height);
-void zorvex_canvas_texture(int canvas, int texture, const double* placement);
+int zorvex_image_create(int width, int height);
+int zorvex_png_decode(const unsigned char* bytes, size_t size, int* width, int* height);
+void zorvex_image_pixels(int image, uint32_t* argb);
+int zorvex_image_has_canvas(int image, uint32_t tint);
+int zorvex_image_make_canvas(int image, uint32_t tint, const uint32_t* argb);
+void zorvex_canvas_texture(int canvas, int image, uint32_t tint, const double* placement);
 double zorvex_canvas_font(int canvas, const char* face, int height, double* descent);
 double zorvex_canvas_text(int canvas, const uint32_t* codepoints, int count, double x,
                           double baseline, uint32_t argb, int outline);
 int zorvex_canvas_ink(int canvas, const uint32_t* codepoints, int count, double x, double baseline,
                       double* box);
-void zorvex_canvas_blit(int target, int source, int sx, int sy, int w, int h, int tx, int ty);
+int zorvex_canvas_blit(int target, int source, int sx, int sy, int w, int h, int tx, int ty);
 uint32_t zorvex_canvas_pixel(int canvas, int x, int y);
 int zorvex_canvas_write_png(int canvas, const char* path, int sx, int sy, int w, int h, int scale);
-int zorvex_png_decode(const unsigned char* bytes, size_t size, int* width, int* height);
-void zorvex_png_pixels(uint32_t* argb);
 }
 
 namespace standin {
 
+// A Raster's or an Image's entry on the JavaScript side. An Image decoded from a file gets its
+// premultiplied pixels here only when something needs them (a tint, pixel()).
 struct Canvas {
     int width = 0, height = 0;
-    mutable int handle = 0;        // the browser's canvas; an Image's is made when first drawn
-    std::vector<uint32_t> pixels;  // an Image's pixels, premultiplied; empty for a Raster
+    int handle = 0;
+    mutable std::vector<uint32_t> pixels;  // an Image's pixels, premultiplied, once known
+    bool decoded = false;                  // the pixels are the page's decoded file's
     Canvas() = default;
     ~Canvas() { zorvex_canvas_release(handle); }
     Canvas(const Canvas&) = delete;
@@ -54,24 +62,31 @@ struct Canvas {
 namespace {
 
 constexpr int kMaxFontHeight = 4096;
+constexpr uint32_t kUntinted = 0xFFFFFFFFu;
 
-// An Image's canvas, made from its pixels the first time it is needed; 0 when the browser
-// cannot make it.
-int imageHandle(const Canvas& image) {
-    if (image.handle == 0) {
-        std::vector<uint32_t> plain(image.pixels.size());
-        std::transform(image.pixels.begin(), image.pixels.end(), plain.begin(), unpremultiply);
-        image.handle = zorvex_canvas_from_pixels(plain.data(), image.width, image.height);
+const std::vector<uint32_t>& premultipliedPixels(const Canvas& image) {
+    if (image.pixels.empty() && image.decoded) {
+        image.pixels.resize(size_t(image.width) * image.height);
+        zorvex_image_pixels(image.handle, image.pixels.data());
+        std::transform(image.pixels.begin(), image.pixels.end(), image.pixels.begin(),
+                       premultiply);
     }
-    return image.handle;
+    return image.pixels;
 }
 
-std::unique_ptr<Canvas> imageCanvas(int width, int height, std::vector<uint32_t> premultiplied) {
-    auto canvas = std::make_unique<Canvas>();
-    canvas->width = width;
-    canvas->height = height;
-    canvas->pixels = std::move(premultiplied);
-    return canvas;
+// The image has its canvas in the tint on the JavaScript side, made from its premultiplied
+// pixels as the other painters draw them. False when the browser cannot make it.
+bool tintedCanvas(const Canvas& image, uint32_t tintArgb) {
+    if (zorvex_image_has_canvas(image.handle, tintArgb)) return true;
+    const std::vector<uint32_t>& source = premultipliedPixels(image);
+    std::vector<uint32_t> plain(source.size());
+    if (tintArgb == kUntinted) {
+        std::transform(source.begin(), source.end(), plain.begin(), unpremultiply);
+    } else {
+        std::transform(source.begin(), source.end(), plain.begin(),
+                       [tintArgb](uint32_t p) { return unpremultiply(tint(p, tintArgb)); });
+    }
+    return zorvex_image_make_canvas(image.handle, tintArgb, plain.data()) != 0;
 }
 
 }  // namespace
@@ -89,9 +104,13 @@ Image& Image::operator=(Image&& other) noexcept = default;
 std::unique_ptr<Image> Image::fromArgb(int width, int height, const uint32_t* pixels) {
     if (!pixels || width < 1 || height < 1 || width > maxScreenSide || height > maxScreenSide)
         return nullptr;
-    std::vector<uint32_t> premultiplied(size_t(width) * height);
-    std::transform(pixels, pixels + premultiplied.size(), premultiplied.begin(), premultiply);
-    return std::make_unique<Image>(imageCanvas(width, height, std::move(premultiplied)));
+    auto canvas = std::make_unique<Canvas>();
+    canvas->width = width;
+    canvas->height = height;
+    canvas->pixels.resize(size_t(width) * height);
+    std::transform(pixels, pixels + canvas->pixels.size(), canvas->pixels.begin(), premultiply);
+    canvas->handle = zorvex_image_create(width, height);
+    return std::make_unique<Image>(std::move(canvas));
 }
 
 int Image::width() const { return canvas_ ? canvas_->width : 0; }
@@ -99,21 +118,21 @@ int Image::height() const { return canvas_ ? canvas_->height : 0; }
 
 uint32_t Image::pixel(int x, int y) const {
     if (!canvas_ || x < 0 || y < 0 || x >= canvas_->width || y >= canvas_->height) return 0;
-    return unpremultiply(canvas_->pixels[size_t(y) * canvas_->width + x]);
+    return unpremultiply(premultipliedPixels(*canvas_)[size_t(y) * canvas_->width + x]);
 }
 
 std::unique_ptr<Image> loadPng(const std::string& path) {
     const std::optional<std::string> bytes = readWholePng(path);
     if (!bytes) return nullptr;
-    int width = 0, height = 0;
-    if (!zorvex_png_decode(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size(),
-                           &width, &height) ||
-        width < 1 || height < 1 || width > maxTextureSide || height > maxTextureSide)
+    auto canvas = std::make_unique<Canvas>();
+    canvas->handle =
+        zorvex_png_decode(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size(),
+                          &canvas->width, &canvas->height);
+    if (canvas->handle == 0 || canvas->width < 1 || canvas->height < 1 ||
+        canvas->width > maxTextureSide || canvas->height > maxTextureSide)
         return nullptr;
-    std::vector<uint32_t> pixels(size_t(width) * height);
-    zorvex_png_pixels(pixels.data());
-    std::transform(pixels.begin(), pixels.end(), pixels.begin(), premultiply);
-    return std::make_unique<Image>(imageCanvas(width, height, std::move(pixels)));
+    canvas->decoded = true;
+    return std::make_unique<Image>(std::move(canvas));
 }
 
 // ---- Raster ----
@@ -133,15 +152,19 @@ Raster::Raster(int width, int height) : width_(width), height_(height) {
 Raster::~Raster() = default;
 
 void Raster::clear() {
-    // The backdrop changes colour every few rows: one opaque rectangle for each band of equal
-    // rows, which covers whatever was there.
+    // The backdrop changes colour every few rows: one opaque band for each run of equal rows.
+    std::vector<int> tops;
+    std::vector<uint32_t> colours;
     for (int top = 0; top < height_;) {
         const uint32_t colour = backdrop(top, height_);
         int bottom = top + 1;
         while (bottom < height_ && backdrop(bottom, height_) == colour) ++bottom;
-        zorvex_canvas_fill(canvas_->handle, 0, top, width_, bottom - top, colour);
+        tops.push_back(top);
+        colours.push_back(colour);
         top = bottom;
     }
+    zorvex_canvas_backdrop(canvas_->handle, tops.data(), colours.data(),
+                           static_cast<int>(tops.size()));
 }
 
 uint32_t Raster::pixel(int x, int y) const {
@@ -182,23 +205,11 @@ void Raster::drawTexture(const Image& tex, int x, int y, int w, int h, float rot
     if (!turned) return;
     const TurnedTexture& t = *turned;
 
-    const Canvas& source = *tex.canvas();
-    int handle = 0;
-    int tinted = 0;
-    if (tintArgb != 0xFFFFFFFFu) {
-        std::vector<uint32_t> plain(source.pixels.size());
-        std::transform(source.pixels.begin(), source.pixels.end(), plain.begin(),
-                       [tintArgb](uint32_t p) { return unpremultiply(tint(p, tintArgb)); });
-        handle = tinted = zorvex_canvas_from_pixels(plain.data(), source.width, source.height);
-    } else {
-        handle = imageHandle(source);
-    }
-    if (handle == 0) return;
+    if (!tintedCanvas(*tex.canvas(), tintArgb)) return;
     // The texture's part on the screen, in texture units, filled through the turned map:
     // bilinear, its edge pixels running to the rectangle's edge as with Cairo's pad.
     const double placement[] = {t.cx, t.cy, t.rad, t.dw, t.dh, t.tw, t.th, t.u0, t.v0, t.u1, t.v1};
-    zorvex_canvas_texture(canvas_->handle, handle, placement);
-    zorvex_canvas_release(tinted);
+    zorvex_canvas_texture(canvas_->handle, tex.canvas()->handle, tintArgb, placement);
 }
 
 namespace {

@@ -122,6 +122,17 @@ const ZorvexEngine = (() => {
         return '';
     }
 
+    // The key of a file the page holds, hashed once for each array of bytes.
+    const keys = new WeakMap();
+    function fileKey(bytes) {
+        let key = keys.get(bytes);
+        if (key === undefined) {
+            key = contentKey(bytes);
+            keys.set(bytes, key);
+        }
+        return key;
+    }
+
     const joinLines = (lines) => lines.map((line) => line + '\n').join('');
 
     class Engine {
@@ -129,7 +140,7 @@ const ZorvexEngine = (() => {
             this.programs = programs;
             this.placeholderIcons = placeholderIcons;
             this.version = version;
-            this.decoded = new Map();  // contentKey -> pixels or null
+            this.decoded = new Map();  // contentKey -> the decoded file's record, or null
         }
 
         static async create(assets = globalThis.ZorvexStudioAssets) {
@@ -148,7 +159,7 @@ const ZorvexEngine = (() => {
             const pending = [];
             for (const bytes of Object.values(icons)) {
                 if (!bytes) continue;
-                const key = contentKey(bytes);
+                const key = fileKey(bytes);
                 if (this.decoded.has(key)) continue;
                 this.decoded.set(key, null);
                 pending.push(decodePng(bytes).then((pixels) => this.decoded.set(key, pixels)));
@@ -181,7 +192,7 @@ const ZorvexEngine = (() => {
                     receive(instance, program);
                     return instance.exports;
                 },
-                zorvexDecodePng: (bytes) => this.decoded.get(contentKey(bytes)) || null,
+                zorvexDecodedPng: (bytes) => this.decoded.get(contentKey(bytes)) || null,
                 zorvexPicturesInMemory: true,
                 zorvexPictures: {},
             };
