@@ -720,7 +720,9 @@
                 this.timing]));
             this.panelCanvas = element('canvas', { id: 'panel-view', class: 'picture' });
             this.panelCaption = element('p', { class: 'caption' });
-            this.sheetHolder = element('div', { class: 'sheet-picture' });
+            this.sheetHolder = element('div', { class: 'sheet-picture', title: 'click: 1:1 or fit' });
+            this.sheetHolder.addEventListener('click', () => this.sheetHolder.classList.toggle(
+                'full'));
             this.reportHolder = element('div', { class: 'sheet-report' });
             this.traceHolder = element('div', { class: 'trace-view' });
             root.replaceChildren(bar,
