@@ -6,7 +6,8 @@
 # - SAMPFUNCS.asi: sim/host_members.cpp and sim/msvc/, compiled by clang for
 #   i686-pc-windows-msvc without a C++ runtime and linked by lld-link; it exports exactly the
 #   derived names and forwards every call to the core's zorvex-standin.dll (target
-#   sampfuncs-asi).
+#   sampfuncs-asi). Its version resource marks it as the stand-in; a second link without the
+#   mark, in unmarked-host/, serves the install check's tests as a good host.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 foreach(tool clang++ lld-link llvm-nm llvm-undname c++filt ${ZORVEX_MINGW_TRIPLE}-dlltool)
     string(MAKE_C_IDENTIFIER "ZORVEX_TOOL_${tool}" variable)
@@ -55,15 +56,30 @@ foreach(source sim/host_members.cpp sim/msvc/msvc_runtime.cpp)
 endforeach()
 
 set(ZORVEX_HOST_DLL ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/SAMPFUNCS.asi)
+# Its version resource marks it as the preview's stand-in, which zorvex-check refuses as a game's
+# host. The tests that need a good host take a second link of the same objects without the mark,
+# in a folder of its own, which nothing ships (ZORVEX_UNMARKED_HOST_DLL).
+set(host_resource ${CMAKE_CURRENT_BINARY_DIR}/msvc-host/SAMPFUNCS.res)
+zorvex_version_resource(${host_resource} res SAMPFUNCS.asi
+    "Zorvex preview stand-in host, not SAMPFUNCS" "Zorvex preview stand-in")
+set(host_link ${lld-link} /nologo /dll /machine:x86 /safeseh:no /nodefaultlib
+    /entry:_DllMainCRTStartup /def:${host_exports_def})
+set(host_inputs ${msvc_objects} $<TARGET_LINKER_FILE:standin-host> ${ZORVEX_MINGW_KERNEL32}
+    ${ZORVEX_MINGW_MSVCRT})
 add_custom_command(OUTPUT ${ZORVEX_HOST_DLL}
-    COMMAND ${lld-link} /nologo /dll /machine:x86 /safeseh:no /nodefaultlib
-        /entry:_DllMainCRTStartup /def:${host_exports_def} /out:${ZORVEX_HOST_DLL}
-        /implib:${CMAKE_CURRENT_BINARY_DIR}/msvc-host/SAMPFUNCS.lib
-        ${msvc_objects} $<TARGET_LINKER_FILE:standin-host> ${ZORVEX_MINGW_KERNEL32}
-        ${ZORVEX_MINGW_MSVCRT}
-    DEPENDS ${msvc_objects} ${host_exports_def} standin-host
+    COMMAND ${host_link} /out:${ZORVEX_HOST_DLL}
+        /implib:${CMAKE_CURRENT_BINARY_DIR}/msvc-host/SAMPFUNCS.lib ${host_inputs}
+        ${host_resource}
+    DEPENDS ${msvc_objects} ${host_exports_def} standin-host ${host_resource}
     COMMENT "Linking SAMPFUNCS.asi (lld-link)"
     VERBATIM)
-add_custom_target(sampfuncs-asi ALL DEPENDS ${ZORVEX_HOST_DLL})
+set(ZORVEX_UNMARKED_HOST_DLL ${PROJECT_BINARY_DIR}/unmarked-host/SAMPFUNCS.asi)
+add_custom_command(OUTPUT ${ZORVEX_UNMARKED_HOST_DLL}
+    COMMAND ${host_link} /out:${ZORVEX_UNMARKED_HOST_DLL}
+        /implib:${PROJECT_BINARY_DIR}/unmarked-host/SAMPFUNCS.lib ${host_inputs}
+    DEPENDS ${msvc_objects} ${host_exports_def} standin-host
+    COMMENT "Linking the unmarked SAMPFUNCS.asi for the install check's tests (lld-link)"
+    VERBATIM)
+add_custom_target(sampfuncs-asi ALL DEPENDS ${ZORVEX_HOST_DLL} ${ZORVEX_UNMARKED_HOST_DLL})
 # A program that loads plug-ins finds the host beside it.
 add_dependencies(standin-loader sampfuncs-asi)

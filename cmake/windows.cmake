@@ -13,11 +13,14 @@ endforeach()
 # exported.
 string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,--exclude-all-symbols")
 
+include(cmake/version_resource.cmake)
 include(sim/raster.cmake)
 add_subdirectory(sim)
 include(cmake/msvc_host.cmake)
 zorvex_add_plugin(zorvex CLOCK)
 zorvex_add_plugin(zorvex-lite)
+zorvex_add_version_resource(zorvex "Zorvex HUD with clock")
+zorvex_add_version_resource(zorvex-lite "Zorvex HUD without clock")
 
 # The native build's game folder, with the placeholder icon set; the Windows preview reads it
 # through Wine's drive Z:, which is the Unix root.
@@ -42,6 +45,8 @@ endfunction()
 
 # The loader, zorvex-preview.exe.
 add_subdirectory(tools/preview)
+# The install check, zorvex-check.exe.
+add_subdirectory(tools/check)
 
 # The Wine load tests' programs (tests/wine/CMakeLists.txt runs them): the fuzz target's
 # scenarios and the soak, with the decoder, the checks and the scene sequence of the native

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs the libFuzzer targets (built by `make fuzz` into build/fuzz) for FUZZ_SECONDS in all
-# (default 60): a tenth for zorvex.ini's reader (fuzz-config, seeds in fuzz/config-corpus), the
-# rest split between the two plug-in builds (seeds in fuzz/corpus). What a run finds is kept in
+# (default 60): a tenth for zorvex.ini's reader (fuzz-config, seeds in fuzz/config-corpus), a
+# tenth for zorvex-check's PE reader (fuzz-pe, seeds in fuzz/pe-corpus), the rest split between
+# the two plug-in builds (seeds in fuzz/corpus). What a run finds is kept in
 # build/fuzz/corpus-<target>; a failing input is saved in build/fuzz/crashes, and the run fails.
-# Copy such an input into fuzz/regressions (fuzz/config-regressions for the reader) and fix the
-# fault, so the ordinary tests keep playing it.
+# Copy such an input into fuzz/regressions (fuzz/config-regressions for zorvex.ini's reader,
+# fuzz/pe-regressions for the PE reader) and fix the fault, so the ordinary tests keep playing it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,15 +15,18 @@ if ! [[ $seconds =~ ^[0-9]+$ ]] || ((seconds < 2)); then
     exit 2
 fi
 config_seconds=$((seconds / 10 > 0 ? seconds / 10 : 1))
-per_plugin=$(((seconds - config_seconds) / 2 > 0 ? (seconds - config_seconds) / 2 : 1))
+pe_seconds=$config_seconds
+rest=$((seconds - config_seconds - pe_seconds))
+per_plugin=$((rest / 2 > 0 ? rest / 2 : 1))
 build=build/fuzz
 mkdir -p "$build/crashes"
 
 status=0
 summary=()
-for target in fuzz-zorvex fuzz-zorvex-lite fuzz-config; do
+for target in fuzz-zorvex fuzz-zorvex-lite fuzz-config fuzz-pe; do
     per_target=$per_plugin seeds=fuzz/corpus
     [[ $target == fuzz-config ]] && per_target=$config_seconds seeds=fuzz/config-corpus
+    [[ $target == fuzz-pe ]] && per_target=$pe_seconds seeds=fuzz/pe-corpus
     binary=$build/bin/$target
     if [[ ! -x $binary ]]; then
         echo "fuzz: $binary is missing; run 'make fuzz'" >&2

@@ -166,7 +166,9 @@ uint32_t crc32(const unsigned char* data, size_t length) {
     return c ^ 0xFFFFFFFFu;
 }
 
-bool wholePng(const std::string& bytes) {
+}  // namespace
+
+bool isWholePng(const std::string& bytes) {
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t size = bytes.size();
@@ -186,8 +188,6 @@ bool wholePng(const std::string& bytes) {
     return false;
 }
 
-}  // namespace
-
 std::optional<std::string> readWholePng(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return std::nullopt;
@@ -203,7 +203,7 @@ std::optional<std::string> readWholePng(const std::string& path) {
     }
     failed = failed || std::ferror(f) != 0 || bytes.size() > maxPngBytes;
     std::fclose(f);
-    if (failed || !wholePng(bytes)) return std::nullopt;
+    if (failed || !isWholePng(bytes)) return std::nullopt;
     return bytes;
 }
 

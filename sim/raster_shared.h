@@ -80,6 +80,9 @@ struct TurnedTexture {
 std::optional<TurnedTexture> turnTexture(int texWidth, int texHeight, int x, int y, int w, int h,
                                          float rotationDegrees, int screenWidth, int screenHeight);
 
+// True when bytes are a whole PNG, as readWholePng checks a file's.
+bool isWholePng(const std::string& bytes);
+
 // The file's bytes when it is a whole PNG: the signature, a header chunk first with sides from
 // 1 to maxTextureSide, at most maxPngBytes long, every chunk complete with its checksum right, and
 // the end chunk last. Nothing otherwise, so a cut or damaged file is refused whichever decoder

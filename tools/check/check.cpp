@@ -1,0 +1,332 @@
+// The checks of a game folder, in the order the report gives them: the host, the plug-ins, the
+// names each plug-in imports from the host, the icons, zorvex.ini.
+#include "tools/check/check.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <system_error>
+
+#include "hud/icon_table.h"
+#include "shell/config.h"
+#include "sim/raster_shared.h"
+#include "tools/check/pe_image.h"
+
+namespace zcheck {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char hostModule[] = "SAMPFUNCS.asi";
+constexpr char standInProduct[] = "Zorvex preview stand-in";
+// The first this many icon files missing, and as many damaged, are named; the rest counted.
+constexpr std::size_t namedIcons = 10;
+
+struct Plugin {
+    const char* file;
+    const char* role;
+};
+constexpr Plugin plugins[] = {
+    {"zorvex.sf", "the HUD with the clock"},
+    {"zorvex-lite.sf", "the HUD without the clock"},
+};
+
+enum class Read { ok, missing, tooLarge, unreadable };
+
+struct FileBytes {
+    Read status;
+    std::string bytes;
+};
+
+// The file's bytes, at most limit of them: a larger file is refused, or with prefix its first
+// limit bytes are read.
+FileBytes readFile(const fs::path& path, std::uintmax_t limit, bool prefix = false) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (!fs::exists(status)) return {Read::missing, {}};
+    if (!fs::is_regular_file(status)) return {Read::unreadable, {}};
+    std::uintmax_t size = fs::file_size(path, error);
+    if (error) return {Read::unreadable, {}};
+    if (size > limit) {
+        if (!prefix) return {Read::tooLarge, {}};
+        size = limit;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(std::size_t(size), '\0');
+    if (!in.read(bytes.data(), std::streamsize(size))) return {Read::unreadable, {}};
+    return {Read::ok, std::move(bytes)};
+}
+
+std::string utf8(const fs::path& path) {
+    const auto text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+bool isFile(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(fs::status(path, error));
+}
+
+std::string joined(const std::vector<std::string>& items, std::size_t named) {
+    std::string out;
+    for (std::size_t i = 0; i < items.size() && i < named; ++i) {
+        if (i > 0) out += ", ";
+        out += items[i];
+    }
+    if (items.size() > named) out += " and " + std::to_string(items.size() - named) + " more";
+    return out;
+}
+
+class Checker {
+public:
+    Checker(const fs::path& folder, Undecorate undecorate)
+        : folder_(folder), undecorate_(undecorate) {}
+
+    Report run() {
+        const std::optional<std::vector<std::string>> hostExports = checkHost();
+        checkPlugins(hostExports);
+        checkIcons();
+        checkConfig();
+        return std::move(report_);
+    }
+
+private:
+    void ok(const std::string& text) { report_.lines.push_back("ok: " + text); }
+    void problem(const std::string& text) { report_.lines.push_back("problem: " + text); }
+
+    // A decorated name with, where the system reads it back, its declaration.
+    std::string shown(const std::string& name) const {
+        const std::string readable = undecorate_ ? undecorate_(name) : std::string();
+        return readable.empty() || readable == name ? name : name + " (" + readable + ")";
+    }
+
+    // The host's export names, or nothing when there is no usable host.
+    std::optional<std::vector<std::string>> checkHost() {
+        const fs::path inFolder = folder_ / hostModule;
+        const fs::path inScripts = folder_ / "scripts" / hostModule;
+        const bool top = isFile(inFolder), scripts = isFile(inScripts);
+        if (!top && !scripts) {
+            problem("no SAMPFUNCS.asi in " + utf8(folder_) +
+                    " nor in its scripts folder: is it the game folder? If it is, install "
+                    "SAMPFUNCS");
+            return std::nullopt;
+        }
+        if (top && scripts) {
+            problem(
+                "two hosts, SAMPFUNCS.asi and scripts/SAMPFUNCS.asi: the game loads both; "
+                "keep one (this check reads SAMPFUNCS.asi)");
+        }
+        const std::string label = top ? "SAMPFUNCS.asi" : "scripts/SAMPFUNCS.asi";
+        const FileBytes file = readFile(top ? inFolder : inScripts, maxImageBytes);
+        if (file.status == Read::tooLarge) {
+            problem(label + " is over 64 MiB, which no SAMPFUNCS is; reinstall SAMPFUNCS");
+            return std::nullopt;
+        }
+        if (file.status != Read::ok) {
+            problem(label + " cannot be read");
+            return std::nullopt;
+        }
+        PeImage image(reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size());
+        const auto product = image.versionString("ProductName");
+        std::vector<std::string> exports = image.exportNames();
+        if (!image.fault().empty()) {
+            problem(label + " cannot be read as a 32-bit Windows DLL: " + image.fault() +
+                    "; reinstall SAMPFUNCS");
+            return std::nullopt;
+        }
+        if (!image.isDll()) {
+            problem(label + " is a program, not a DLL; reinstall SAMPFUNCS");
+            return std::nullopt;
+        }
+        if (product == standInProduct) {
+            problem(
+                "SAMPFUNCS.asi is Zorvex's preview stand-in, not SAMPFUNCS; reinstall SAMPFUNCS");
+            return std::nullopt;
+        }
+        if (!image.hasExportTable() || exports.empty()) {
+            problem(label + " exports nothing, which SAMPFUNCS does; reinstall SAMPFUNCS");
+            return std::nullopt;
+        }
+        ok(label + " is a 32-bit Windows DLL with " + std::to_string(exports.size()) +
+           " exported names");
+        return exports;
+    }
+
+    void checkPlugins(const std::optional<std::vector<std::string>>& hostExports) {
+        std::vector<const Plugin*> installed;
+        for (const Plugin& plugin : plugins) {
+            if (isFile(folder_ / "SAMPFUNCS" / plugin.file)) installed.push_back(&plugin);
+        }
+        if (installed.empty()) {
+            problem("no Zorvex plug-in: SAMPFUNCS holds neither zorvex.sf nor zorvex-lite.sf");
+        } else if (installed.size() > 1) {
+            problem(
+                "both SAMPFUNCS/zorvex.sf and SAMPFUNCS/zorvex-lite.sf are installed: two "
+                "panels would be drawn; delete one of them");
+        } else {
+            ok(std::string("SAMPFUNCS/") + installed[0]->file + " is the one Zorvex plug-in (" +
+               installed[0]->role + ")");
+        }
+        for (const Plugin* plugin : installed) checkBinding(*plugin, hostExports);
+    }
+
+    void checkBinding(const Plugin& plugin,
+                      const std::optional<std::vector<std::string>>& hostExports) {
+        const std::string label = std::string("SAMPFUNCS/") + plugin.file;
+        const FileBytes file = readFile(folder_ / "SAMPFUNCS" / plugin.file, maxImageBytes);
+        if (file.status == Read::tooLarge) {
+            problem(label + " is over 64 MiB, which no Zorvex plug-in is; unpack it again");
+            return;
+        }
+        if (file.status != Read::ok) {
+            problem(label + " cannot be read");
+            return;
+        }
+        PeImage image(reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size());
+        std::vector<std::string> imports = image.importsFrom(hostModule);
+        if (!image.fault().empty() || !image.isDll()) {
+            problem(label + " cannot be read as a 32-bit Windows DLL: " +
+                    (image.fault().empty() ? std::string("it is a program") : image.fault()) +
+                    "; unpack it again");
+            return;
+        }
+        if (imports.empty()) {
+            problem(label + " imports nothing from SAMPFUNCS.asi: it is no Zorvex plug-in");
+            return;
+        }
+        if (!hostExports) return;  // the host's problem is already named
+
+        const std::set<std::string> offered(hostExports->begin(), hostExports->end());
+        std::set<std::string> seen;
+        std::size_t lacking = 0;
+        for (const std::string& name : imports) {
+            if (!seen.insert(name).second || offered.count(name) != 0) continue;
+            ++lacking;
+            const std::string_view prefix = memberPrefix(name);
+            std::vector<std::string> similar;
+            for (const std::string& e : *hostExports) {
+                if (std::string_view(e).substr(0, prefix.size()) == prefix)
+                    similar.push_back(shown(e));
+            }
+            problem("SAMPFUNCS.asi lacks " + declaredMember(name) + " as " + plugin.file +
+                    " imports it: " + shown(name) + "; " +
+                    (similar.empty() ? std::string("SAMPFUNCS.asi has no export of that member")
+                                     : "SAMPFUNCS.asi has " + joined(similar, similar.size())));
+        }
+        if (lacking == 0) {
+            ok("SAMPFUNCS.asi exports all " + std::to_string(seen.size()) + " names " +
+               plugin.file + " imports");
+        }
+    }
+
+    void checkIcons() {
+        std::vector<std::string> files;
+        for (const IconRow& row : iconTable) files.push_back(row.path);
+        files.push_back(starIconPath);
+        std::vector<std::string> names, missing, damaged;
+        for (const std::string& path : files) {
+            const std::string name = path.substr(path.rfind('\\') + 1);
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        }
+        const fs::path icons = folder_ / "SAMPFUNCS" / "weapons_icons";
+        if (!isReadableFolder(icons)) {
+            problem("no SAMPFUNCS/weapons_icons folder: the " + std::to_string(names.size()) +
+                    " icon files are missing");
+            return;
+        }
+        for (const std::string& name : names) {
+            const FileBytes file = readFile(icons / name, standin::maxPngBytes);
+            if (file.status == Read::missing) {
+                missing.push_back(name);
+            } else if (file.status != Read::ok || !standin::isWholePng(file.bytes)) {
+                damaged.push_back(name);
+            }
+        }
+        const std::string of = " of the " + std::to_string(names.size()) + " icon files: ";
+        if (!missing.empty()) {
+            problem("SAMPFUNCS/weapons_icons lacks " + std::to_string(missing.size()) + of +
+                    joined(missing, namedIcons));
+        }
+        if (!damaged.empty()) {
+            problem("SAMPFUNCS/weapons_icons holds " + std::to_string(damaged.size()) +
+                    " damaged (not a whole PNG)" + of + joined(damaged, namedIcons));
+        }
+        if (missing.empty() && damaged.empty()) {
+            ok("SAMPFUNCS/weapons_icons holds the " + std::to_string(names.size()) +
+               " icon files, each a whole PNG");
+        }
+    }
+
+    void checkConfig() {
+        if (isFile(folder_ / "zorvex.ini")) {
+            problem(
+                "zorvex.ini in the game folder is never read: it belongs in SAMPFUNCS, as "
+                "SAMPFUNCS/zorvex.ini");
+        }
+        // As the plug-in reads it: one byte more than the largest file it takes.
+        const FileBytes file =
+            readFile(folder_ / "SAMPFUNCS" / "zorvex.ini", maxConfigBytes + 1, true);
+        if (file.status == Read::missing) {
+            ok("no zorvex.ini: the default layout");
+            return;
+        }
+        if (file.status != Read::ok) {
+            problem("SAMPFUNCS/zorvex.ini cannot be read");
+            return;
+        }
+        ConfigProblem notice;
+        const Config config = parseConfig(file.bytes.data(), file.bytes.size(), notice);
+        if (notice.text[0] != '\0') {
+            problem(notice.text);
+            return;
+        }
+        const std::string changes = settingsText(config);
+        ok("SAMPFUNCS/zorvex.ini sets " +
+           (changes.empty() ? std::string("nothing: the default layout") : changes));
+    }
+
+    // The settings that differ from the defaults, as "key = value, ...".
+    static std::string settingsText(const Config& config) {
+        const Config defaults;
+        std::string out;
+        if (config.layout != defaults.layout) {
+            out += config.layout == Layout::fit ? "layout = fit" : "layout = canvas";
+        }
+        if (config.scale != defaults.scale) {
+            char number[32];
+            const auto written = std::to_chars(number, number + sizeof number, config.scale);
+            out += (out.empty() ? "" : ", ") + std::string("scale = ") +
+                   std::string(number, written.ptr);
+        }
+        return out;
+    }
+
+    fs::path folder_;
+    Undecorate undecorate_;
+    Report report_;
+};
+
+}  // namespace
+
+bool Report::hasProblem() const {
+    for (const std::string& line : lines) {
+        if (line.rfind("problem: ", 0) == 0) return true;
+    }
+    return false;
+}
+
+bool isReadableFolder(const fs::path& path) {
+    std::error_code error;
+    if (!fs::is_directory(path, error)) return false;
+    fs::directory_iterator entries(path, error);
+    return !error;
+}
+
+Report checkGameFolder(const fs::path& folder, Undecorate undecorate) {
+    return Checker(folder, undecorate).run();
+}
+
+}  // namespace zcheck

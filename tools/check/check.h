@@ -1,0 +1,25 @@
+// What zorvex-check finds in a game folder: the host, the plug-ins, the names they bind to, the
+// icons and zorvex.ini, one line per finding. It reads files only.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zcheck {
+
+struct Report {
+    std::vector<std::string> lines;  // each starts with "ok: " or "problem: "
+    bool hasProblem() const;
+};
+
+// The readable declaration of a decorated name, or empty where the system offers none.
+using Undecorate = std::string (*)(const std::string& decorated);
+
+// The findings for the game folder, which the caller has found to be a readable folder.
+Report checkGameFolder(const std::filesystem::path& folder, Undecorate undecorate);
+
+// True when path names a folder whose entries can be listed.
+bool isReadableFolder(const std::filesystem::path& path);
+
+}  // namespace zcheck

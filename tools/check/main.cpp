@@ -1,0 +1,58 @@
+// zorvex-check [GAME_FOLDER]: is this game folder a working Zorvex install? Prints one line per
+// finding and exits 0 when all is well, 1 on a problem, 2 when the folder cannot be read.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "tools/check/check.h"
+#include "tools/check/platform.h"
+
+namespace {
+
+constexpr char usage[] =
+    "usage: zorvex-check [GAME_FOLDER]\n"
+    "Checks the Zorvex install in GAME_FOLDER (by default the folder that holds this program):\n"
+    "SAMPFUNCS.asi, the plug-in in SAMPFUNCS and the names it imports from SAMPFUNCS.asi, the\n"
+    "icons and zorvex.ini. Reads files only. Exit status: 0 no problem, 1 a problem, 2 the\n"
+    "folder cannot be read.\n";
+
+std::string shownPath(const std::filesystem::path& path) {
+    const auto text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+int run(int argc, char** argv) {
+    const std::vector<std::filesystem::path> args = zcheck::arguments(argc, argv);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (args.size() > 1 || (args.size() == 1 && shownPath(args[0]).rfind('-', 0) == 0)) {
+        const std::string bad = args.size() > 1 ? shownPath(args[1]) : shownPath(args[0]);
+        std::fprintf(stderr, "zorvex-check: unexpected argument '%s'\n%s", bad.c_str(), usage);
+        return 2;
+    }
+    const std::filesystem::path folder = args.empty() ? zcheck::programFolder() : args[0];
+    if (!zcheck::isReadableFolder(folder)) {
+        std::fprintf(stderr, "zorvex-check: GAME_FOLDER '%s' is not a readable folder\n",
+                     shownPath(folder).c_str());
+        return 2;
+    }
+    const zcheck::Report report = zcheck::checkGameFolder(folder, zcheck::readableDeclaration);
+    for (const std::string& line : report.lines) std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    return report.hasProblem() ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int status = 2;
+    try {
+        status = run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zorvex-check: %s\n", error.what());
+    }
+    zcheck::waitWhenAlone();
+    return status;
+}
