@@ -64,7 +64,7 @@ fuzz: deps
 format: deps
 	scripts/format.sh
 
-dist: native windows
+dist: native windows web
 	cmake --build --preset windows --target dist
 
 clean:
