@@ -50,8 +50,9 @@ test: native windows web
 	$(MAKE) sanitize
 	$(MAKE) tsan
 
-# The native benchmark, then the Windows plug-ins' frames under Wine.
-bench: native windows
+# The native benchmark, the Windows plug-ins' frames under Wine, then Zorvex Studio's redraws in
+# headless Chromium.
+bench: native windows web
 	scripts/bench.sh
 
 fuzz: deps
@@ -63,7 +64,7 @@ fuzz: deps
 format: deps
 	scripts/format.sh
 
-dist: native windows
+dist: native windows web
 	cmake --build --preset windows --target dist
 
 clean:

@@ -80,11 +80,17 @@ target_compile_options(gtest PUBLIC
 add_executable(raster-tests ${PROJECT_SOURCE_DIR}/tests/raster_test.cpp)
 target_link_libraries(raster-tests PRIVATE zorvex-raster gtest_main)
 
+# Zorvex Studio's page, which the web build writes (make web).
+set(ZORVEX_STUDIO_PAGE ${PROJECT_SOURCE_DIR}/build/web/zorvex-studio.html CACHE FILEPATH
+    "Zorvex Studio's page (make web), which the release carries")
+
 # The release: dist/zorvex-VERSION.zip for players, with the two plug-ins without their debug
-# information, the placeholder icons the native build draws and the install text; and
-# dist/zorvex-modkit-VERSION.zip for modders, the preview in one folder (cmake/dist/).
+# information, the placeholder icons the native build draws and the install text;
+# dist/zorvex-modkit-VERSION.zip for modders, the preview in one folder (cmake/dist/), Zorvex
+# Studio's page in it too; and the page on its own, dist/zorvex-studio-VERSION.html.
 set(ZORVEX_DIST_ZIP ${PROJECT_SOURCE_DIR}/dist/zorvex-${PROJECT_VERSION}.zip)
 set(ZORVEX_MODKIT_ZIP ${PROJECT_SOURCE_DIR}/dist/zorvex-modkit-${PROJECT_VERSION}.zip)
+set(ZORVEX_DIST_STUDIO ${PROJECT_SOURCE_DIR}/dist/zorvex-studio-${PROJECT_VERSION}.html)
 add_custom_target(dist
     COMMAND ${CMAKE_COMMAND}
         -DZIP=${ZORVEX_DIST_ZIP}
@@ -99,9 +105,11 @@ add_custom_target(dist
         -DWINDOWS_BIN=$<TARGET_FILE_DIR:zorvex-preview>
         -DICON_DIR=${ZORVEX_NATIVE_GAME_DIR}/SAMPFUNCS/weapons_icons
         -DREADME_TEXT=${PROJECT_SOURCE_DIR}/cmake/dist/MODKIT-README.txt
+        -DSTUDIO_PAGE=${ZORVEX_STUDIO_PAGE}
         -DVERSION=${PROJECT_VERSION}
         -DSTRIP=${CMAKE_STRIP}
         -P ${PROJECT_SOURCE_DIR}/cmake/dist/make-modkit.cmake
+    COMMAND ${CMAKE_COMMAND} -E copy ${ZORVEX_STUDIO_PAGE} ${ZORVEX_DIST_STUDIO}
     DEPENDS zorvex zorvex-lite zorvex-preview standin-host sampfuncs-asi
-    COMMENT "Packing ${ZORVEX_DIST_ZIP} and ${ZORVEX_MODKIT_ZIP}"
+    COMMENT "Packing ${ZORVEX_DIST_ZIP} and ${ZORVEX_MODKIT_ZIP}, and ${ZORVEX_DIST_STUDIO}"
     VERBATIM)

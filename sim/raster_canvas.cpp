@@ -68,8 +68,7 @@ const std::vector<uint32_t>& premultipliedPixels(const Canvas& image) {
     if (image.pixels.empty() && image.decoded) {
         image.pixels.resize(size_t(image.width) * image.height);
         zorvex_image_pixels(image.handle, image.pixels.data());
-        std::transform(image.pixels.begin(), image.pixels.end(), image.pixels.begin(),
-                       premultiply);
+        std::transform(image.pixels.begin(), image.pixels.end(), image.pixels.begin(), premultiply);
     }
     return image.pixels;
 }
@@ -125,9 +124,8 @@ std::unique_ptr<Image> loadPng(const std::string& path) {
     const std::optional<std::string> bytes = readWholePng(path);
     if (!bytes) return nullptr;
     auto canvas = std::make_unique<Canvas>();
-    canvas->handle =
-        zorvex_png_decode(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size(),
-                          &canvas->width, &canvas->height);
+    canvas->handle = zorvex_png_decode(reinterpret_cast<const unsigned char*>(bytes->data()),
+                                       bytes->size(), &canvas->width, &canvas->height);
     if (canvas->handle == 0 || canvas->width < 1 || canvas->height < 1 ||
         canvas->width > maxTextureSide || canvas->height > maxTextureSide)
         return nullptr;

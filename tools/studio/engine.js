@@ -44,10 +44,16 @@ const ZorvexEngine = (() => {
         return bytes;
     }
 
-    // FNV-1a over the bytes, with their length: the decoded pixels' key.
+    // FNV-1a over the bytes taken four at a time, with their length: the decoded file's key.
+    // Each load of a run hashes its file's bytes, so this is a word at a time.
     function contentKey(bytes) {
+        const aligned = bytes.byteOffset % 4 === 0 ? bytes : bytes.slice();
+        const words = new Uint32Array(aligned.buffer, aligned.byteOffset, aligned.length >> 2);
         let hash = 0x811c9dc5;
-        for (let i = 0; i < bytes.length; ++i) hash = Math.imul(hash ^ bytes[i], 0x01000193);
+        for (let i = 0; i < words.length; ++i) hash = Math.imul(hash ^ words[i], 0x01000193);
+        for (let i = words.length * 4; i < aligned.length; ++i) {
+            hash = Math.imul(hash ^ aligned[i], 0x01000193);
+        }
         return bytes.length + ':' + (hash >>> 0).toString(16);
     }
 
@@ -199,8 +205,11 @@ const ZorvexEngine = (() => {
             // The instance is ready when the factory returns: the program was compiled already.
             factory(module).catch(() => {});
             const fs = module.FS;
+            const folders = new Set();
             for (const [path, bytes] of Object.entries(files)) {
-                fs.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+                const folder = path.slice(0, path.lastIndexOf('/'));
+                if (!folders.has(folder)) fs.mkdirTree(folder);
+                folders.add(folder);
                 fs.writeFile(path, bytes);
             }
             let status;
