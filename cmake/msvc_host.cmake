@@ -40,7 +40,8 @@ add_custom_command(
 add_custom_target(host-names DEPENDS ${ZORVEX_HOST_IMPORT_LIBRARY})
 
 set(msvc_flags --target=i686-pc-windows-msvc -std=c++17 -O2 -ffreestanding -nostdlibinc
-    -fno-exceptions -fno-rtti -Wall -Wextra -Werror -DZORVEX_MSVC_HOST -I${PROJECT_SOURCE_DIR})
+    -fno-exceptions -fno-rtti -Wall -Wextra -Werror -DZORVEX_MSVC_HOST -I${PROJECT_SOURCE_DIR}
+    -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.)
 set(msvc_objects)
 foreach(source sim/host_members.cpp sim/msvc/msvc_runtime.cpp)
     get_filename_component(stem ${source} NAME_WE)
@@ -62,7 +63,7 @@ set(ZORVEX_HOST_DLL ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/SAMPFUNCS.asi)
 set(host_resource ${CMAKE_CURRENT_BINARY_DIR}/msvc-host/SAMPFUNCS.res)
 zorvex_version_resource(${host_resource} res SAMPFUNCS.asi
     "Zorvex preview stand-in host, not SAMPFUNCS" "Zorvex preview stand-in")
-set(host_link ${lld-link} /nologo /dll /machine:x86 /safeseh:no /nodefaultlib
+set(host_link ${lld-link} /nologo /dll /machine:x86 /safeseh:no /nodefaultlib /Brepro
     /entry:_DllMainCRTStartup /def:${host_exports_def})
 set(host_inputs ${msvc_objects} $<TARGET_LINKER_FILE:standin-host> ${ZORVEX_MINGW_KERNEL32}
     ${ZORVEX_MINGW_MSVCRT})

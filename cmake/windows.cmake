@@ -13,6 +13,15 @@ endforeach()
 # exported.
 string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,--exclude-all-symbols")
 
+# The same bytes from every clone and build folder: no link time in the PE header, and no path
+# of the clone or the build folder in the code or its debug information (__FILE__ included).
+foreach(kind EXE SHARED MODULE)
+    string(APPEND CMAKE_${kind}_LINKER_FLAGS " -Wl,--no-insert-timestamp")
+endforeach()
+# GCC takes the last matching map first, so the build folder (inside the clone) is named as such.
+string(APPEND CMAKE_CXX_FLAGS
+    " -ffile-prefix-map=${PROJECT_SOURCE_DIR}=." " -ffile-prefix-map=${PROJECT_BINARY_DIR}=build")
+
 include(cmake/version_resource.cmake)
 include(sim/raster.cmake)
 add_subdirectory(sim)
@@ -84,19 +93,23 @@ target_link_libraries(raster-tests PRIVATE zorvex-raster gtest_main)
 set(ZORVEX_STUDIO_PAGE ${PROJECT_SOURCE_DIR}/build/web/zorvex-studio.html CACHE FILEPATH
     "Zorvex Studio's page (make web), which the release carries")
 
-# The release: dist/zorvex-VERSION.zip for players, with the two plug-ins without their debug
-# information, the placeholder icons the native build draws and the install text;
+# The release: dist/zorvex-VERSION.zip for players, with the two plug-ins and the install check
+# without their debug information, the placeholder icons the native build draws and the texts;
 # dist/zorvex-modkit-VERSION.zip for modders, the preview in one folder (cmake/dist/), Zorvex
-# Studio's page in it too; and the page on its own, dist/zorvex-studio-VERSION.html.
+# Studio's page in it too; the page on its own, dist/zorvex-studio-VERSION.html; and
+# dist/SHA256SUMS, their checksums. They are the same bytes from every clone.
 set(ZORVEX_DIST_ZIP ${PROJECT_SOURCE_DIR}/dist/zorvex-${PROJECT_VERSION}.zip)
 set(ZORVEX_MODKIT_ZIP ${PROJECT_SOURCE_DIR}/dist/zorvex-modkit-${PROJECT_VERSION}.zip)
 set(ZORVEX_DIST_STUDIO ${PROJECT_SOURCE_DIR}/dist/zorvex-studio-${PROJECT_VERSION}.html)
+# Every file of the release that dist/SHA256SUMS lists; a new download joins this list.
+set(ZORVEX_DIST_FILES ${ZORVEX_DIST_ZIP} ${ZORVEX_MODKIT_ZIP} ${ZORVEX_DIST_STUDIO})
+set(ZORVEX_DIST_SUMS ${PROJECT_SOURCE_DIR}/dist/SHA256SUMS)
 add_custom_target(dist
     COMMAND ${CMAKE_COMMAND}
         -DZIP=${ZORVEX_DIST_ZIP}
-        -DPLUGIN_DIR=$<TARGET_FILE_DIR:zorvex>
+        -DWINDOWS_BIN=$<TARGET_FILE_DIR:zorvex>
         -DICON_DIR=${ZORVEX_NATIVE_GAME_DIR}/SAMPFUNCS/weapons_icons
-        -DINSTALL_TEXT=${PROJECT_SOURCE_DIR}/cmake/dist/INSTALL.txt
+        -DINSTALL_TEXT=${PROJECT_SOURCE_DIR}/cmake/dist/zorvex-install.txt
         -DVERSION=${PROJECT_VERSION}
         -DSTRIP=${CMAKE_STRIP}
         -P ${PROJECT_SOURCE_DIR}/cmake/dist/make-zip.cmake
@@ -110,6 +123,10 @@ add_custom_target(dist
         -DSTRIP=${CMAKE_STRIP}
         -P ${PROJECT_SOURCE_DIR}/cmake/dist/make-modkit.cmake
     COMMAND ${CMAKE_COMMAND} -E copy ${ZORVEX_STUDIO_PAGE} ${ZORVEX_DIST_STUDIO}
-    DEPENDS zorvex zorvex-lite zorvex-preview standin-host sampfuncs-asi
-    COMMENT "Packing ${ZORVEX_DIST_ZIP} and ${ZORVEX_MODKIT_ZIP}, and ${ZORVEX_DIST_STUDIO}"
+    COMMAND ${CMAKE_COMMAND}
+        -DSUMS=${ZORVEX_DIST_SUMS}
+        "-DFILES=${ZORVEX_DIST_FILES}"
+        -P ${PROJECT_SOURCE_DIR}/cmake/dist/write-sums.cmake
+    DEPENDS zorvex zorvex-lite zorvex-check zorvex-preview standin-host sampfuncs-asi
+    COMMENT "Packing the zips, copying Zorvex Studio's page, and their SHA256SUMS into dist/"
     VERBATIM)

@@ -17,26 +17,28 @@ function(zorvex_new_stage zip icon_dir icons_at)
 endfunction()
 
 # zorvex_pack_stage(STAGE ZIP): packs every file under STAGE into ZIP, files only (no folder
-# entries), in a fixed order, and removes the stage.
+# entries), the same bytes from every clone (pack_zip.py: a fixed order, permissions and time),
+# and removes the stage.
 function(zorvex_pack_stage stage zip)
-    file(GLOB_RECURSE members RELATIVE ${stage} ${stage}/*)
-    list(SORT members)
-    file(REMOVE ${zip})
+    find_program(ZORVEX_PYTHON python3 REQUIRED)
+    get_filename_component(source ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../.. ABSOLUTE)
     execute_process(
-        COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip -- ${members}
-        WORKING_DIRECTORY ${stage}
+        COMMAND ${ZORVEX_PYTHON} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/pack_zip.py ${stage} ${zip}
+            --source ${source}
         COMMAND_ERROR_IS_FATAL ANY)
     file(REMOVE_RECURSE ${stage})
     message(STATUS "Wrote ${zip}")
 endfunction()
 
 # zorvex_copy_binary(FILE DESTINATION_FOLDER): the file without its debug information when
-# STRIP names the MinGW strip, else as it is.
+# STRIP names the MinGW strip, else as it is. Where the linker wrote no time into the PE header,
+# strip writes the current one (or SOURCE_DATE_EPOCH's): it is given 0, the linker's.
 function(zorvex_copy_binary file destination)
     get_filename_component(name ${file} NAME)
     if(STRIP)
         execute_process(
-            COMMAND ${STRIP} --strip-debug -o ${destination}/${name} ${file}
+            COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
+                ${STRIP} --strip-debug -o ${destination}/${name} ${file}
             COMMAND_ERROR_IS_FATAL ANY)
     else()
         file(COPY ${file} DESTINATION ${destination})

@@ -13,6 +13,9 @@ once the readable declarations Windows adds in parentheses are taken out.
       SAMPFUNCS.asi. The native zorvex-check is given the folder; zorvex-check.exe runs from
       inside it without an argument (it checks the folder that holds it), from another current
       folder, with standard input from /dev/null.
+  check_install.py --zip ZIP ... CASE
+      The same, the install being the release zip unpacked into an empty folder, with the
+      unmarked host added as SAMPFUNCS.asi.
 """
 
 import argparse
@@ -23,6 +26,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wine_e2e import READY_MARK, RUN_TIMEOUT, SERVER_RACE, RUN_ATTEMPTS, fail, wine_env  # noqa: E402
@@ -61,7 +65,13 @@ def both_plugins(game, args):
 
 
 def lite_only(game, args):
-    both_plugins(game, args)
+    """The lite build in the plug-in's place; from the zip, as its install text says: moved in
+    from zorvex-lite/, and zorvex.sf deleted."""
+    if args.zip:
+        shutil.move(os.path.join(game, "zorvex-lite", "zorvex-lite.sf"),
+                    os.path.join(game, "SAMPFUNCS"))
+    else:
+        both_plugins(game, args)
     os.remove(os.path.join(game, "SAMPFUNCS", "zorvex.sf"))
 
 
@@ -168,17 +178,22 @@ CASES = {
 
 
 def install(root, args):
-    """The game folder as the player's install has it."""
-    game = os.path.join(root, "game")
-    os.makedirs(os.path.join(game, "SAMPFUNCS"))
-    shutil.copytree(os.path.join(args.game_dir, ICONS), os.path.join(game, ICONS))
-    for name, target in (("zorvex.sf", "SAMPFUNCS"), ("zorvex-check.exe", ".")):
-        source = os.path.join(args.windows_bin, name)
-        if not os.path.isfile(source):
-            fail(f"no {source}: run `make windows` first")
-        shutil.copy(source, os.path.join(game, target))
+    """The game folder as the player's install has it: the zip unpacked, or the Windows build's
+    files laid out as the zip has them."""
     if not os.path.isfile(args.unmarked_host):
         fail(f"no {args.unmarked_host}: run `make windows` first")
+    game = os.path.join(root, "game")
+    if args.zip:
+        with zipfile.ZipFile(args.zip) as archive:
+            archive.extractall(game)
+    else:
+        os.makedirs(os.path.join(game, "SAMPFUNCS"))
+        shutil.copytree(os.path.join(args.game_dir, ICONS), os.path.join(game, ICONS))
+        for name, target in (("zorvex.sf", "SAMPFUNCS"), ("zorvex-check.exe", ".")):
+            source = os.path.join(args.windows_bin, name)
+            if not os.path.isfile(source):
+                fail(f"no {source}: run `make windows` first")
+            shutil.copy(source, os.path.join(game, target))
     shutil.copy(args.unmarked_host, host_of(game))
     return game
 
@@ -275,6 +290,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--list", action="store_true")
+    parser.add_argument("--zip")
     for flag in ("--prefix", "--windows-bin", "--unmarked-host", "--native", "--game-dir"):
         parser.add_argument(flag)
     parser.add_argument("case", nargs="?", choices=sorted(CASES))
@@ -286,6 +302,8 @@ def main():
         if not getattr(args, name):
             parser.error(f"--{name.replace('_', '-')} is needed with a case")
         setattr(args, name, os.path.abspath(getattr(args, name)))
+    if args.zip:
+        args.zip = os.path.abspath(args.zip)
     if not args.case:
         parser.error("name a case (--list lists them)")
     return check_case(args)

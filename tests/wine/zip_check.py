@@ -1,6 +1,7 @@
 """What the release zip's and the modder kit's checks share: their command line (ZIP
 ICON_TABLE_HEADER), the icon file names read from the plug-in's icon table, the test of a 32-bit
-Windows image, the comparison of the members with the expected ones, and the report."""
+Windows image, the comparison of the members with the expected ones, the entries' order,
+permissions and time, which make the zip the same bytes from every clone, and the report."""
 
 import re
 import struct
@@ -9,6 +10,7 @@ import zipfile
 
 PE_I386 = 0x14C
 IMAGE_FILE_DLL = 0x2000
+MEMBER_MODE = 0o100644
 
 
 def pe_problem(data, dll):
@@ -37,6 +39,23 @@ def members_problems(members, expected):
             + (", some twice" if len(set(members)) != len(members) else "")]
 
 
+def entries_problems(archive):
+    """Where the entries are not in sorted order, not all rw-r--r--, or not all of one time."""
+    entries = archive.infolist()
+    problems = []
+    names = [entry.filename for entry in entries]
+    if names != sorted(names):
+        problems.append("the entries are not in sorted order")
+    modes = {oct(entry.external_attr >> 16) for entry in entries if entry.external_attr >> 16 !=
+             MEMBER_MODE or entry.create_system != 3}
+    if modes:
+        problems.append(f"entries with permissions {sorted(modes)}, not {oct(MEMBER_MODE)}")
+    times = {entry.date_time for entry in entries}
+    if len(times) > 1:
+        problems.append(f"the entries have {len(times)} times, not one: {sorted(times)[:3]}")
+    return problems
+
+
 def run(usage, check):
     """Reads the command line, calls check(archive, icons) with the open zip and the sorted icon
     file names, which returns (problems, summary), and prints each problem, or the summary when
@@ -50,6 +69,7 @@ def run(usage, check):
                                       header.read())))
     with zipfile.ZipFile(zip_path) as archive:
         problems, summary = check(archive, icons)
+        problems += entries_problems(archive)
     for problem in problems:
         print(f"FAIL: {zip_path}: {problem}")
     if not problems:

@@ -34,8 +34,8 @@ def fail(message):
     sys.exit(1)
 
 
-def run(command, what):
-    done = subprocess.run(command, capture_output=True, text=True)
+def run(command, what, cwd=None):
+    done = subprocess.run(command, capture_output=True, text=True, cwd=cwd)
     if done.returncode != 0:
         fail(f"{what} failed ({done.returncode}): {' '.join(command)}\n{done.stdout}{done.stderr}")
     return done
@@ -177,8 +177,10 @@ def derive(args):
     library = os.path.join(out, "libsampfuncs.a")
     if os.path.exists(library):
         os.remove(library)
-    made = run([args.dlltool, "-d", os.path.join(out, "sampfuncs-imports.def"), "-l", library],
-               "dlltool")
+    # dlltool names the library's symbols after the path it is given: run in the output folder,
+    # so that no path of the build reaches the plug-ins.
+    made = run([args.dlltool, "-d", "sampfuncs-imports.def", "-l", "libsampfuncs.a"], "dlltool",
+               cwd=out)
     if made.stdout.strip() or made.stderr.strip():
         fail(f"dlltool: {made.stdout}{made.stderr}")
     listing = run([args.nm, "--defined-only", "--format=just-symbols", library], "nm").stdout

@@ -41,12 +41,13 @@ std::string pluginPath(bool lite) {
 }
 
 // The icons beside the program, as the modder kit has them, or else the native build's
-// placeholder set.
+// placeholder set, found from the program's folder so that no path of the build is written into
+// the program.
 std::string defaultGameFolder() {
     const std::string folder = executableFolder();
     const DWORD icons = GetFileAttributesA((folder + "SAMPFUNCS\\weapons_icons").c_str());
     if (icons != INVALID_FILE_ATTRIBUTES && (icons & FILE_ATTRIBUTE_DIRECTORY) != 0) return folder;
-    return ZORVEX_DEFAULT_GAME_DIR;
+    return folder + ZORVEX_DEFAULT_GAME_DIR_FROM_PROGRAM;
 }
 
 }  // namespace preview
