@@ -1,7 +1,7 @@
 // The floating-point std::to_chars and std::from_chars that Emscripten's C++ library (3.1.6)
 // declares but does not have, for the web build only: it is included ahead of every source
 // there (cmake/web.cmake). They follow the standard's rules for the forms the code uses: the
-// shortest text that reads back to the same float, and reading a float or double in the
+// shortest text that reads back to the same float or double, and reading a float or double in the
 // general or fixed format. Built on the C library's printf and strtod in the "C" locale, which is
 // the only one the web build has.
 #pragma once
@@ -93,9 +93,18 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
     return zorvex_web::readFloat(first, last, value, fmt);
 }
 
+namespace zorvex_web {
+
 // The shortest round-trip form: the fewest significant digits that read back to the value, as
 // fixed or scientific notation, whichever is shorter (fixed on a tie).
-inline to_chars_result to_chars(char* first, char* last, float value) {
+template <typename T>
+to_chars_result writeShortest(char* first, char* last, T value) {
+    // 9 significant digits tell every float apart, 17 every double.
+    constexpr int mostDigits = sizeof(T) == sizeof(float) ? 9 : 17;
+    const auto readBack = [](const char* text) {
+        return sizeof(T) == sizeof(float) ? static_cast<T>(std::strtof(text, nullptr))
+                                          : static_cast<T>(std::strtod(text, nullptr));
+    };
     char text[64];
     if (std::isnan(value)) {
         std::snprintf(text, sizeof text, "%snan", std::signbit(value) ? "-" : "");
@@ -106,9 +115,9 @@ inline to_chars_result to_chars(char* first, char* last, float value) {
     } else {
         // The nearest decimal of each length first; at a power of two the nearest may miss where
         // a neighbour in its last digit reads back, so those are tried too.
-        char digits[16] = {};
+        char digits[24] = {};
         int exponent = 0;
-        for (int precision = 1; precision <= 9 && digits[0] == '\0'; ++precision) {
+        for (int precision = 1; precision <= mostDigits && digits[0] == '\0'; ++precision) {
             char scientific[32];
             std::snprintf(scientific, sizeof scientific, "%.*e", precision - 1,
                           static_cast<double>(std::fabs(value)));
@@ -120,7 +129,7 @@ inline to_chars_result to_chars(char* first, char* last, float value) {
             for (long long candidate : {mantissa, mantissa - 1, mantissa + 1}) {
                 char formed[32];
                 std::snprintf(formed, sizeof formed, "%llde%d", candidate, power - (precision - 1));
-                if (candidate > 0 && std::strtof(formed, nullptr) == std::fabs(value)) {
+                if (candidate > 0 && readBack(formed) == std::fabs(value)) {
                     std::snprintf(digits, sizeof digits, "%lld", candidate);
                     exponent = power + static_cast<int>(std::strlen(digits)) - precision;
                     break;
@@ -151,6 +160,16 @@ inline to_chars_result to_chars(char* first, char* last, float value) {
     if (static_cast<size_t>(last - first) < length) return {last, errc::value_too_large};
     std::memcpy(first, text, length);
     return {first + length, errc()};
+}
+
+}  // namespace zorvex_web
+
+inline to_chars_result to_chars(char* first, char* last, float value) {
+    return zorvex_web::writeShortest(first, last, value);
+}
+
+inline to_chars_result to_chars(char* first, char* last, double value) {
+    return zorvex_web::writeShortest(first, last, value);
 }
 
 }  // namespace std
