@@ -137,7 +137,8 @@ def property_of(element_id, prop):
 
 
 def source_tables():
-    """The sheet's sizes and the icon files by weapon id, as the C++ has them."""
+    """The sheet's sizes, the icon files by weapon id and zorvex.ini's keys by section, as the
+    C++ has them."""
     with open(os.path.join(ROOT, "tools/preview/sheet_sizes.cpp"), encoding="utf-8") as source:
         text = source.read()
     block = text[text.index("defaultSheetSizes"):]
@@ -146,7 +147,10 @@ def source_tables():
     with open(os.path.join(ROOT, "hud/icon_table.h"), encoding="utf-8") as source:
         icons = [[int(weapon), name] for weapon, name in re.findall(
             r'\{(\d+), "SAMPFUNCS\\\\weapons_icons\\\\(\w+)\.png"\}', source.read())]
-    return sizes, icons
+    with open(os.path.join(ROOT, "shell/config.cpp"), encoding="utf-8") as source:
+        keys = [[section, key] for section, key in re.findall(
+            r'\{Section::(\w+), "(\w+)"', source.read())]
+    return sizes, icons, keys
 
 
 class Native:
@@ -193,11 +197,13 @@ class Page:
 def check_ini_text(page, native, failures):
     page.open(page.url + "#ini=" + urllib.parse.quote(PLAYER_FILE, safe=""))
 
-    sizes, icons = source_tables()
+    sizes, icons, keys = source_tables()
     failures.expect("the page's sizes are the sheet's", page.evaluate("ZorvexStudioUi.sheetSizes"),
                     sizes)
     failures.expect("the page's weapons are the icon table's",
                     page.evaluate("ZorvexStudioUi.weaponIcons"), icons)
+    failures.expect("the page's theme controls are the reader's keys", page.evaluate(
+        "ZorvexStudioUi.iniKeys.map((row) => [row.section, row.key])"), keys)
 
     for what, text, section, key, value, want in REWRITES:
         got = page.evaluate(f"ZorvexStudioUi.withIniValue({json.dumps(text)}, "
