@@ -5,6 +5,7 @@ set(ZORVEX_PLUGIN_SOURCES
     ${PROJECT_SOURCE_DIR}/shell/config.cpp
     ${PROJECT_SOURCE_DIR}/shell/config_file.cpp
     ${PROJECT_SOURCE_DIR}/hud/canvas.cpp
+    ${PROJECT_SOURCE_DIR}/hud/theme.cpp
     ${PROJECT_SOURCE_DIR}/hud/layout.cpp
     ${PROJECT_SOURCE_DIR}/hud/fonts.cpp
     ${PROJECT_SOURCE_DIR}/hud/icons.cpp

@@ -1,5 +1,6 @@
-// The reader's invariants: settings in their ranges, the same answer twice, and a notice that is
-// short, printable and about zorvex.ini, whatever the file holds.
+// The reader's invariants: settings in their ranges, the same answer twice, a printable
+// description of them, and a notice that is short, printable and about zorvex.ini, whatever the
+// file holds.
 #include "fuzz/config_check.h"
 
 #include <cstring>
@@ -20,6 +21,39 @@ std::vector<std::string> findings(const uint8_t* data, std::size_t size) {
     if (!(config.scale >= 0.5 && config.scale <= 3.0)) {
         found.push_back("the scale " + std::to_string(config.scale) + " is outside 0.5 to 3");
     }
+    if (!(config.offsetX >= -1920 && config.offsetX <= 1920 && config.offsetY >= -1080 &&
+          config.offsetY <= 1080)) {
+        found.push_back("an offset is outside its range");
+    }
+    if (!(config.opacity >= 0 && config.opacity <= 1000)) {
+        found.push_back("the opacity " + std::to_string(config.opacity) + " is outside 0 to 1000");
+    }
+    if (config.layout == Layout::canvas &&
+        (config.corner != Corner::topRight || config.offsetX != 0 || config.offsetY != 0)) {
+        found.push_back("the canvas layout kept a corner or an offset");
+    }
+    const void* commandEnd = std::memchr(config.toggleCommand, '\0', sizeof config.toggleCommand);
+    if (commandEnd == nullptr) {
+        found.push_back("the command's name is not terminated within its buffer");
+    } else {
+        const std::string command = config.toggleCommand;
+        for (char c : command) {
+            if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) {
+                found.push_back("the command's name holds other than a-z 0-9 _: " + command);
+                break;
+            }
+        }
+        if (command == "hudreload") found.push_back("the command's name is hudreload");
+    }
+    char changes[1024];
+    describeChanges(config, changes, sizeof changes);
+    const std::string changed = changes;
+    for (unsigned char c : changed) {
+        if (c < 0x20 || c > 0x7E) {
+            found.push_back("the description holds the byte " + std::to_string(c));
+            break;
+        }
+    }
     const void* end = std::memchr(problem.text, '\0', sizeof problem.text);
     if (end == nullptr) {
         found.push_back("the notice is not terminated within its buffer");
@@ -37,8 +71,7 @@ std::vector<std::string> findings(const uint8_t* data, std::size_t size) {
     }
     // Ignored files give the defaults. (File text in a line's notice may read "; ignored" too.)
     const bool ignored = notice.rfind("zorvex.ini is ", 0) == 0;
-    if ((size > maxConfigBytes || ignored) &&
-        (config.layout != Layout::canvas || config.scale != 1.0)) {
+    if ((size > maxConfigBytes || ignored) && !changed.empty()) {
         found.push_back("an ignored file changed a setting");
     }
     if (size > maxConfigBytes && notice != "zorvex.ini is over 64 KiB; ignored") {
@@ -47,8 +80,9 @@ std::vector<std::string> findings(const uint8_t* data, std::size_t size) {
 
     ConfigProblem again;
     const Config second = parseConfig(text, size, again);
-    if (second.layout != config.layout || second.scale != config.scale ||
-        std::strcmp(again.text, problem.text) != 0) {
+    char secondChanges[sizeof changes];
+    describeChanges(second, secondChanges, sizeof secondChanges);
+    if (changed != secondChanges || std::strcmp(again.text, problem.text) != 0) {
         found.push_back("the same bytes read differently the second time");
     }
     return found;

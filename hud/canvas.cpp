@@ -5,7 +5,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "shell/plugin.h"
+#include "shell/host_api.h"
 
 namespace {
 
@@ -61,7 +61,17 @@ std::string decimalText(int32_t value) {
 }
 
 #if defined(ZORVEX_CLOCK)
-std::string clockText() {
+namespace {
+
+char* twoDigits(char* out, int value) {
+    out[0] = static_cast<char>('0' + value / 10 % 10);
+    out[1] = static_cast<char>('0' + value % 10);
+    return out + 2;
+}
+
+}  // namespace
+
+std::string clockText(bool twelveHour, bool seconds) {
     // The system clock through std::chrono rather than std::time: Wine's C runtime asks for the
     // time zone in every std::time call, some 6 microseconds, three times the rest of the frame.
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -71,10 +81,20 @@ std::string clockText() {
 #else
     if (localtime_r(&now, &local) == nullptr) return std::string();
 #endif
-    // "%H:%M:%S" is what "%X" gives in the "C" locale. Spelled out, the text cannot follow a
-    // locale the host process may have set for its own use.
-    char text[80];
-    const std::size_t length = std::strftime(text, sizeof text, "%H:%M:%S", &local);
-    return std::string(text, length);
+    // Written digit by digit rather than by strftime, whose "%p" and "%X" follow a locale the
+    // host process may have set for its own use; the 24-hour text is what "%H:%M:%S" gives.
+    const int hour = local.tm_hour;
+    char text[16];
+    char* end = twoDigits(text, twelveHour ? (hour + 11) % 12 + 1 : hour);
+    *end++ = ':';
+    end = twoDigits(end, local.tm_min);
+    if (seconds) {
+        *end++ = ':';
+        end = twoDigits(end, local.tm_sec);
+    }
+    if (twelveHour) {
+        for (const char c : {' ', hour < 12 ? 'A' : 'P', 'M'}) *end++ = c;
+    }
+    return std::string(text, end);
 }
 #endif

@@ -23,6 +23,7 @@ int32_t wrappingMul(int32_t a, int32_t b);
 std::string decimalText(int32_t value);
 
 #if defined(ZORVEX_CLOCK)
-// The local time of day as HH:MM:SS on a 24-hour clock; empty if the clock cannot be read.
-std::string clockText();
+// The local time of day as HH:MM:SS or HH:MM on a 24-hour clock, or as hh:MM:SS AM or hh:MM PM on
+// a 12-hour one (AM for the hours 0 to 11, whatever the locale); empty if the clock cannot be read.
+std::string clockText(bool twelveHour, bool seconds);
 #endif

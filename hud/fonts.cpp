@@ -1,10 +1,12 @@
 // A small fixed table of the fonts made so far. The fit layout asks for a new height only when the
-// screen's height changes, so a session usually holds one font. Should a session ever use more
-// heights than the table holds, text takes the font of the nearest height made rather than
-// making fonts without end.
+// screen's height or the theme changes, so a session usually holds one font. Should a session
+// ever use more heights than the table holds, text takes the font of the nearest height made
+// rather than making fonts without end.
 #include "hud/fonts.h"
 
-#include "shell/plugin.h"
+#include "shell/host_api.h"
+
+stFontInfo* hudFont = nullptr;
 
 namespace {
 

@@ -1,20 +1,22 @@
 // The render bracket, the two gates, the background box and the four bars.
 #include "hud/frame.h"
 
+#include <atomic>
 #include <string>
 
 #include "hud/canvas.h"
 #include "hud/layout.h"
 #include "hud/print.h"
 #include "hud/status_lines.h"
+#include "hud/theme.h"
 #include "shell/game_state.h"
-#include "shell/plugin.h"
+#include "shell/host_api.h"
 
 namespace {
 
-constexpr uint32_t backgroundColour = 0x96000000;
-constexpr uint32_t borderColour = 0xFF000000;
 constexpr int32_t borderWidth = 1;
+
+std::atomic<bool> hidden{false};
 
 struct Bar {
     int32_t number;  // the number printed beside the bar
@@ -33,23 +35,27 @@ bool panelShown() {
     return localPed() != nullptr;
 }
 
-void drawBackground() {
-    const int32_t x = layoutX(500);
-    const int32_t y = layoutY(5);
-    const int32_t width = layoutWidth(135);
-    const int32_t height = layoutHeight(90);
-    hostApi->getRender()->DrawBox(x, y, width, height, backgroundColour);
+void drawBackground(const Theme& theme) {
+    const int32_t x = layoutX(theme, 500);
+    const int32_t y = layoutY(theme, 5);
+    const int32_t width = layoutWidth(theme, 135);
+    const int32_t height = layoutHeight(theme, 90);
+    hostApi->getRender()->DrawBox(x, y, width, height, theme.colours.background);
 }
 
-void drawBar(Bar bar, float textRow, float barRow, uint32_t fill) {
-    const std::string text = decimalText(bar.number);
-    printAt(text.c_str(), textWhite, 617, textRow);
+void drawBar(const Theme& theme, Bar bar, float textRow, float barRow, uint32_t fill) {
+    if (theme.show.numbers) {
+        const std::string text = decimalText(bar.number);
+        printAt(theme, text.c_str(), theme.colours.text, 617, textRow);
+    }
+    if (!theme.show.bars) return;
     const int32_t canvasWidth = bar.length / 3;
-    const int32_t x = layoutX(550);
-    const int32_t y = layoutY(barRow);
-    const int32_t width = layoutWidth(static_cast<float>(canvasWidth));
-    const int32_t height = layoutBarHeight();
-    hostApi->getRender()->DrawBorderedBox(x, y, width, height, fill, borderWidth, borderColour);
+    const int32_t x = layoutX(theme, 550);
+    const int32_t y = layoutY(theme, barRow);
+    const int32_t width = layoutWidth(theme, static_cast<float>(canvasWidth));
+    const int32_t height = layoutBarHeight(theme);
+    hostApi->getRender()->DrawBorderedBox(x, y, width, height, fill, borderWidth,
+                                          theme.colours.border);
 }
 
 Bar orangeBar() {
@@ -66,25 +72,38 @@ Bar blueBar(float value) {
 
 Bar plainBar(float value) { return {truncateToInt(value), truncateToInt((value - 2.0f) * 2.0f)}; }
 
-void drawBars() {
-    drawBar(orangeBar(), 10, 12, 0xFFFF8000);
-    if (const CPed* ped = localPed()) drawBar(blueBar(blueValue(ped)), 20, 22, 0xFF3399FF);
-    if (const CPed* ped = localPed()) drawBar(plainBar(redValue(ped)), 30, 32, 0xFFFF0000);
+void drawBars(const Theme& theme) {
+    // Neither the bars nor their numbers: nothing to read.
+    if (!theme.show.bars && !theme.show.numbers) return;
+    const Colours& colours = theme.colours;
+    drawBar(theme, orangeBar(), 10, 12, colours.orange);
+    if (const CPed* ped = localPed()) {
+        drawBar(theme, blueBar(blueValue(ped)), 20, 22, colours.blue);
+    }
+    if (const CPed* ped = localPed()) drawBar(theme, plainBar(redValue(ped)), 30, 32, colours.red);
     if (const CPed* ped = localPed()) {
         const float white = whiteValue(ped);
-        if (white > 0) drawBar(plainBar(white), 40, 42, 0xFFFFFFFF);
+        if (white > 0) drawBar(theme, plainBar(white), 40, 42, colours.white);
     }
 }
 
 }  // namespace
 
+void hidePanel(bool hide) { hidden.store(hide, std::memory_order_relaxed); }
+
+bool panelHidden() { return hidden.load(std::memory_order_relaxed); }
+
 bool onPresent(const void*, const void*, void*, const void*) {
-    if (hostApi->getRender()->BeginRender() < 0) return true;
-    if (panelShown()) {
-        drawBackground();
-        drawBars();
-        drawStatusLines();
+    // Taken once: the whole frame draws with one theme, whatever a reload publishes meanwhile.
+    const Theme& theme = takeFrameTheme();
+    if (hostApi->getRender()->BeginRender() >= 0) {
+        if (!panelHidden() && panelShown()) {
+            if (theme.show.background) drawBackground(theme);
+            drawBars(theme);
+            drawStatusLines(theme);
+        }
+        hostApi->getRender()->EndRender();
     }
-    hostApi->getRender()->EndRender();
+    releaseFrameTheme();
     return true;
 }

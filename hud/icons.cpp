@@ -1,7 +1,8 @@
+// The weapon icon set's textures: loaded through the host, replaced whole by a reload.
 #include "hud/icons.h"
 
 #include "hud/icon_table.h"
-#include "shell/plugin.h"
+#include "shell/host_api.h"
 
 std::atomic<stTextureInfo*> starIcon{nullptr};
 

@@ -1,22 +1,20 @@
 // Where the panel's parts go on the screen: the canvas layout, or the fit layout the player can
-// choose in zorvex.ini. Each call reads the screen resolution anew, as the canvas does.
+// choose in zorvex.ini, anchored to the theme's corner. Each call reads the screen resolution
+// anew, as the canvas does.
 #pragma once
 
 #include <cstdint>
 
-// Switches to the fit layout: the canvas layout as it is at 1920 x 1080, anchored to the screen's
-// top-right corner and scaled alike on both axes. Called by start-up, before the font is made.
-void useFitLayout(double scale);
-bool usesFitLayout();
+#include "hud/theme.h"
 
 // A position on the canvas, in screen pixels.
-int32_t layoutX(float canvasX);
-int32_t layoutY(float canvasY);
+int32_t layoutX(const Theme& theme, float canvasX);
+int32_t layoutY(const Theme& theme, float canvasY);
 // A length on the canvas, in screen pixels.
-int32_t layoutWidth(float canvasWidth);
-int32_t layoutHeight(float canvasHeight);
+int32_t layoutWidth(const Theme& theme, float canvasWidth);
+int32_t layoutHeight(const Theme& theme, float canvasHeight);
 // The side of a square icon, a third of the canvas width given: square in pixels on every screen.
-int32_t layoutIconSide(float canvasWidth);
+int32_t layoutIconSide(const Theme& theme, float canvasWidth);
 // The bars' height and the text's font height, in pixels (16 and 14 in the canvas layout).
-int32_t layoutBarHeight();
-int32_t layoutFontHeight();
+int32_t layoutBarHeight(const Theme& theme);
+int32_t layoutFontHeight(const Theme& theme);

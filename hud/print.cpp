@@ -3,14 +3,13 @@
 
 #include "hud/fonts.h"
 #include "hud/layout.h"
-#include "shell/plugin.h"
 
-void printAt(const char* text, uint32_t colour, float canvasX, float canvasY) {
-    const int32_t x = layoutX(canvasX);
-    const int32_t y = layoutY(canvasY);
-    // The canvas layout prints with the one font start-up made; the fit layout's text height
-    // follows the screen's.
-    stFontInfo* font = usesFitLayout() ? fontOfHeight(layoutFontHeight()) : hudFont;
+void printAt(const Theme& theme, const char* text, uint32_t colour, float canvasX, float canvasY) {
+    const int32_t x = layoutX(theme, canvasX);
+    const int32_t y = layoutY(theme, canvasY);
+    // The font start-up made serves while the height is the same; a reload to another layout or
+    // scale makes the frame ask for the height it now needs, once.
+    stFontInfo* font = fontOfHeight(layoutFontHeight(theme));
     if (font == nullptr) return;
     font->Print(text, colour, static_cast<float>(x), static_cast<float>(y), false, false,
                 rect<float>{0.0f, 0.0f, 0.0f, 0.0f});

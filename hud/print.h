@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-constexpr uint32_t textWhite = 0xFFFFFFFF;
+#include "hud/theme.h"
 
-// Prints text at the canvas position as the layout places it; does nothing when there is no font.
-void printAt(const char* text, uint32_t colour, float canvasX, float canvasY);
+// Prints text at the canvas position as the theme's layout places it; does nothing when there is
+// no font.
+void printAt(const Theme& theme, const char* text, uint32_t colour, float canvasX, float canvasY);

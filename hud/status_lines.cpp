@@ -1,3 +1,4 @@
+// The panel's second half, drawn after the bars: weapon, ammunition, money, stars, identity, clock.
 #include "hud/status_lines.h"
 
 #include <cstdio>
@@ -8,12 +9,10 @@
 #include "hud/layout.h"
 #include "hud/print.h"
 #include "shell/game_state.h"
-#include "shell/plugin.h"
+#include "shell/host_api.h"
 
 namespace {
 
-constexpr uint32_t moneyGreen = 0xFF00CC00;
-constexpr uint32_t untinted = 0xFFFFFFFF;
 // The eighth star would start at canvas x 641, past the screen's edge.
 constexpr int32_t maxStars = 7;
 
@@ -40,13 +39,14 @@ bool readWeapon(int32_t (*reading)(const void* weapon), int32_t& value) {
     return true;
 }
 
-void drawTexture(stTextureInfo* texture, float canvasX, float canvasY, int32_t size) {
-    const int32_t x = layoutX(canvasX);
-    const int32_t y = layoutY(canvasY);
-    hostApi->getRender()->DrawTexture(texture, x, y, size, size, 0.0f, untinted);
+void drawTexture(const Theme& theme, stTextureInfo* texture, float canvasX, float canvasY,
+                 int32_t size, uint32_t tint) {
+    const int32_t x = layoutX(theme, canvasX);
+    const int32_t y = layoutY(theme, canvasY);
+    hostApi->getRender()->DrawTexture(texture, x, y, size, size, 0.0f, tint);
 }
 
-void drawAmmunition(int32_t weaponId) {
+void drawAmmunition(const Theme& theme, int32_t weaponId) {
     char text[24];
     if (showsTotalOnly(weaponId)) {
         int32_t total;
@@ -59,41 +59,49 @@ void drawAmmunition(int32_t weaponId) {
         std::snprintf(text, sizeof text, "%s-%s", decimalText(wrappingSub(total, clip)).c_str(),
                       decimalText(clip).c_str());
     }
-    printAt(text, textWhite, 505, 71);
+    printAt(theme, text, theme.colours.text, 505, 71);
 }
 
-void drawWeapon() {
+void drawWeapon(const Theme& theme) {
+    if (!theme.show.icon && !theme.show.ammo) return;
     const stPlayerPool* pool = hostApi->getSAMP()->getPlayers();
     if (pool == nullptr) return;
     const void* local = localPlayer(pool);
     if (local == nullptr) return;
     const int32_t weaponId = currentWeaponId(local);
-    const int32_t size = layoutIconSide(128);
-    if (stTextureInfo* icon = weaponIconFor(weaponId)) drawTexture(icon, 503, 19, size);
-    if (weaponId > 15) drawAmmunition(weaponId);
+    if (theme.show.icon) {
+        const int32_t size = layoutIconSide(theme, 128);
+        if (stTextureInfo* icon = weaponIconFor(weaponId)) {
+            drawTexture(theme, icon, 503, 19, size, theme.colours.icon);
+        }
+    }
+    if (theme.show.ammo && weaponId > 15) drawAmmunition(theme, weaponId);
 }
 
-void drawMoney() {
+void drawMoney(const Theme& theme) {
+    if (!theme.show.money) return;
     const CGame* game = currentGame();
     if (game == nullptr) return;
     const void* source = moneySource(game);
     if (source == nullptr) return;
     const std::string text = "$" + decimalText(money(source));
-    printAt(text.c_str(), moneyGreen, 550, 51);
+    printAt(theme, text.c_str(), theme.colours.money, 550, 51);
 }
 
-void drawStars() {
-    const int32_t size = layoutIconSide(32);
+void drawStars(const Theme& theme) {
+    if (!theme.show.stars) return;
+    const int32_t size = layoutIconSide(theme, 32);
     // Read once: a reload on another thread may replace it, or clear it, mid-row.
     stTextureInfo* const star = starIcon.load(std::memory_order_acquire);
     if (star == nullptr) return;
     // starCount is read again for every star.
     for (int32_t i = 0; i < maxStars && i < starCount(); ++i) {
-        drawTexture(star, static_cast<float>(550 + 13 * i), 62, size);
+        drawTexture(theme, star, static_cast<float>(550 + 13 * i), 62, size, theme.colours.star);
     }
 }
 
-void drawIdentity() {
+void drawIdentity(const Theme& theme) {
+    if (!theme.show.name) return;
     stPlayerPool* pool = hostApi->getSAMP()->getPlayers();
     if (pool == nullptr) return;
     const int32_t id = localPlayerId(pool);
@@ -101,24 +109,25 @@ void drawIdentity() {
     // The name is data, never a format; snprintf cuts the line at 255 bytes.
     char text[256];
     std::snprintf(text, sizeof text, "%s[%d]", name != nullptr ? name : "", static_cast<int>(id));
-    printAt(text, textWhite, 505, 80);
+    printAt(theme, text, theme.colours.text, 505, 80);
 }
 
 #if defined(ZORVEX_CLOCK)
-void drawClock() {
-    const std::string text = clockText();
-    printAt(text.c_str(), textWhite, 600, 80);
+void drawClock(const Theme& theme) {
+    if (!theme.show.clock) return;
+    const std::string text = clockText(theme.twelveHour, theme.seconds);
+    printAt(theme, text.c_str(), theme.colours.text, 600, 80);
 }
 #endif
 
 }  // namespace
 
-void drawStatusLines() {
-    drawWeapon();
-    drawMoney();
-    drawStars();
-    drawIdentity();
+void drawStatusLines(const Theme& theme) {
+    drawWeapon(theme);
+    drawMoney(theme);
+    drawStars(theme);
+    drawIdentity(theme);
 #if defined(ZORVEX_CLOCK)
-    drawClock();
+    drawClock(theme);
 #endif
 }

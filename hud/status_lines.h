@@ -1,4 +1,6 @@
 // The panel's second half: weapon icon and ammunition, money, stars, identity and clock.
 #pragma once
 
-void drawStatusLines();
+#include "hud/theme.h"
+
+void drawStatusLines(const Theme& theme);

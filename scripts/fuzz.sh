@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs the libFuzzer targets (built by `make fuzz` into build/fuzz) for FUZZ_SECONDS in all
-# (default 60): a tenth for zorvex.ini's reader (fuzz-config, seeds in fuzz/config-corpus), a
-# tenth for zorvex-check's PE reader (fuzz-pe, seeds in fuzz/pe-corpus), the rest split between
-# the two plug-in builds (seeds in fuzz/corpus). What a run finds is kept in
-# build/fuzz/corpus-<target>; a failing input is saved in build/fuzz/crashes, and the run fails.
+# (default 60): a tenth for zorvex.ini's reader (fuzz-config, seeds in fuzz/config-corpus, its
+# words in fuzz/config.dict), a tenth for zorvex-check's PE reader (fuzz-pe, seeds in
+# fuzz/pe-corpus), the rest split between the two plug-in builds (seeds in fuzz/corpus). What a
+# run finds is kept in build/fuzz/corpus-<target>; a failing input is saved in build/fuzz/crashes,
+# and the run fails.
 # Copy such an input into fuzz/regressions (fuzz/config-regressions for zorvex.ini's reader,
 # fuzz/pe-regressions for the PE reader) and fix the fault, so the ordinary tests keep playing it.
 set -euo pipefail
@@ -24,8 +25,9 @@ mkdir -p "$build/crashes"
 status=0
 summary=()
 for target in fuzz-zorvex fuzz-zorvex-lite fuzz-config fuzz-pe; do
-    per_target=$per_plugin seeds=fuzz/corpus
-    [[ $target == fuzz-config ]] && per_target=$config_seconds seeds=fuzz/config-corpus
+    per_target=$per_plugin seeds=fuzz/corpus dict=()
+    [[ $target == fuzz-config ]] &&
+        per_target=$config_seconds seeds=fuzz/config-corpus dict=(-dict=fuzz/config.dict)
     [[ $target == fuzz-pe ]] && per_target=$pe_seconds seeds=fuzz/pe-corpus
     binary=$build/bin/$target
     if [[ ! -x $binary ]]; then
@@ -39,7 +41,7 @@ for target in fuzz-zorvex fuzz-zorvex-lite fuzz-config fuzz-pe; do
     # No leak check after each input: every input loads a fresh plug-in, whose host object is
     # never freed by design, so libFuzzer would scan the whole heap after every input (four
     # fifths of the run's time). LeakSanitizer still checks the whole run when it ends.
-    if ! "$binary" "$corpus" "$seeds" -max_total_time="$per_target" -timeout=2 \
+    if ! "$binary" "$corpus" "$seeds" "${dict[@]}" -max_total_time="$per_target" -timeout=2 \
         -detect_leaks=0 -rss_limit_mb=4096 -print_final_stats=1 \
         -artifact_prefix="$build/crashes/$target-" \
         >"$log" 2>&1; then

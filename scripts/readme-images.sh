@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Draws the pictures the README and the docs/ pages show, with the preview: the default scene,
-# the panel at 1366x768 cut out and doubled, natively and by zorvex-preview.exe under Wine, and
-# the default scene's resolution sheet in the canvas layout and in the fit layout
-# (docs/zorvex-fit.ini). Run from anywhere after `make test` (which builds both previews and
-# makes the Wine prefix used here).
+# the panel at 1366x768 cut out and doubled, natively and by zorvex-preview.exe under Wine, the
+# default scene's resolution sheet in the canvas layout and in the fit layout
+# (docs/zorvex-fit.ini), and the panel of each example theme of docs/themes at 1920x1080. Run
+# from anywhere after `make test` (which builds both previews and makes the Wine prefix used
+# here).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preview=build/native/bin/zorvex-preview
@@ -11,6 +12,9 @@ preview=build/native/bin/zorvex-preview
 "$preview" --size 1366x768 --crop panel --scale 2 --out docs/panel-1366x768.png
 "$preview" --sheet --out docs/sheet.png
 "$preview" --sheet --config docs/zorvex-fit.ini --out docs/sheet-fit.png
+for theme in compact high-contrast minimal; do
+    "$preview" --config "docs/themes/$theme.ini" --crop panel --out "docs/themes/$theme.png"
+done
 
 prefix=$PWD/build/native/tests/wine/wineprefix
 python3 tests/wine/wine_e2e.py prefix --prefix "$prefix" --windows-bin build/windows/bin >/dev/null

@@ -3,11 +3,11 @@
 
 #include <cstddef>
 
-enum class Layout { canvas, fit };
+#include "hud/theme.h"
 
-struct Config {
-    Layout layout = Layout::canvas;
-    double scale = 1.0;  // 0.5 to 3; the fit layout only
+// The theme, and what start-up alone reads.
+struct Config : Theme {
+    char toggleCommand[16] = {};  // the hide command's name in lower case; empty when none
 };
 
 // A larger file is ignored whole.
@@ -18,6 +18,10 @@ struct ConfigProblem {
     char text[160] = {};
 };
 
-// Reads "key = value" lines, an optional [zorvex] section and ";" or "#" comments. A bad line
-// changes nothing; a file that is too large or not text gives the defaults.
+// Reads "key = value" lines in the sections [zorvex] (also before any section), [colours] (or
+// [colors]), [show] and [clock], and ";" or "#" comments. A bad line changes nothing; a file that
+// is too large or not text gives the defaults.
 Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem);
+
+// The settings that differ from the defaults as "key = value", joined by ", "; empty when none.
+void describeChanges(const Config& config, char* out, std::size_t size);

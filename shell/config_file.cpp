@@ -1,5 +1,5 @@
 // Finds zorvex.ini beside the plug-in's own module file (the module the running code lies in,
-// private copies included), reads it whole, applies it, and posts the one notice.
+// private copies included), reads it whole, publishes its theme, and posts the one notice.
 #include "shell/config_file.h"
 
 #include <cstdio>
@@ -13,9 +13,8 @@
 #include <dlfcn.h>
 #endif
 
-#include "hud/layout.h"
-#include "shell/config.h"
-#include "shell/plugin.h"
+#include "hud/theme.h"
+#include "shell/host_api.h"
 
 namespace {
 
@@ -65,22 +64,32 @@ std::FILE* openBesideModule() {
 
 }  // namespace
 
-void applyConfigFile() {
+namespace {
+
+// The file's settings, or the defaults when there is none or it cannot be read; the notice in
+// problem.
+Config readConfigFile(ConfigProblem& problem) {
     std::FILE* file = openBesideModule();
-    if (file == nullptr) return;
+    if (file == nullptr) return Config{};
     // One byte more than the largest file read, to tell a file that is too large.
     const std::unique_ptr<char[]> text(new (std::nothrow) char[maxConfigBytes + 1]);
     const std::size_t size = text ? std::fread(text.get(), 1, maxConfigBytes + 1, file) : 0;
     const bool readWhole = text && !std::ferror(file);
     std::fclose(file);
     // A file that cannot be read counts as no file, as one that cannot be opened does.
-    if (!readWhole) return;
+    if (!readWhole) return Config{};
+    return parseConfig(text.get(), size, problem);
+}
 
+}  // namespace
+
+Config applyConfigFile() {
     ConfigProblem problem;
-    const Config config = parseConfig(text.get(), size, problem);
-    if (config.layout == Layout::fit) useFitLayout(config.scale);
+    const Config config = readConfigFile(problem);
+    publishTheme(config);
     if (problem.text[0] != '\0') {
         hostApi->getSAMP()->getChat()->AddChatMessage(0xFFFFFFFF, "{ff9933}Zorvex: %s",
                                                       problem.text);
     }
+    return config;
 }

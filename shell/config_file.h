@@ -1,6 +1,9 @@
-// zorvex.ini beside the plug-in: the player's settings, read once at start-up.
+// zorvex.ini beside the plug-in: the player's settings, read at start-up and on every reload.
 #pragma once
 
-// Reads the file beside the plug-in's own module, hands its layout to the HUD and names its first
-// problem in one chat notice. No file: nothing read, nothing said, the defaults.
-void applyConfigFile();
+#include "shell/config.h"
+
+// Reads the file beside the plug-in's own module, publishes its theme for the frames that follow
+// and names its first problem in one chat notice. No file: nothing said, the defaults. Returns
+// what it read, for what start-up alone takes from it.
+Config applyConfigFile();

@@ -1,16 +1,19 @@
-// Entry point, the wait for a ready game, the one-time start-up, the chat command and the
+// Entry point, the wait for a ready game, the one-time start-up, the chat commands and the
 // game-destructor hook.
 #include "shell/plugin.h"
+
+#include <cstring>
 
 #include "hud/fonts.h"
 #include "hud/frame.h"
 #include "hud/icons.h"
 #include "hud/layout.h"
+#include "hud/theme.h"
 #include "shell/config_file.h"
 #include "shell/game_state.h"
+#include "shell/host_api.h"
 
 SAMPFUNCS* hostApi = new SAMPFUNCS();
-stFontInfo* hudFont = nullptr;
 
 namespace {
 
@@ -36,12 +39,22 @@ bool gameIsReady() {
     return hostApi->getSAMP()->IsInitialized();
 }
 
+// The player's hide command, if zorvex.ini names one: read at start-up only.
+void registerToggleCommand(const Config& config) {
+    const std::size_t length = std::strlen(config.toggleCommand);
+    if (length == 0) return;
+    // At most 15 bytes, held inline as the reload command's name is.
+    hostApi->getSAMP()->registerChatCommand(HostString(config.toggleCommand, length),
+                                            onHudToggleCommand);
+}
+
 void startUp() {
-    applyConfigFile();
+    const Config config = applyConfigFile();
     loadWeaponIcons(0);
-    hudFont = fontOfHeight(layoutFontHeight());
+    hudFont = fontOfHeight(layoutFontHeight(config));
     // Nine bytes: held inline, so the host, which destroys the name, frees nothing of ours.
     hostApi->getSAMP()->registerChatCommand(HostString("hudreload"), onHudReloadCommand);
+    registerToggleCommand(config);
     hostApi->getSAMP()->getChat()->AddChatMessage(0xFFFFFFFF,
                                                   "{99ff33}Zorvex Loaded: {3399ff}c0d3d by Tavrin");
     hostApi->getGame()->registerGameDestructorCallback(onGameDestroy);
@@ -62,8 +75,20 @@ void onMainLoop() {
 void onGameDestroy() { switchStockHud(1); }
 
 // The text is the host's, in the host's heap when long: it is not read, and not freed with our
-// allocator either. Left there, a long text is a small leak per command.
-void onHudReloadCommand(HostString) { loadWeaponIcons(1); }
+// allocator either. Left there, a long text is a small leak per command. The file is read anew
+// first, whole: what it no longer sets takes its default.
+void onHudReloadCommand(HostString) {
+    applyConfigFile();
+    loadWeaponIcons(1);
+}
+
+void onHudToggleCommand(HostString) {
+    const bool hide = !panelHidden();
+    hidePanel(hide);
+    hostApi->getSAMP()->getChat()->AddChatMessage(
+        0xFFFFFFFF,
+        hide ? "{99ff33}Zorvex: {3399ff}HUD hidden" : "{99ff33}Zorvex: {3399ff}HUD shown");
+}
 
 #if defined(_WIN32)
 #define ZORVEX_ENTRY extern "C"

@@ -28,14 +28,14 @@ PictureState& pictureState() {
     return state;
 }
 
-// Widens the frame's bounds by a rectangle, as far as it lies on the screen.
-void cover(int x, int y, int width, int height) {
+// Widens the frame's bounds by a half-open box, as far as it lies on the screen.
+void cover(const PixelBox& box) {
     PictureState& state = pictureState();
-    if (!state.picture || width <= 0 || height <= 0) return;
-    const int64_t left = std::max<int64_t>(x, 0);
-    const int64_t top = std::max<int64_t>(y, 0);
-    const int64_t right = std::min<int64_t>(int64_t{x} + width, state.picture->width());
-    const int64_t bottom = std::min<int64_t>(int64_t{y} + height, state.picture->height());
+    if (!state.picture) return;
+    const int64_t left = std::max<int64_t>(box.left, 0);
+    const int64_t top = std::max<int64_t>(box.top, 0);
+    const int64_t right = std::min<int64_t>(box.right, state.picture->width());
+    const int64_t bottom = std::min<int64_t>(box.bottom, state.picture->height());
     if (right <= left || bottom <= top) return;
     if (!state.anyBounds) {
         state.left = left, state.top = top, state.right = right, state.bottom = bottom;
@@ -44,6 +44,11 @@ void cover(int x, int y, int width, int height) {
     }
     state.left = std::min(state.left, left), state.top = std::min(state.top, top);
     state.right = std::max(state.right, right), state.bottom = std::max(state.bottom, bottom);
+}
+
+void cover(int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    cover(PixelBox{x, y, int64_t{x} + width, int64_t{y} + height});
 }
 
 PixelBox rectangle(int x, int y, int width, int height) {
@@ -146,7 +151,10 @@ void paintText(const SimFont& font, const char* text, uint32_t colour, float x, 
     const FontStyle style{font.face, font.height, font.flags};
     picture->print(style, text, colour, x, y);
     PixelBox ink;
-    if (picture->textInk(style, text, x, y, ink)) record(PaintedCall::Kind::text, ink, text);
+    if (!picture->textInk(style, text, x, y, ink)) return;
+    // A text is part of the panel too: with the box switched off, it may reach past the rest.
+    cover(ink);
+    record(PaintedCall::Kind::text, ink, text);
 }
 
 }  // namespace standin

@@ -17,8 +17,8 @@ STANDIN_API void drawPictures(bool on);
 // when the screen size was not one the raster can hold or the memory could not.
 STANDIN_API const Raster* lastPicture();
 
-// The smallest rectangle holding every box and texture the last frame drew on the screen; false
-// when it drew none.
+// The smallest rectangle holding every box, texture and text's ink the last frame drew on the
+// screen; false when it drew none.
 STANDIN_API bool lastPictureBounds(CropRect& bounds);
 
 // What one drawing call of a frame painted: boxes and textures their rectangles, a text its ink.

@@ -138,10 +138,11 @@ bool localTimeIs(int hours, int minutes, int seconds) {
     return std::time(nullptr) == now;
 }
 
-std::string clockAt(int hours, int minutes, int seconds) {
+std::string clockAt(int hours, int minutes, int seconds, bool twelveHour = false,
+                    bool withSeconds = true) {
     for (int attempt = 0; attempt < 5; ++attempt) {
         if (!localTimeIs(hours, minutes, seconds)) continue;
-        const std::string text = clockText();
+        const std::string text = clockText(twelveHour, withSeconds);
         // Only trust the reading if the second did not turn meanwhile.
         if (localTimeIs(hours, minutes, seconds)) return text;
     }
@@ -154,6 +155,36 @@ TEST(ClockText, TwentyFourHourTimeOfDay) {
     EXPECT_EQ(clockAt(0, 0, 0), "00:00:00");
     EXPECT_EQ(clockAt(23, 59, 59), "23:59:59");
 }
+
+struct ClockCase {
+    const char* name;
+    int hours, minutes, seconds;
+    bool twelveHour, withSeconds;
+    const char* text;
+};
+
+void PrintTo(const ClockCase& row, std::ostream* out) { *out << row.name; }
+
+class ClockForms : public testing::TestWithParam<ClockCase> {};
+
+TEST_P(ClockForms, WriteTheTimeOfDay) {
+    const ClockCase& row = GetParam();
+    EXPECT_EQ(clockAt(row.hours, row.minutes, row.seconds, row.twelveHour, row.withSeconds),
+              row.text);
+}
+
+// The hours where a 12-hour clock turns: 00 is 12 AM, 11 the last AM, 12 the first PM.
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ClockForms,
+    testing::Values(ClockCase{"Evening", 19, 4, 9, true, true, "07:04:09 PM"},
+                    ClockCase{"AfterMidnight", 0, 30, 0, true, false, "12:30 AM"},
+                    ClockCase{"Midnight", 0, 0, 0, true, true, "12:00:00 AM"},
+                    ClockCase{"LastMorningHour", 11, 59, 59, true, true, "11:59:59 AM"},
+                    ClockCase{"Noon", 12, 0, 5, true, true, "12:00:05 PM"},
+                    ClockCase{"OneInTheAfternoon", 13, 7, 0, true, false, "01:07 PM"},
+                    ClockCase{"LastHour", 23, 59, 59, true, true, "11:59:59 PM"},
+                    ClockCase{"TwentyFourWithoutSeconds", 19, 4, 9, false, false, "19:04"}),
+    [](const testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
 
 TEST(ClockText, StaysTwentyFourHourInATwelveHourLocale) {
     // The build compiles en_US into LOCPATH; its time format is "%I:%M:%S %p".
@@ -168,6 +199,21 @@ TEST(ClockText, StaysTwentyFourHourInATwelveHourLocale) {
 
     EXPECT_EQ(clockAt(13, 7, 0), "13:07:00");
     EXPECT_EQ(clockAt(7, 4, 9), "07:04:09");
+    std::setlocale(LC_ALL, "C");
+}
+
+// A locale whose own morning and afternoon words are not AM and PM.
+TEST(ClockText, WritesItsOwnAmAndPmInAnyLocale) {
+    ASSERT_NE(std::setlocale(LC_ALL, "ko_KR.UTF-8"), nullptr)
+        << "LOCPATH=" << (getenv("LOCPATH") ? getenv("LOCPATH") : "");
+    std::tm afternoon{};
+    afternoon.tm_hour = 13;
+    char regional[80];
+    std::strftime(regional, sizeof regional, "%p", &afternoon);
+    ASSERT_STRNE(regional, "PM") << "the locale should have words of its own";
+
+    EXPECT_EQ(clockAt(13, 7, 0, true), "01:07:00 PM");
+    EXPECT_EQ(clockAt(7, 4, 9, true, false), "07:04 AM");
     std::setlocale(LC_ALL, "C");
 }
 

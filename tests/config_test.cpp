@@ -102,6 +102,228 @@ INSTANTIATE_TEST_SUITE_P(
                    "zorvex.ini is not text (byte 0x1B on line 1); ignored"}),
     [](const testing::TestParamInfo<ConfigCase>& info) { return std::string(info.param.name); });
 
+struct KeyCase {
+    const char* name;
+    std::string text;
+    const char* changes;  // describeChanges of what the file set
+    const char* notice;
+};
+
+void PrintTo(const KeyCase& row, std::ostream* out) { *out << row.name; }
+
+class Keys : public testing::TestWithParam<KeyCase> {};
+
+std::string changesOf(const Config& config) {
+    char text[512];
+    describeChanges(config, text, sizeof text);
+    return text;
+}
+
+// Each key's good values land, as describeChanges writes them back; each bad one keeps the default
+// and is named.
+TEST_P(Keys, SetTheirValueOrNameTheLine) {
+    const KeyCase& row = GetParam();
+    ConfigProblem problem;
+    const Config config = parseConfig(row.text.data(), row.text.size(), problem);
+    EXPECT_EQ(changesOf(config), row.changes);
+    EXPECT_STREQ(problem.text, row.notice);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Keys,
+    testing::Values(
+        KeyCase{"Nothing", "", "", ""},
+        KeyCase{"EveryDefault",
+                "layout = canvas\nscale = 1\ncorner = top-right\noffset_x = 0\noffset_y = 0\n"
+                "opacity = 1\n[colours]\nbackground = 96000000\norange = FFFF8000\n"
+                "blue = FF3399FF\nred = FFFF0000\nwhite = FFFFFFFF\nborder = FF000000\n"
+                "text = FFFFFFFF\nmoney = FF00CC00\nicon = FFFFFFFF\nstar = FFFFFFFF\n[show]\n"
+                "background = on\nbars = on\nnumbers = on\nicon = on\nammo = on\nmoney = on\n"
+                "stars = on\nname = on\nclock = on\n[clock]\nhours = 24\nseconds = on\n",
+                "", ""},
+        KeyCase{"LayoutAndScale", "layout = fit\nscale = 1.5\n", "layout = fit, scale = 1.5", ""},
+        KeyCase{"Corners", "layout = fit\ncorner = Bottom-Left\n",
+                "layout = fit, corner = bottom-left", ""},
+        KeyCase{"EveryCorner",
+                "layout = fit\ncorner = bottom-left\ncorner = top-left\ncorner = BOTTOM-RIGHT\n",
+                "layout = fit, corner = bottom-right", ""},
+        KeyCase{"BadCorner", "layout = fit\ncorner = left\n", "layout = fit",
+                "zorvex.ini line 2: bad value \"left\" for corner (top-right, top-left, "
+                "bottom-right or bottom-left)"},
+        KeyCase{"OffsetsAtTheirEnds", "layout = fit\noffset_x = -1920\noffset_y = +1080\n",
+                "layout = fit, offset_x = -1920, offset_y = 1080", ""},
+        KeyCase{"OffsetZeroWithSign", "layout = fit\noffset_x = -0\noffset_y = +7\n",
+                "layout = fit, offset_y = 7", ""},
+        KeyCase{"OffsetXPastItsEnd", "layout = fit\noffset_x = 1921\n", "layout = fit",
+                "zorvex.ini line 2: bad value \"1921\" for offset_x (-1920 to 1920)"},
+        KeyCase{"OffsetYPastItsEnd", "layout = fit\noffset_y = -1081\n", "layout = fit",
+                "zorvex.ini line 2: bad value \"-1081\" for offset_y (-1080 to 1080)"},
+        KeyCase{"OffsetHuge", "layout = fit\noffset_y = 99999999999999999999999\n", "layout = fit",
+                "zorvex.ini line 2: bad value \"99999999999999999999999\" for offset_y (-1080 to "
+                "1080)"},
+        KeyCase{"OffsetForms", "layout = fit\noffset_x = 1.5\noffset_x = --3\noffset_x = -\n",
+                "layout = fit",
+                "zorvex.ini line 2: bad value \"1.5\" for offset_x (-1920 to 1920) (and 2 more "
+                "bad lines)"},
+        KeyCase{"OffsetWithSpaceAfterSign", "layout = fit\noffset_x = - 3\n", "layout = fit",
+                "zorvex.ini line 2: bad value \"- 3\" for offset_x (-1920 to 1920)"},
+        // Needs-fit keys in the canvas layout, named once the whole file is read.
+        KeyCase{"CornerInCanvas", "corner = bottom-left\n", "",
+                "zorvex.ini line 1: \"corner\" needs layout = fit"},
+        KeyCase{"OffsetInCanvas", "layout = canvas\noffset_y = 40\noffset_x = 3\n", "",
+                "zorvex.ini line 2: \"offset_y\" needs layout = fit"},
+        KeyCase{"FirstFitOnlyLineOfTheFile", "offset_x = 5\ncorner = top-left\noffset_x = 9\n", "",
+                "zorvex.ini line 1: \"offset_x\" needs layout = fit"},
+        KeyCase{"FitOnlyLineSetBackLater", "corner = top-left\ncorner = top-right\n", "",
+                "zorvex.ini line 1: \"corner\" needs layout = fit"},
+        KeyCase{"FitLaterInTheFile", "corner = top-left\nlayout = fit\n",
+                "layout = fit, corner = top-left", ""},
+        KeyCase{"DefaultCornerInCanvasIsSilent", "corner = top-right\noffset_x = 0\n", "", ""},
+        KeyCase{"ScaleInCanvasIsSilent", "scale = 2\n", "scale = 2", ""},
+        KeyCase{"NeedsFitAfterAnEarlierBadLine", "bogus = 1\ncorner = top-left\n", "",
+                "zorvex.ini line 1: unknown key \"bogus\" (and 1 more bad line)"},
+        KeyCase{"NeedsFitBeforeALaterBadLine", "corner = top-left\nbogus = 1\n", "",
+                "zorvex.ini line 1: \"corner\" needs layout = fit (and 1 more bad line)"},
+        KeyCase{"Opacity", "opacity = 0.41\n", "opacity = 0.41", ""},
+        KeyCase{"OpacityForms", "opacity = 0\nopacity = 0.5\nopacity = 1.000\nopacity = 0.050\n",
+                "opacity = 0.05", ""},
+        KeyCase{"OpacityZero", "opacity = 0.000\n", "opacity = 0", ""},
+        KeyCase{"OpacityAboveOne", "opacity = 1.001\n", "",
+                "zorvex.ini line 1: bad value \"1.001\" for opacity (0 to 1, at most 3 decimals)"},
+        KeyCase{"OpacityFourDecimals", "opacity = 0.1234\n", "",
+                "zorvex.ini line 1: bad value \"0.1234\" for opacity (0 to 1, at most 3 "
+                "decimals)"},
+        KeyCase{"OpacityFormsRefused", "opacity = .5\nopacity = 1.\nopacity = -0\nopacity = 2\n",
+                "",
+                "zorvex.ini line 1: bad value \".5\" for opacity (0 to 1, at most 3 decimals) "
+                "(and 3 more bad lines)"},
+        KeyCase{"ToggleCommand", "toggle_command = /HidePanel_2\n", "toggle_command = hidepanel_2",
+                ""},
+        KeyCase{"ToggleCommandFifteen", "toggle_command = abcdefghijklmno\n",
+                "toggle_command = abcdefghijklmno", ""},
+        KeyCase{"ToggleCommandSixteen", "toggle_command = abcdefghijklmnop\n", "",
+                "zorvex.ini line 1: bad value \"abcdefghijklmnop\" for toggle_command (1 to 15 "
+                "of a-z 0-9 _, not hudreload)"},
+        KeyCase{"ToggleCommandWithSpace", "toggle_command = hide hud\n", "",
+                "zorvex.ini line 1: bad value \"hide hud\" for toggle_command (1 to 15 of a-z "
+                "0-9 _, not hudreload)"},
+        KeyCase{"ToggleCommandReload", "toggle_command = /HudReload\n", "",
+                "zorvex.ini line 1: bad value \"/HudReload\" for toggle_command (1 to 15 of a-z "
+                "0-9 _, not hudreload)"},
+        KeyCase{"ToggleCommandSlashOnly", "toggle_command = /\ntoggle_command = //x\n", "",
+                "zorvex.ini line 1: bad value \"/\" for toggle_command (1 to 15 of a-z 0-9 _, "
+                "not hudreload) (and 1 more bad line)"},
+        KeyCase{"ColoursBothSpellings",
+                "[colours]\ntext = FF00FF00\n[Colors]\nMONEY = 0x80abcdef\n",
+                "[colours] text = FF00FF00, [colours] money = 80ABCDEF", ""},
+        KeyCase{"ColourForms",
+                "[colours]\nbackground = #123456\norange = 0X00ff8000\nblue = aabbcc\n",
+                "[colours] background = FF123456, [colours] orange = 00FF8000, [colours] blue = "
+                "FFAABBCC",
+                ""},
+        KeyCase{"EveryColour",
+                "[colors]\nbackground=1\nbackground=01020304\norange=02030405\nblue=03040506\n"
+                "red=04050607\nwhite=05060708\nborder=06070809\ntext=0708090A\nmoney=08090A0B\n"
+                "icon=090A0B0C\nstar=0A0B0C0D\n",
+                "[colours] background = 01020304, [colours] orange = 02030405, [colours] blue = "
+                "03040506, [colours] red = 04050607, [colours] white = 05060708, [colours] border "
+                "= 06070809, [colours] text = 0708090A, [colours] money = 08090A0B, [colours] "
+                "icon = 090A0B0C, [colours] star = 0A0B0C0D",
+                "zorvex.ini line 2: bad value \"1\" for [colours] background (AARRGGBB or "
+                "RRGGBB)"},
+        KeyCase{"ColourSevenDigits", "[colours]\nred = FF00000\n", "",
+                "zorvex.ini line 2: bad value \"FF00000\" for [colours] red (AARRGGBB or RRGGBB)"},
+        KeyCase{"ColourNotHex", "[colours]\nred = GG000000\n", "",
+                "zorvex.ini line 2: bad value \"GG000000\" for [colours] red (AARRGGBB or RRGGBB)"},
+        KeyCase{"ColourTwoPrefixes", "[colours]\nred = #0xFF0000\n", "",
+                "zorvex.ini line 2: bad value \"#0xFF0000\" for [colours] red (AARRGGBB or "
+                "RRGGBB)"},
+        KeyCase{"UnknownColour", "[colours]\npurple = FF00FF\n", "",
+                "zorvex.ini line 2: unknown key \"purple\" in [colours]"},
+        KeyCase{"UnknownColourSpelledColors", "[colors]\npurple = FF00FF\n", "",
+                "zorvex.ini line 2: unknown key \"purple\" in [colours]"},
+        KeyCase{"ShowWords",
+                "[show]\nbackground = off\nbars = NO\nnumbers = false\nicon = 0\nammo = Off\n"
+                "money = off\nstars = off\nname = off\nclock = off\n",
+                "[show] background = off, [show] bars = off, [show] numbers = off, [show] icon = "
+                "off, [show] ammo = off, [show] money = off, [show] stars = off, [show] name = "
+                "off, [show] clock = off",
+                ""},
+        KeyCase{"ShowOnAgain",
+                "[show]\nmoney = off\nmoney = yes\nstars = 0\nstars = true\n"
+                "name = 0\nname = 1\nclock = off\nclock = ON\n",
+                "", ""},
+        KeyCase{"ShowBadWord", "[show]\nmoney = hidden\n", "",
+                "zorvex.ini line 2: bad value \"hidden\" for [show] money (on or off)"},
+        KeyCase{"UnknownShowKey", "[show]\nhealth = off\n", "",
+                "zorvex.ini line 2: unknown key \"health\" in [show]"},
+        KeyCase{"Clock", "[clock]\nhours = 12\nseconds = off\n",
+                "[clock] hours = 12, [clock] seconds = off", ""},
+        KeyCase{"ClockHoursThirteen", "[clock]\nhours = 13\n", "",
+                "zorvex.ini line 2: bad value \"13\" for [clock] hours (24 or 12)"},
+        KeyCase{"ClockSecondsBadWord", "[clock]\nseconds = some\n", "",
+                "zorvex.ini line 2: bad value \"some\" for [clock] seconds (on or off)"},
+        KeyCase{"UnknownClockKey", "[clock]\nformat = %H\n", "",
+                "zorvex.ini line 2: unknown key \"format\" in [clock]"},
+        // Keys belong to their section: a colour's name in [zorvex] is not one of its keys.
+        KeyCase{"KeyOfAnotherSection", "text = FF00FF00\n[show]\nlayout = fit\n", "",
+                "zorvex.ini line 1: unknown key \"text\" (and 1 more bad line)"},
+        KeyCase{"BackToZorvex", "[clock]\nhours = 12\n[zorvex]\nlayout = fit\n",
+                "layout = fit, [clock] hours = 12", ""}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+// Fields that describeChanges does not show apart: the opaque alpha of six digits, the exact
+// thousandths, the lower-case name.
+TEST(Keys, LandWhereTheFrameReadsThem) {
+    const std::string text =
+        "layout = fit\ncorner = bottom-left\noffset_x = -12\nopacity = 0.41\n"
+        "toggle_command = /Pics\n[colours]\ntext = 00ff00\n[show]\nstars = no\n[clock]\n"
+        "hours = 12\n";
+    ConfigProblem problem;
+    const Config config = parseConfig(text.data(), text.size(), problem);
+    EXPECT_STREQ(problem.text, "");
+    EXPECT_EQ(config.corner, Corner::bottomLeft);
+    EXPECT_EQ(config.offsetX, -12);
+    EXPECT_EQ(config.opacity, 410);
+    EXPECT_STREQ(config.toggleCommand, "pics");
+    EXPECT_EQ(config.colours.text, 0xFF00FF00u);
+    EXPECT_FALSE(config.show.stars);
+    EXPECT_TRUE(config.show.money);
+    EXPECT_TRUE(config.twelveHour);
+}
+
+// The longest form of every bad-value notice, a 32-byte quote on the largest file's last line,
+// fits the notice whole.
+TEST(Keys, EveryNoticeFitsWithTheLongestQuote) {
+    const std::pair<const char*, const char*> keys[] = {
+        {"", "corner"},           {"", "offset_x"},       {"", "offset_y"},
+        {"", "opacity"},          {"", "toggle_command"}, {"[colours]", "background"},
+        {"[show]", "background"}, {"[clock]", "hours"},   {"[clock]", "seconds"},
+        {"", "layout"},           {"", "scale"}};
+    for (const auto& [section, key] : keys) {
+        std::string text = std::string(section) + "\n";
+        text += std::string(maxConfigBytes - 200 - text.size(), '\n');
+        text += std::string(key) + " = " + std::string(40, 'v') + "\n";
+        ConfigProblem problem;
+        parseConfig(text.data(), text.size(), problem);
+        const std::string notice = problem.text;
+        EXPECT_EQ(notice.back(), ')') << notice;
+        EXPECT_NE(notice.find(std::string(32, 'v') + "...\""), std::string::npos) << notice;
+    }
+}
+
+TEST(DescribeChanges, CutsToTheBufferAndHandlesNoRoom) {
+    Config config;
+    config.layout = Layout::fit;
+    config.scale = 1.25;
+    char text[12];
+    describeChanges(config, text, sizeof text);
+    EXPECT_STREQ(text, "layout = fi");
+    describeChanges(config, text, 1);
+    EXPECT_STREQ(text, "");
+    describeChanges(config, nullptr, 0);
+}
+
 void checkAllIn(const std::filesystem::path& folder, bool mustHaveSome) {
     int inputs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {

@@ -307,17 +307,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "zorvex.ini line 1: expected key = value, not \"a\" (and 2 more bad lines)"}),
     [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
-TEST(ConfigFile, IsReadOnceAtStartUpAndNamedOnce) {
+// Read at start-up and again by each reload, and named each time it is read.
+TEST(ConfigFile, IsReadAtStartUpAndByEachReload) {
     const TempFile config("sclae = 2\n");
     Plugin plugin(harness::defaultScene(), TraceLevel::all, Build::clock, config.path());
     EXPECT_EQ(linesNamed(plugin.attach(), "AddChatMessage"), Lines{});
     EXPECT_EQ(linesNamed(plugin.tick(), "AddChatMessage").size(), 2u);
     Lines later = plugin.frame();
-    for (const Lines& part : {plugin.reload(""), plugin.tick(), plugin.destroy(), plugin.tick()}) {
+    for (const Lines& part : {plugin.tick(), plugin.destroy(), plugin.tick()}) {
         later.insert(later.end(), part.begin(), part.end());
     }
-    EXPECT_EQ(linesNamed(later, "AddChatMessage"),
-              Lines{"AddChatMessage 0xFFFFFFFF \"{99ff33}Zorvex: {3399ff}HUD Reloaded\""});
+    EXPECT_EQ(linesNamed(later, "AddChatMessage"), Lines{});
+    EXPECT_EQ(linesNamed(plugin.reload(""), "AddChatMessage"),
+              (Lines{noticeLine("zorvex.ini line 1: unknown key \"sclae\""),
+                     "AddChatMessage 0xFFFFFFFF \"{99ff33}Zorvex: {3399ff}HUD Reloaded\""}));
 }
 
 }  // namespace

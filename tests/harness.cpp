@@ -30,7 +30,9 @@ Plugin::Plugin(const standin::Scene& scene, standin::TraceLevel level, Build bui
                const std::string& configFile) {
     standin::resetHost(scene, level);
     module_ = std::make_unique<standin::PluginModule>(
-        build == Build::clock ? ZORVEX_PLUGIN : ZORVEX_LITE_PLUGIN, configFile);
+        build == Build::clock ? ZORVEX_PLUGIN : ZORVEX_LITE_PLUGIN, configFile,
+        configFile.empty() ? standin::PluginModule::Config::fixed
+                           : standin::PluginModule::Config::editable);
 }
 
 template <typename Action>
@@ -57,6 +59,15 @@ std::vector<std::string> Plugin::reload(const std::string& text) {
 }
 std::vector<std::string> Plugin::destroy() {
     return linesOf([] { standin::destroy(); });
+}
+
+std::vector<std::string> Plugin::command(const std::string& name) {
+    return linesOf([&] { standin::command(name); });
+}
+
+void Plugin::writeConfig(const char* bytes) {
+    if (bytes == nullptr) return module_->removeConfig();
+    module_->writeConfig(bytes);
 }
 
 void Plugin::start() {

@@ -42,6 +42,11 @@ public:
     std::vector<std::string> frame();
     std::vector<std::string> reload(const std::string& text);
     std::vector<std::string> destroy();
+    // The chat command of that name, as the player enters it.
+    std::vector<std::string> command(const std::string& name);
+    // zorvex.ini beside the module becomes these bytes; none when nullptr. Needs a plug-in made
+    // with a config file.
+    void writeConfig(const char* bytes);
     // Attach and one tick: the plug-in is running.
     void start();
 

@@ -175,6 +175,25 @@ expectFirstBox "config: with no file there" 'DrawBox 2000 12 540 217 0x96000000'
     --run config:,config:,tick,frame
 expectFirstBox "the last config: wins" 'DrawBox 2140 12 405 217 0x96000000' \
     --run "config:,config:$tmp/fit.ini,tick,frame,config:,reload,frame"
+# The edit is read again on hudreload: the frame after the reload draws B's colours, the one
+# before it the defaults.
+printf '[colours]\nbackground = 80102030\norange = #112233\nborder = FF445566\ntext = FF778899\n' \
+    >"$tmp/b.ini"
+"$preview" --trace --run "tick,frame,config:$tmp/b.ini,reload,frame" >"$tmp/out" 2>"$tmp/err"
+# frameColours N: the Nth frame's box colour, first bar's fill and border, first text's colour.
+frameColours() {
+    awk -v n="$1" '/^> onPresent/ { frame++; next } frame != n { next }
+        /^DrawBox / && box == "" { box = $6 }
+        /^DrawBorderedBox / && bar == "" { bar = $6 " " $8 }
+        /^Print / && text == "" { text = $4 }
+        END { print box, bar, text }' "$tmp/out"
+}
+for expected in '1 0x96000000 0xFFFF8000 0xFF000000 0xFFFFFFFF' \
+    '2 0x80102030 0xFF112233 0xFF445566 0xFF778899'; do
+    drawn=$(frameColours "${expected%% *}")
+    [ "$drawn" = "${expected#* }" ] ||
+        { echo "FAIL: frame ${expected%% *} of tick,frame,config:B,reload,frame drew $drawn"; failures=$((failures + 1)); }
+done
 # An unreadable PATH is refused before anything runs, as a bad flag is.
 refuse "$tmp/no-such.ini" --run "tick,config:$tmp/no-such.ini" --trace
 refuse "--run" --run "tick,config:$tmp" --trace

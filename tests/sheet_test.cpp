@@ -162,4 +162,49 @@ TEST(Sheet, TheFitLayoutKeepsThePanelOnEveryDefaultScreen) {
     }
 }
 
+// Each corner of the fit layout at the 15 default sizes, in both builds: the whole panel stays on
+// the screen, and it lies in the corner asked for.
+struct CornerCase {
+    const char* name;
+    bool left, bottom;
+};
+
+void PrintTo(const CornerCase& corner, std::ostream* out) { *out << corner.name; }
+
+class Corners : public testing::TestWithParam<CornerCase> {};
+
+TEST_P(Corners, KeepTheWholePanelOnEveryDefaultScreen) {
+    const CornerCase& corner = GetParam();
+    const harness::TempFile config(std::string("layout = fit\ncorner = ") + corner.name + "\n");
+    for (Build build : {Build::clock, Build::lite}) {
+        const std::vector<SheetTile> tiles = preview::drawTiles(
+            pluginOf(build), config.path(), harness::defaultScene(), preview::defaultSheetSizes);
+        ASSERT_EQ(tiles.size(), 15u);
+        for (const SheetTile& tile : tiles) {
+            ASSERT_TRUE(tile.panelDrawn) << preview::sizeText(tile.screen);
+            for (const preview::Finding& finding : tile.findings) {
+                EXPECT_EQ(finding.kind, preview::Finding::overlaps) << lineOf(tile);
+            }
+            const int64_t middleX = int64_t{tile.crop.x} * 2 + tile.crop.w;
+            const int64_t middleY = int64_t{tile.crop.y} * 2 + tile.crop.h;
+            EXPECT_EQ(middleX < tile.screen.width, corner.left) << preview::sizeText(tile.screen);
+            EXPECT_EQ(middleY > tile.screen.height, corner.bottom)
+                << preview::sizeText(tile.screen);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fit, Corners,
+                         testing::Values(CornerCase{"top-right", false, false},
+                                         CornerCase{"top-left", true, false},
+                                         CornerCase{"bottom-right", false, true},
+                                         CornerCase{"bottom-left", true, true}),
+                         [](const testing::TestParamInfo<CornerCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c != '\0'; ++c) {
+                                 if (*c != '-') name += *c;
+                             }
+                             return name;
+                         });
+
 }  // namespace

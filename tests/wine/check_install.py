@@ -144,6 +144,11 @@ CASES = {
     "good-ini": (lambda game, _: write(os.path.join(game, "SAMPFUNCS", "zorvex.ini"),
                                        b"[zorvex]\nlayout = fit\nscale = 0.75\n"), 0, [
         "ok: SAMPFUNCS/zorvex.ini sets layout = fit, scale = 0.75"]),
+    "themed-ini": (lambda game, _: write(os.path.join(game, "SAMPFUNCS", "zorvex.ini"),
+                                         b"layout = fit\ncorner = bottom-left\nopacity = 0.5\n"
+                                         b"[colors]\ntext = 00ff00\n[show]\nmoney = no\n"), 0, [
+        "ok: SAMPFUNCS/zorvex.ini sets layout = fit, corner = bottom-left, opacity = 0.5, "
+        "[colours] text = FF00FF00, [show] money = off"]),
     "ini-in-game-folder": (lambda game, _: write(os.path.join(game, "zorvex.ini"),
                                                  b"layout = fit\n"), 1, [
         "problem: zorvex.ini in the game folder is never read: it belongs in SAMPFUNCS, as "

@@ -288,20 +288,12 @@ private:
            (changes.empty() ? std::string("nothing: the default layout") : changes));
     }
 
-    // The settings that differ from the defaults, as "key = value, ...".
+    // The settings that differ from the defaults, as "key = value, ...", each key as the
+    // notices name it.
     static std::string settingsText(const Config& config) {
-        const Config defaults;
-        std::string out;
-        if (config.layout != defaults.layout) {
-            out += config.layout == Layout::fit ? "layout = fit" : "layout = canvas";
-        }
-        if (config.scale != defaults.scale) {
-            char number[32];
-            const auto written = std::to_chars(number, number + sizeof number, config.scale);
-            out += (out.empty() ? "" : ", ") + std::string("scale = ") +
-                   std::string(number, written.ptr);
-        }
-        return out;
+        char text[2048];
+        describeChanges(config, text, sizeof text);
+        return text;
     }
 
     fs::path folder_;

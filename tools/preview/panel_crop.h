@@ -8,7 +8,7 @@ namespace preview {
 
 constexpr int panelMargin = 16;
 
-// The bounds of what the frame's boxes and textures cover, a panelMargin-pixel margin round
+// The bounds of what the frame's boxes, textures and texts cover, a panelMargin-pixel margin round
 // them, cut to the screen.
 standin::CropRect panelCrop(const standin::CropRect& bounds, ScreenSize screen);
 
