@@ -81,21 +81,16 @@ from_chars_result readFloat(const char* first, const char* last, T& value, chars
     return {end, errc()};
 }
 
-}  // namespace zorvex_web
-
-inline from_chars_result from_chars(const char* first, const char* last, float& value,
-                                    chars_format fmt = chars_format::general) {
-    return zorvex_web::readFloat(first, last, value, fmt);
-}
-
-inline from_chars_result from_chars(const char* first, const char* last, double& value,
-                                    chars_format fmt = chars_format::general) {
-    return zorvex_web::readFloat(first, last, value, fmt);
-}
-
 // The shortest round-trip form: the fewest significant digits that read back to the value, as
 // fixed or scientific notation, whichever is shorter (fixed on a tie).
-inline to_chars_result to_chars(char* first, char* last, float value) {
+template <typename T>
+to_chars_result writeShortest(char* first, char* last, T value) {
+    constexpr bool single = sizeof(T) == sizeof(float);
+    constexpr int maxPrecision = single ? 9 : 17;
+    const auto readBack = [](const char* text) {
+        return single ? static_cast<T>(std::strtof(text, nullptr))
+                      : static_cast<T>(std::strtod(text, nullptr));
+    };
     char text[64];
     if (std::isnan(value)) {
         std::snprintf(text, sizeof text, "%snan", std::signbit(value) ? "-" : "");
@@ -106,10 +101,10 @@ inline to_chars_result to_chars(char* first, char* last, float value) {
     } else {
         // The nearest decimal of each length first; at a power of two the nearest may miss where
         // a neighbour in its last digit reads back, so those are tried too.
-        char digits[16] = {};
+        char digits[24] = {};
         int exponent = 0;
-        for (int precision = 1; precision <= 9 && digits[0] == '\0'; ++precision) {
-            char scientific[32];
+        for (int precision = 1; precision <= maxPrecision && digits[0] == '\0'; ++precision) {
+            char scientific[40];
             std::snprintf(scientific, sizeof scientific, "%.*e", precision - 1,
                           static_cast<double>(std::fabs(value)));
             const char* e = std::strchr(scientific, 'e');
@@ -118,9 +113,9 @@ inline to_chars_result to_chars(char* first, char* last, float value) {
                 if (isdigit(static_cast<unsigned char>(*p))) mantissa = mantissa * 10 + (*p - '0');
             const int power = std::atoi(e + 1);
             for (long long candidate : {mantissa, mantissa - 1, mantissa + 1}) {
-                char formed[32];
+                char formed[40];
                 std::snprintf(formed, sizeof formed, "%llde%d", candidate, power - (precision - 1));
-                if (candidate > 0 && std::strtof(formed, nullptr) == std::fabs(value)) {
+                if (candidate > 0 && readBack(formed) == std::fabs(value)) {
                     std::snprintf(digits, sizeof digits, "%lld", candidate);
                     exponent = power + static_cast<int>(std::strlen(digits)) - precision;
                     break;
@@ -129,7 +124,7 @@ inline to_chars_result to_chars(char* first, char* last, float value) {
         }
         const int count = static_cast<int>(std::strlen(digits));
         const char* sign = value < 0 ? "-" : "";
-        char scientific[40], fixed[64];
+        char scientific[48], fixed[400];
         // d[.ddd]e±XX
         std::snprintf(scientific, sizeof scientific, "%s%c%s%.*se%c%02d", sign, digits[0],
                       count > 1 ? "." : "", count - 1, digits + 1, exponent < 0 ? '-' : '+',
@@ -151,6 +146,26 @@ inline to_chars_result to_chars(char* first, char* last, float value) {
     if (static_cast<size_t>(last - first) < length) return {last, errc::value_too_large};
     std::memcpy(first, text, length);
     return {first + length, errc()};
+}
+
+}  // namespace zorvex_web
+
+inline from_chars_result from_chars(const char* first, const char* last, float& value,
+                                    chars_format fmt = chars_format::general) {
+    return zorvex_web::readFloat(first, last, value, fmt);
+}
+
+inline from_chars_result from_chars(const char* first, const char* last, double& value,
+                                    chars_format fmt = chars_format::general) {
+    return zorvex_web::readFloat(first, last, value, fmt);
+}
+
+inline to_chars_result to_chars(char* first, char* last, float value) {
+    return zorvex_web::writeShortest(first, last, value);
+}
+
+inline to_chars_result to_chars(char* first, char* last, double value) {
+    return zorvex_web::writeShortest(first, last, value);
 }
 
 }  // namespace std
