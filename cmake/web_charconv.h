@@ -1,7 +1,7 @@
 // The floating-point std::to_chars and std::from_chars that Emscripten's C++ library (3.1.6)
 // declares but does not have, for the web build only: it is included ahead of every source
 // there (cmake/web.cmake). They follow the standard's rules for the forms the code uses: the
-// shortest text that reads back to the same float or double, and reading a float or double in the
+// shortest text that reads back to the same float, and reading a float or double in the
 // general or fixed format. Built on the C library's printf and strtod in the "C" locale, which is
 // the only one the web build has.
 #pragma once
@@ -81,29 +81,15 @@ from_chars_result readFloat(const char* first, const char* last, T& value, chars
     return {end, errc()};
 }
 
-}  // namespace zorvex_web
-
-inline from_chars_result from_chars(const char* first, const char* last, float& value,
-                                    chars_format fmt = chars_format::general) {
-    return zorvex_web::readFloat(first, last, value, fmt);
-}
-
-inline from_chars_result from_chars(const char* first, const char* last, double& value,
-                                    chars_format fmt = chars_format::general) {
-    return zorvex_web::readFloat(first, last, value, fmt);
-}
-
-namespace zorvex_web {
-
 // The shortest round-trip form: the fewest significant digits that read back to the value, as
 // fixed or scientific notation, whichever is shorter (fixed on a tie).
 template <typename T>
 to_chars_result writeShortest(char* first, char* last, T value) {
-    // 9 significant digits tell every float apart, 17 every double.
-    constexpr int mostDigits = sizeof(T) == sizeof(float) ? 9 : 17;
+    constexpr bool single = sizeof(T) == sizeof(float);
+    constexpr int maxPrecision = single ? 9 : 17;
     const auto readBack = [](const char* text) {
-        return sizeof(T) == sizeof(float) ? static_cast<T>(std::strtof(text, nullptr))
-                                          : static_cast<T>(std::strtod(text, nullptr));
+        return single ? static_cast<T>(std::strtof(text, nullptr))
+                      : static_cast<T>(std::strtod(text, nullptr));
     };
     char text[64];
     if (std::isnan(value)) {
@@ -117,8 +103,8 @@ to_chars_result writeShortest(char* first, char* last, T value) {
         // a neighbour in its last digit reads back, so those are tried too.
         char digits[24] = {};
         int exponent = 0;
-        for (int precision = 1; precision <= mostDigits && digits[0] == '\0'; ++precision) {
-            char scientific[32];
+        for (int precision = 1; precision <= maxPrecision && digits[0] == '\0'; ++precision) {
+            char scientific[40];
             std::snprintf(scientific, sizeof scientific, "%.*e", precision - 1,
                           static_cast<double>(std::fabs(value)));
             const char* e = std::strchr(scientific, 'e');
@@ -127,7 +113,7 @@ to_chars_result writeShortest(char* first, char* last, T value) {
                 if (isdigit(static_cast<unsigned char>(*p))) mantissa = mantissa * 10 + (*p - '0');
             const int power = std::atoi(e + 1);
             for (long long candidate : {mantissa, mantissa - 1, mantissa + 1}) {
-                char formed[32];
+                char formed[40];
                 std::snprintf(formed, sizeof formed, "%llde%d", candidate, power - (precision - 1));
                 if (candidate > 0 && readBack(formed) == std::fabs(value)) {
                     std::snprintf(digits, sizeof digits, "%lld", candidate);
@@ -138,7 +124,7 @@ to_chars_result writeShortest(char* first, char* last, T value) {
         }
         const int count = static_cast<int>(std::strlen(digits));
         const char* sign = value < 0 ? "-" : "";
-        char scientific[40], fixed[64];
+        char scientific[48], fixed[400];
         // d[.ddd]e±XX
         std::snprintf(scientific, sizeof scientific, "%s%c%s%.*se%c%02d", sign, digits[0],
                       count > 1 ? "." : "", count - 1, digits + 1, exponent < 0 ? '-' : '+',
@@ -163,6 +149,16 @@ to_chars_result writeShortest(char* first, char* last, T value) {
 }
 
 }  // namespace zorvex_web
+
+inline from_chars_result from_chars(const char* first, const char* last, float& value,
+                                    chars_format fmt = chars_format::general) {
+    return zorvex_web::readFloat(first, last, value, fmt);
+}
+
+inline from_chars_result from_chars(const char* first, const char* last, double& value,
+                                    chars_format fmt = chars_format::general) {
+    return zorvex_web::readFloat(first, last, value, fmt);
+}
 
 inline to_chars_result to_chars(char* first, char* last, float value) {
     return zorvex_web::writeShortest(first, last, value);
