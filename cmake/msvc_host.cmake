@@ -41,14 +41,20 @@ add_custom_target(host-names DEPENDS ${ZORVEX_HOST_IMPORT_LIBRARY})
 
 set(msvc_flags --target=i686-pc-windows-msvc -std=c++17 -O2 -ffreestanding -nostdlibinc
     -fno-exceptions -fno-rtti -Wall -Wextra -Werror -DZORVEX_MSVC_HOST -I${PROJECT_SOURCE_DIR}
-    -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.)
+    -ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -mno-incremental-linker-compatible)
 set(msvc_objects)
+# -mno-incremental-linker-compatible: no time in the objects' headers.
+# clang names anonymous namespaces in Microsoft's ABI after a hash of the source's path as given
+# on the command line, and that order of names reaches the link: the path is given from the build
+# folder, the same in every clone.
 foreach(source sim/host_members.cpp sim/msvc/msvc_runtime.cpp)
     get_filename_component(stem ${source} NAME_WE)
     set(object ${CMAKE_CURRENT_BINARY_DIR}/msvc-host/${stem}.obj)
+    file(RELATIVE_PATH source_from_build ${CMAKE_CURRENT_BINARY_DIR}
+        ${PROJECT_SOURCE_DIR}/${source})
     add_custom_command(OUTPUT ${object}
-        COMMAND ${clang++} ${msvc_flags} -MD -MF ${object}.d -c ${PROJECT_SOURCE_DIR}/${source}
-            -o ${object}
+        COMMAND ${clang++} ${msvc_flags} -MD -MF ${object}.d -c ${source_from_build} -o ${object}
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         DEPENDS ${PROJECT_SOURCE_DIR}/${source}
         DEPFILE ${object}.d
         COMMENT "Compiling ${source} in Microsoft's C++ ABI"

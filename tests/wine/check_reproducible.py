@@ -3,7 +3,9 @@
 time, from a copy of the sources at another path into build folders at another path, and in
 another time zone packs the release zips from them; the binaries, the icons and the page must be
 byte for byte those of the first build, the zips those made from it, and every zip entry dated
-the last commit's time in UTC.
+the last commit's time in UTC. So must every object, archive and compiled resource both Windows
+builds hold: a path that reaches an object only changes the linked binary at times (the order of
+names it sets may or may not change the layout), while the object always differs.
 
   check_reproducible.py --source DIR --work DIR --windows-bin DIR --icon-dir DIR --page HTML
       --strip STRIP --version V --zips ZIP,MODKIT --jobs N -- BINARY...
@@ -25,6 +27,7 @@ import zipfile
 SKIPPED_AT_ROOT = {"build", "dist", ".git"}
 # Far from UTC, so that a zip dated by local time would differ.
 OTHER_ZONE = "Pacific/Kiritimati"
+BUILD_PRODUCTS = (".obj", ".o", ".a", ".res")
 
 
 def sync_tree(source, copy):
@@ -49,6 +52,16 @@ def sync_tree(source, copy):
         for name in files:
             if os.path.normpath(os.path.join(relative, name)) not in wanted:
                 os.remove(os.path.join(folder, name))
+
+
+def build_products(folder):
+    """The objects, archives and compiled resources under a build folder, by their path in it."""
+    found = set()
+    for place, _, files in os.walk(folder):
+        for name in files:
+            if name.endswith(BUILD_PRODUCTS):
+                found.add(os.path.relpath(os.path.join(place, name), folder))
+    return found
 
 
 def run(command, **options):
@@ -97,6 +110,14 @@ def main():
             problems.append(f"the second build made no {name}")
         elif not filecmp.cmp(first, second, shallow=False):
             problems.append(f"{name} differs between {args.windows_bin} and {again}")
+    first_build = os.path.dirname(os.path.abspath(args.windows_bin))
+    second_build = os.path.dirname(again)
+    products = sorted(build_products(first_build) & build_products(second_build))
+    if not products:
+        problems.append(f"{first_build} and {second_build} hold no objects in common")
+    _, differ, unread = filecmp.cmpfiles(first_build, second_build, products, shallow=False)
+    for name in differ + unread:
+        problems.append(f"{name} differs between {first_build} and {second_build}")
     icons = sorted(os.listdir(args.icon_dir))
     if sorted(os.listdir(icons_again)) != icons:
         problems.append(f"{icons_again} holds other icon files than {args.icon_dir}")
@@ -141,8 +162,8 @@ def main():
     for problem in problems:
         print(f"FAIL: {problem}")
     if not problems:
-        print(f"{len(args.binaries)} binaries, {len(icons)} icons, the page and 2 zips the same "
-              f"bytes from {copy}")
+        print(f"{len(args.binaries)} binaries, {len(products)} objects, {len(icons)} icons, "
+              f"the page and 2 zips the same bytes from {copy}")
     return 1 if problems else 0
 
 

@@ -140,9 +140,12 @@ def derive(args):
     gnu_obj = os.path.join(out, "references-gnu.o")
     msvc_obj = os.path.join(out, "references-msvc.obj")
     run([args.gxx, "-std=c++17", "-c", "-I", source, references, "-o", gnu_obj], "g++")
+    # clang names anonymous namespaces in Microsoft's ABI after the source's path as given: a
+    # path from the output folder, the same in every clone; and it writes no time in the object.
     run([args.clang, "--target=i686-pc-windows-msvc", "-std=c++17", "-ffreestanding",
-         "-nostdlibinc", "-fno-exceptions", "-fno-rtti", "-DZORVEX_MSVC_HOST", "-c", "-I", source,
-         references, "-o", msvc_obj], "clang")
+         "-nostdlibinc", "-fno-exceptions", "-fno-rtti", "-DZORVEX_MSVC_HOST",
+         "-mno-incremental-linker-compatible", "-c", "-I", source,
+         os.path.relpath(references, out), "-o", msvc_obj], "clang", cwd=out)
     gnu = gnu_names(args, gnu_obj)
     msvc = microsoft_names(args, msvc_obj)
     if set(gnu) != set(msvc):
