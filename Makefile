@@ -1,5 +1,8 @@
 # The front door. Every target installs what is missing first.
-.PHONY: all deps native windows sanitize tsan preview test bench fuzz format dist clean
+# Debian's emscripten runs on Debian's Node modules, whichever node comes first on PATH.
+export NODE_PATH := /usr/share/nodejs
+
+.PHONY: all deps native windows web sanitize tsan preview test bench fuzz format dist clean
 
 PREVIEW_OUT ?= $(CURDIR)/hud.png
 FUZZ_SECONDS ?= 60
@@ -18,6 +21,12 @@ windows: deps
 	cmake --preset windows
 	cmake --build --preset windows
 
+# Zorvex Studio, build/web/zorvex-studio.html: one file with everything inlined. It carries the
+# native build's placeholder icons.
+web: native
+	cmake --preset web
+	cmake --build --preset web
+
 # Every native test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
 	cmake --preset sanitize
@@ -34,14 +43,16 @@ tsan: deps
 preview: native
 	build/native/bin/zorvex-preview --out $(PREVIEW_OUT)
 
-# The native tests include the Wine end-to-end runs, which need the Windows build.
-test: native windows
+# The native tests include the Wine end-to-end runs, which need the Windows build, and the
+# studio's runs in Chromium, which need the web build.
+test: native windows web
 	ctest --preset native
 	$(MAKE) sanitize
 	$(MAKE) tsan
 
-# The native benchmark, then the Windows plug-ins' frames under Wine.
-bench: native windows
+# The native benchmark, the Windows plug-ins' frames under Wine, then Zorvex Studio's redraws in
+# headless Chromium.
+bench: native windows web
 	scripts/bench.sh
 
 fuzz: deps
@@ -53,7 +64,7 @@ fuzz: deps
 format: deps
 	scripts/format.sh
 
-dist: native windows
+dist: native windows web
 	cmake --build --preset windows --target dist
 
 clean:

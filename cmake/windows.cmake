@@ -89,14 +89,20 @@ target_compile_options(gtest PUBLIC
 add_executable(raster-tests ${PROJECT_SOURCE_DIR}/tests/raster_test.cpp)
 target_link_libraries(raster-tests PRIVATE zorvex-raster gtest_main)
 
+# Zorvex Studio's page, which the web build writes (make web).
+set(ZORVEX_STUDIO_PAGE ${PROJECT_SOURCE_DIR}/build/web/zorvex-studio.html CACHE FILEPATH
+    "Zorvex Studio's page (make web), which the release carries")
+
 # The release: dist/zorvex-VERSION.zip for players, with the two plug-ins and the install check
 # without their debug information, the placeholder icons the native build draws and the texts;
-# dist/zorvex-modkit-VERSION.zip for modders, the preview in one folder (cmake/dist/); and
-# dist/SHA256SUMS, their checksums. The zips are the same bytes from every clone.
+# dist/zorvex-modkit-VERSION.zip for modders, the preview in one folder (cmake/dist/), Zorvex
+# Studio's page in it too; the page on its own, dist/zorvex-studio-VERSION.html; and
+# dist/SHA256SUMS, their checksums. They are the same bytes from every clone.
 set(ZORVEX_DIST_ZIP ${PROJECT_SOURCE_DIR}/dist/zorvex-${PROJECT_VERSION}.zip)
 set(ZORVEX_MODKIT_ZIP ${PROJECT_SOURCE_DIR}/dist/zorvex-modkit-${PROJECT_VERSION}.zip)
+set(ZORVEX_DIST_STUDIO ${PROJECT_SOURCE_DIR}/dist/zorvex-studio-${PROJECT_VERSION}.html)
 # Every file of the release that dist/SHA256SUMS lists; a new download joins this list.
-set(ZORVEX_DIST_FILES ${ZORVEX_DIST_ZIP} ${ZORVEX_MODKIT_ZIP})
+set(ZORVEX_DIST_FILES ${ZORVEX_DIST_ZIP} ${ZORVEX_MODKIT_ZIP} ${ZORVEX_DIST_STUDIO})
 set(ZORVEX_DIST_SUMS ${PROJECT_SOURCE_DIR}/dist/SHA256SUMS)
 add_custom_target(dist
     COMMAND ${CMAKE_COMMAND}
@@ -112,13 +118,15 @@ add_custom_target(dist
         -DWINDOWS_BIN=$<TARGET_FILE_DIR:zorvex-preview>
         -DICON_DIR=${ZORVEX_NATIVE_GAME_DIR}/SAMPFUNCS/weapons_icons
         -DREADME_TEXT=${PROJECT_SOURCE_DIR}/cmake/dist/MODKIT-README.txt
+        -DSTUDIO_PAGE=${ZORVEX_STUDIO_PAGE}
         -DVERSION=${PROJECT_VERSION}
         -DSTRIP=${CMAKE_STRIP}
         -P ${PROJECT_SOURCE_DIR}/cmake/dist/make-modkit.cmake
+    COMMAND ${CMAKE_COMMAND} -E copy ${ZORVEX_STUDIO_PAGE} ${ZORVEX_DIST_STUDIO}
     COMMAND ${CMAKE_COMMAND}
         -DSUMS=${ZORVEX_DIST_SUMS}
         "-DFILES=${ZORVEX_DIST_FILES}"
         -P ${PROJECT_SOURCE_DIR}/cmake/dist/write-sums.cmake
     DEPENDS zorvex zorvex-lite zorvex-check zorvex-preview standin-host sampfuncs-asi
-    COMMENT "Packing ${ZORVEX_DIST_ZIP} and ${ZORVEX_MODKIT_ZIP}, and their SHA256SUMS"
+    COMMENT "Packing the zips, copying Zorvex Studio's page, and their SHA256SUMS into dist/"
     VERBATIM)

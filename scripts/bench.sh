@@ -17,7 +17,10 @@
 #    each build and the themed frame (bench/themed.ini, fit at 2560x1440).
 # 3. zorvex-wine-bench.exe under Wine: the shipped zorvex-lite.sf and zorvex.sf, each frame
 #    against its floor replayed in the same process, in a plain timing loop (the fastest of
-#    repeated batches); its table and its two lines end the output.
+#    repeated batches); its table and its two lines.
+# 4. Zorvex Studio's page (make web) in headless Chromium: the median redraw of the panel at
+#    3840x2160 and of the sheet (bench/studio_bench.py); its line
+#    "studio redraw ms: panel X, sheet Y" ends the output.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -95,3 +98,5 @@ wine_run=tests/wine/wine_e2e.py
 python3 "$wine_run" prefix --prefix "$prefix" --windows-bin "$windows_bin" >/dev/null
 python3 "$wine_run" gtest --prefix "$prefix" --windows-bin "$windows_bin" -- \
     zorvex-wine-bench.exe "Z:$windows_bin" "Z:$PWD/build/native/game"
+
+python3 bench/studio_bench.py --page build/web/zorvex-studio.html

@@ -2,9 +2,10 @@
 # Draws the pictures the README and the docs/ pages show, with the preview: the default scene,
 # the panel at 1366x768 cut out and doubled, natively and by zorvex-preview.exe under Wine, the
 # default scene's resolution sheet in the canvas layout and in the fit layout
-# (docs/zorvex-fit.ini), and the panel of each example theme of docs/themes at 1920x1080. Run
-# from anywhere after `make test` (which builds both previews and makes the Wine prefix used
-# here).
+# (docs/zorvex-fit.ini), the panel of each example theme of docs/themes at 1920x1080, and
+# Zorvex Studio's page with the theme docs/studio-theme.ini in headless Chromium. Run from
+# anywhere after `make test` (which builds both previews and the page and makes the Wine
+# prefix used here).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preview=build/native/bin/zorvex-preview
@@ -15,6 +16,8 @@ preview=build/native/bin/zorvex-preview
 for theme in compact high-contrast minimal; do
     "$preview" --config "docs/themes/$theme.ini" --crop panel --out "docs/themes/$theme.png"
 done
+scripts/studio-screenshot.py --page build/web/zorvex-studio.html --ini docs/studio-theme.ini \
+    --state 'size=1366x768&zoom=2' --out docs/studio.png
 
 prefix=$PWD/build/native/tests/wine/wineprefix
 python3 tests/wine/wine_e2e.py prefix --prefix "$prefix" --windows-bin build/windows/bin >/dev/null

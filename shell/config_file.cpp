@@ -9,7 +9,7 @@
 
 #if defined(_WIN32)
 #include <windows.h>
-#else
+#elif !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
 #endif
 
@@ -40,6 +40,12 @@ std::FILE* openBesideModule() {
     while (folder > 0 && path[folder - 1] != L'\\' && path[folder - 1] != L'/') --folder;
     std::memcpy(path + folder, configNameWide, sizeof configNameWide);
     return _wfopen(path, L"rb");
+}
+#elif defined(__EMSCRIPTEN__)
+std::FILE* openBesideModule() {
+    // The web page links the plug-in into its program, which runs in the folder the module is
+    // loaded from: the file beside it is the one in the current folder.
+    return std::fopen(configName, "rb");
 }
 #else
 std::FILE* openBesideModule() {

@@ -1,9 +1,14 @@
-# The stand-in host's picture: the Cairo painter natively, the GDI+ painter on Windows, over the
-# parts they share. Included from the root CMakeLists.txt and from cmake/windows.cmake.
+# The stand-in host's picture: the Cairo painter natively, the GDI+ painter on Windows, the canvas
+# painter in the web build, over the parts they share. Included from the root CMakeLists.txt,
+# cmake/windows.cmake and cmake/web.cmake.
 set(ZORVEX_RASTER_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/raster_shared.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_runs.cpp)
-if(WIN32)
+if(EMSCRIPTEN)
+    # An HTML canvas, through sim/raster_canvas.js, which the programs link as a library.
+    add_library(zorvex-raster STATIC ${ZORVEX_RASTER_SOURCES}
+        ${CMAKE_CURRENT_LIST_DIR}/raster_canvas.cpp)
+elseif(WIN32)
     add_library(zorvex-raster STATIC ${ZORVEX_RASTER_SOURCES}
         ${CMAKE_CURRENT_LIST_DIR}/raster_gdiplus.cpp)
     # gdiplus.dll is a system DLL on every Windows and in Wine; shlwapi makes the memory streams

@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
-"""Builds the shipped Windows binaries and the placeholder icons a second time, from a copy of the
-sources at another path into build folders at another path, and in another time zone packs the
-release zips from them; the binaries and the icons must be byte for byte those of the first
-build, the zips those made from it, and every zip entry dated the last commit's time in UTC. So
-must every object, archive and compiled resource both Windows builds hold: a path that reaches
-an object only changes the linked binary at times (the order of names it sets may or may not
-change the layout), while the object always differs.
+"""Builds the shipped Windows binaries, the placeholder icons and Zorvex Studio's page a second
+time, from a copy of the sources at another path into build folders at another path, and in
+another time zone packs the release zips from them; the binaries, the icons and the page must be
+byte for byte those of the first build, the zips those made from it, and every zip entry dated
+the last commit's time in UTC. So must every object, archive and compiled resource both Windows
+builds hold: a path that reaches an object only changes the linked binary at times (the order of
+names it sets may or may not change the layout), while the object always differs.
 
-  check_reproducible.py --source DIR --work DIR --windows-bin DIR --icon-dir DIR --strip STRIP
-      --version V --zips ZIP,MODKIT --jobs N -- BINARY...
+  check_reproducible.py --source DIR --work DIR --windows-bin DIR --icon-dir DIR --page HTML
+      --strip STRIP --version V --zips ZIP,MODKIT --jobs N -- BINARY...
 
 The copy (WORK/zorvex) keeps its build between runs: only files whose bytes changed are
 written again, so a second run rebuilds what changed in the sources.
@@ -82,7 +82,7 @@ def release_time(source):
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    for option in ("source", "work", "windows-bin", "icon-dir", "strip", "version", "zips",
+    for option in ("source", "work", "windows-bin", "icon-dir", "page", "strip", "version", "zips",
                    "jobs"):
         parser.add_argument(f"--{option}", required=True)
     parser.add_argument("binaries", nargs="+")
@@ -99,6 +99,9 @@ def main():
     run(["cmake", "--build", "--preset", "native", "-j", args.jobs, "--target",
          "placeholder-icons"], cwd=copy)
     icons_again = os.path.join(copy, "build", "native", "game", "SAMPFUNCS", "weapons_icons")
+    run(["cmake", "--preset", "web"], cwd=copy)
+    run(["cmake", "--build", "--preset", "web", "-j", args.jobs], cwd=copy)
+    page_again = os.path.join(copy, "build", "web", "zorvex-studio.html")
 
     problems = []
     for name in args.binaries:
@@ -123,6 +126,11 @@ def main():
         for name in differ + unread:
             problems.append(f"the icon {name} differs between {args.icon_dir} and {icons_again}")
 
+    if not os.path.exists(page_again):
+        problems.append(f"the second build made no {page_again}")
+    elif not filecmp.cmp(args.page, page_again, shallow=False):
+        problems.append(f"{page_again} differs from {args.page}")
+
     epoch = release_time(args.source)
     environment = dict(os.environ, TZ=OTHER_ZONE, SOURCE_DATE_EPOCH=str(epoch))
     zip_dir = os.path.join(args.work, "dist")
@@ -135,6 +143,7 @@ def main():
                  "-P", os.path.join(scripts, "make-zip.cmake")],
         modkit: [f"-DWINDOWS_BIN={again}",
                  f"-DREADME_TEXT={os.path.join(scripts, 'MODKIT-README.txt')}",
+                 f"-DSTUDIO_PAGE={page_again}",
                  "-P", os.path.join(scripts, "make-modkit.cmake")],
     }
     stamp = time.gmtime(epoch)[:6]
@@ -153,8 +162,8 @@ def main():
     for problem in problems:
         print(f"FAIL: {problem}")
     if not problems:
-        print(f"{len(args.binaries)} binaries, {len(products)} objects, {len(icons)} icons and "
-              f"2 zips the same bytes from {copy}")
+        print(f"{len(args.binaries)} binaries, {len(products)} objects, {len(icons)} icons, "
+              f"the page and 2 zips the same bytes from {copy}")
     return 1 if problems else 0
 
 

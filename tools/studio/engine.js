@@ -1,0 +1,280 @@
+// Zorvex Studio's engine: the plug-in, the stand-in host and game and the preview, compiled to
+// WebAssembly (cmake/web.cmake), run for the page. Every redraw calls the preview's own entry
+// with a command line, exactly as `zorvex-preview` runs natively, in a FRESH instance of the
+// build's program: each program is compiled once, and instantiated anew for every run, so the
+// plug-in starts with fresh globals (it has no reset of its own).
+//
+//   const engine = await ZorvexEngine.create();
+//   const result = await engine.render({
+//       lite: false,                      // zorvex-lite instead of zorvex
+//       flags: ['--size', '1920x1080', '--weapon', '31'],  // the preview's scene flags
+//       ini: '[zorvex]\nlayout = fit\n',  // zorvex.ini beside the plug-in; null: no file
+//       icons: {'fist.png': bytes},       // laid over the placeholder set by file name (a null
+//                                         // value removes that file); null: the placeholder set
+//       view: 'panel',                    // 'panel' | 'sheet' | 'trace'
+//       png: false,                       // also the whole screen as a PNG data URL
+//   });
+//   result = {
+//       trace,       // what `zorvex-preview --trace FLAGS` prints natively: the default run
+//                    // (tick,frame) at the default level, one line after another, each ending
+//                    // in '\n'; '' when the flags were refused
+//       notice,      // the config notice as the plug-in posts it to the chat, colour codes
+//                    // included ("{ff9933}Zorvex: zorvex.ini line 3: ..."), or ''
+//       report,      // view 'sheet': the layout report, one line per size, each ending in '\n'
+//       image,       // a canvas: 'panel' the panel cut out at 1:1 (the preview's --crop panel),
+//                    // 'sheet' the resolution sheet; null for 'trace' or when nothing was drawn
+//       pngDataUrl,  // png: the last frame at the screen's size over the preview's backdrop
+//       ms,          // how long the render took, in milliseconds
+//       error,       // what the preview said on standard error when it refused the flags, or ''
+//   };
+//
+// Each render is a promise because the browser decodes PNG files only asynchronously: icons not
+// seen before are decoded first (once for each distinct file), then the runs are synchronous.
+// The sheet view makes two runs (the trace's and the sheet's), png one more.
+'use strict';
+
+const ZorvexEngine = (() => {
+    const iconFolder = '/game/SAMPFUNCS/weapons_icons';
+    const configPath = '/input/zorvex.ini';
+
+    function base64Bytes(text) {
+        const binary = atob(text);
+        const bytes = new Uint8Array(binary.length);
+        for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+        return bytes;
+    }
+
+    // FNV-1a over the bytes taken four at a time, with their length: the decoded file's key.
+    // Each load of a run hashes its file's bytes, so this is a word at a time.
+    function contentKey(bytes) {
+        const aligned = bytes.byteOffset % 4 === 0 ? bytes : bytes.slice();
+        const words = new Uint32Array(aligned.buffer, aligned.byteOffset, aligned.length >> 2);
+        let hash = 0x811c9dc5;
+        for (let i = 0; i < words.length; ++i) hash = Math.imul(hash ^ words[i], 0x01000193);
+        for (let i = words.length * 4; i < aligned.length; ++i) {
+            hash = Math.imul(hash ^ aligned[i], 0x01000193);
+        }
+        return bytes.length + ':' + (hash >>> 0).toString(16);
+    }
+
+    // The file's pixels as un-premultiplied RGBA bytes, as the browser decodes them; null when it
+    // cannot. The stand-in has already refused files that are not whole (sim/raster_shared.h).
+    async function decodePng(bytes) {
+        try {
+            if (typeof ImageDecoder !== 'undefined') {
+                const decoder = new ImageDecoder({
+                    data: bytes, type: 'image/png',
+                    premultiplyAlpha: 'none', colorSpaceConversion: 'none',
+                });
+                const {image} = await decoder.decode();
+                const width = image.codedWidth, height = image.codedHeight;
+                const rgba = new Uint8Array(width * height * 4);
+                await image.copyTo(rgba, {format: 'RGBA'});
+                image.close();
+                decoder.close();
+                return {width, height, rgba};
+            }
+            const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}), {
+                premultiplyAlpha: 'none', colorSpaceConversion: 'none',
+            });
+            const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+            const context = canvas.getContext('2d');
+            context.drawImage(bitmap, 0, 0);
+            const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+            return {width: bitmap.width, height: bitmap.height, rgba: new Uint8Array(data.buffer)};
+        } catch (e) {
+            return null;
+        }
+    }
+
+    // Command-line flags that do not belong to the default run of one frame.
+    function withoutFlags(flags, names) {
+        const kept = [];
+        for (let i = 0; i < flags.length; ++i) {
+            const name = flags[i].split('=')[0];
+            if (names.includes(name)) {
+                if (!flags[i].includes('=')) ++i;  // its value
+                continue;
+            }
+            kept.push(flags[i]);
+        }
+        return kept;
+    }
+
+    function textOfTraceString(quoted) {
+        // The trace's string: \\ and \" escaped, bytes outside 0x20..0x7E as \xHH.
+        const bytes = [];
+        for (let i = 0; i < quoted.length; ++i) {
+            const c = quoted[i];
+            if (c === '\\' && quoted[i + 1] === 'x') {
+                bytes.push(parseInt(quoted.substr(i + 2, 2), 16));
+                i += 3;
+            } else if (c === '\\') {
+                bytes.push(quoted.charCodeAt(++i));
+            } else {
+                bytes.push(quoted.charCodeAt(i));
+            }
+        }
+        return new TextDecoder().decode(new Uint8Array(bytes));
+    }
+
+    // The config notice in a trace: the chat message the plug-in posts as "{ff9933}Zorvex: ...".
+    function noticeOf(traceLines) {
+        const pattern = /^AddChatMessage 0x[0-9A-F]{8} "(\{ff9933\}Zorvex: .*)"$/;
+        for (const line of traceLines) {
+            const found = pattern.exec(line);
+            if (found) return textOfTraceString(found[1]);
+        }
+        return '';
+    }
+
+    // The key of a file the page holds, hashed once for each array of bytes.
+    const keys = new WeakMap();
+    function fileKey(bytes) {
+        let key = keys.get(bytes);
+        if (key === undefined) {
+            key = contentKey(bytes);
+            keys.set(bytes, key);
+        }
+        return key;
+    }
+
+    const joinLines = (lines) => lines.map((line) => line + '\n').join('');
+
+    class Engine {
+        constructor(programs, placeholderIcons, version) {
+            this.programs = programs;
+            this.placeholderIcons = placeholderIcons;
+            this.version = version;
+            this.decoded = new Map();  // contentKey -> the decoded file's record, or null
+        }
+
+        static async create(assets = globalThis.ZorvexStudioAssets) {
+            const programs = {};
+            for (const [name, text] of Object.entries(assets.programs)) {
+                programs[name] = await WebAssembly.compile(base64Bytes(text));
+            }
+            const icons = {};
+            for (const [name, text] of Object.entries(assets.icons)) icons[name] = base64Bytes(text);
+            const engine = new Engine(programs, icons, assets.version);
+            await engine.decodeIcons(icons);
+            return engine;
+        }
+
+        async decodeIcons(icons) {
+            const pending = [];
+            for (const bytes of Object.values(icons)) {
+                if (!bytes) continue;
+                const key = fileKey(bytes);
+                if (this.decoded.has(key)) continue;
+                this.decoded.set(key, null);
+                pending.push(decodePng(bytes).then((pixels) => this.decoded.set(key, pixels)));
+            }
+            await Promise.all(pending);
+        }
+
+        iconFiles(icons) {
+            const files = Object.assign({}, this.placeholderIcons);
+            for (const [name, bytes] of Object.entries(icons || {})) {
+                const file = name.split(/[\\/]/).pop();
+                if (bytes) files[file] = bytes; else delete files[file];
+            }
+            return files;
+        }
+
+        // One run of the preview with these arguments on a fresh instance of the build's
+        // program: its exit status, its standard output and error lines, and the pictures it
+        // wrote (path -> canvas).
+        run(lite, args, files) {
+            const factory = lite ? globalThis.ZorvexStudioLite : globalThis.ZorvexStudioFull;
+            const program = this.programs[lite ? 'lite' : 'full'];
+            const out = [], err = [];
+            const module = {
+                noInitialRun: true,
+                print: (line) => out.push(line),
+                printErr: (line) => err.push(line),
+                instantiateWasm: (imports, receive) => {
+                    const instance = new WebAssembly.Instance(program, imports);
+                    receive(instance, program);
+                    return instance.exports;
+                },
+                zorvexDecodedPng: (bytes) => this.decoded.get(contentKey(bytes)) || null,
+                zorvexPicturesInMemory: true,
+                zorvexPictures: {},
+            };
+            // The instance is ready when the factory returns: the program was compiled already.
+            factory(module).catch(() => {});
+            const fs = module.FS;
+            const folders = new Set();
+            for (const [path, bytes] of Object.entries(files)) {
+                const folder = path.slice(0, path.lastIndexOf('/'));
+                if (!folders.has(folder)) fs.mkdirTree(folder);
+                folders.add(folder);
+                fs.writeFile(path, bytes);
+            }
+            let status;
+            try {
+                status = module.callMain(args);
+            } catch (e) {
+                err.push(String(e));
+                status = -1;
+            }
+            return {status, out, err, pictures: module.zorvexPictures};
+        }
+
+        async render(request) {
+            const started = performance.now();
+            const lite = !!request.lite;
+            const view = request.view || 'panel';
+            const icons = this.iconFiles(request.icons);
+            await this.decodeIcons(icons);
+
+            const files = {};
+            for (const [name, bytes] of Object.entries(icons)) files[iconFolder + '/' + name] = bytes;
+            const scene = (lite ? ['--lite'] : []).concat(request.flags || []);
+            if (request.ini !== null && request.ini !== undefined) {
+                files[configPath] = new TextEncoder().encode(request.ini);
+                scene.push('--config', configPath);
+            }
+            const result = {trace: '', notice: '', report: '', image: null, pngDataUrl: null,
+                            ms: 0, error: ''};
+
+            // The default run and its trace, with the panel's picture when the view shows it.
+            const traced = scene.concat(['--trace']);
+            let main = view === 'panel'
+                ? this.run(lite, traced.concat(['--out', '/out/panel.png', '--crop', 'panel']), files)
+                : this.run(lite, traced, files);
+            if (view === 'panel' && main.status === 2) {
+                // A screen no picture can hold is still traced.
+                main = this.run(lite, traced, files);
+            }
+            if (main.status === 0) {
+                result.trace = joinLines(main.out);
+                result.notice = noticeOf(main.out);
+                result.image = main.pictures['/out/panel.png'] || null;
+            } else {
+                result.error = main.err.join('\n');
+            }
+
+            if (view === 'sheet' && main.status === 0) {
+                const args = withoutFlags(scene, ['--size']).concat(['--sheet', '--out', '/out/sheet.png']);
+                const sheet = this.run(lite, args, files);
+                if (sheet.status === 0) {
+                    result.report = joinLines(sheet.out);
+                    result.image = sheet.pictures['/out/sheet.png'] || null;
+                } else {
+                    result.error = sheet.err.join('\n');
+                }
+            }
+            if (request.png && main.status === 0) {
+                const shot = this.run(lite, scene.concat(['--out', '/out/screen.png']), files);
+                const canvas = shot.pictures['/out/screen.png'];
+                if (canvas) result.pngDataUrl = canvas.toDataURL('image/png');
+            }
+            result.ms = performance.now() - started;
+            return result;
+        }
+    }
+
+    return Engine;
+})();

@@ -1,0 +1,821 @@
+// Zorvex Studio's controls and views: the screen, scene and theme controls, the zorvex.ini text
+// kept in step with them, the chat, the icons and the views. Built on ZorvexPage (page.js), which
+// holds the state, writes it to the address and redraws; every control here makes a new state.
+(function () {
+    'use strict';
+
+    // The resolution sheet's sizes, in its order (the preview's defaultSheetSizes).
+    const sheetSizes = [
+        '640x480', '800x600', '1024x768', '1280x720', '1280x1024',
+        '1366x768', '1440x900', '1600x900', '1680x1050', '1920x1080',
+        '1920x1200', '2560x1080', '2560x1440', '3440x1440', '3840x2160',
+    ];
+    // A canvas larger than this on a side takes the browser's memory, not the plug-in's time.
+    const largestSide = 8192;
+
+    // The icon files the plug-in loads, by weapon id (hud/icon_table.h); 19 to 21 have none.
+    const weaponIcons = [
+        [0, 'fist'], [1, 'brassknuckleicon'], [2, 'golfclubicon'], [3, 'nitestickicon'],
+        [4, 'knifecuricon'], [5, 'baticon'], [6, 'shovelicon'], [7, 'poolcueicon'],
+        [8, 'katanaicon'], [9, 'chnsawicon'], [10, 'pd'], [11, 'sv'], [12, 'lb'], [13, 'wd'],
+        [14, 'floweraicon'], [15, 'caneicon'], [16, 'grenadeicon'], [17, 'teargasicon'],
+        [18, 'molotovicon'], [22, 'colt45icon'], [23, 'silencedicon'],
+        [24, 'desert_eagleicon'], [25, 'chromegunicon'], [26, 'sawnofficon'],
+        [27, 'shotgspaicon'], [28, 'micro_uziicon'], [29, 'mp5lngicon'], [30, 'ak47icon'],
+        [31, 'm4icon'], [32, 'tec9icon'], [33, 'cuntgunicon'], [34, 'snipericon'],
+        [35, 'rocketlaicon'], [36, 'heatseekicon'], [37, 'flameicon'], [38, 'minigunicon'],
+        [39, 'satchelicon'], [40, 'bombicon'], [41, 'spraycanicon'], [42, 'fire_exicon'],
+        [43, 'cameraicon'], [44, 'nvgogglesicon'], [45, 'nvgogglesicon'], [46, 'paraicon'],
+    ];
+    const starIcon = 'star';
+
+    const missingWords = ['pool', 'local', 'ped', 'weapon', 'money', 'hud', 'font', 'name', 'game'];
+
+    // The scene: the preview's flags, by the address key that carries each one.
+    const sceneFields = [
+        { key: 'clip', label: 'clip', kind: 'int', fallback: '30' },
+        { key: 'ammo', label: 'ammunition', kind: 'int', fallback: '150' },
+        { key: 'money', label: 'money', kind: 'int', fallback: '1500' },
+        { key: 'stars', label: 'stars', kind: 'int', fallback: '3' },
+        { key: 'orange', label: 'orange', kind: 'float', fallback: '3123' },
+        { key: 'blue', label: 'blue', kind: 'float', fallback: '2000' },
+        { key: 'red', label: 'red', kind: 'float', fallback: '57.5' },
+        { key: 'white', label: 'white', kind: 'float', fallback: '100' },
+        { key: 'name', label: 'name', kind: 'text', fallback: 'Pilot' },
+        { key: 'id', label: 'id', kind: 'id', fallback: '12' },
+    ];
+    const sceneDefaults = { size: '1920x1080', weapon: '31', missing: '' };
+    for (const field of sceneFields) sceneDefaults[field.key] = field.fallback;
+
+    // Every zorvex.ini key, one row each: where it lives, the control it gets and its default.
+    const showKeys = ['background', 'bars', 'numbers', 'icon', 'ammo', 'money', 'stars', 'name',
+        'clock'];
+    const colourKeys = [
+        ['background', '96000000'], ['orange', 'FFFF8000'], ['blue', 'FF3399FF'],
+        ['red', 'FFFF0000'], ['white', 'FFFFFFFF'], ['border', 'FF000000'], ['text', 'FFFFFFFF'],
+        ['money', 'FF00CC00'], ['icon', 'FFFFFFFF'], ['star', 'FFFFFFFF'],
+    ];
+    const iniKeys = [
+        { section: 'zorvex', key: 'layout', kind: 'choice', choices: ['canvas', 'fit'],
+            fallback: 'canvas' },
+        { section: 'zorvex', key: 'scale', kind: 'range', min: 0.5, max: 3, step: 0.05,
+            places: 3, fallback: '1', form: /^-?(\d+\.?\d*|\.\d+)$/ },
+        { section: 'zorvex', key: 'corner', kind: 'choice',
+            choices: ['top-right', 'top-left', 'bottom-right', 'bottom-left'],
+            fallback: 'top-right', fitOnly: true },
+        { section: 'zorvex', key: 'offset_x', kind: 'range', min: -1920, max: 1920, step: 1,
+            places: 0, fallback: '0', fitOnly: true,
+            form: /^[-+]?\d+$/ },
+        { section: 'zorvex', key: 'offset_y', kind: 'range', min: -1080, max: 1080, step: 1,
+            places: 0, fallback: '0', fitOnly: true,
+            form: /^[-+]?\d+$/ },
+        { section: 'zorvex', key: 'opacity', kind: 'range', min: 0, max: 1, step: 0.001,
+            places: 3, fallback: '1', form: /^\d+(\.\d{1,3})?$/ },
+        { section: 'zorvex', key: 'toggle_command', kind: 'text', fallback: '' },
+        ...colourKeys.map(([key, fallback]) => ({ section: 'colours', key, kind: 'colour',
+            fallback })),
+        ...showKeys.map((key) => ({ section: 'show', key, kind: 'switch', fallback: 'on' })),
+        { section: 'clock', key: 'hours', kind: 'choice', choices: ['24', '12'], fallback: '24' },
+        { section: 'clock', key: 'seconds', kind: 'switch', fallback: 'on' },
+    ];
+    const sectionTitles = {
+        zorvex: '[zorvex]', colours: '[colours]', show: '[show]', clock: '[clock]',
+    };
+
+    // ---- zorvex.ini's text: finding a key's line and rewriting it, keeping every other line ----
+
+    // Section names as the plug-in reads them: trimmed, any case, [colors] for [colours].
+    function sectionName(line) {
+        const text = line.trim();
+        if (!text.startsWith('[') || !text.endsWith(']')) return null;
+        const name = text.slice(1, -1).trim().toLowerCase();
+        return name === 'colors' ? 'colours' : name;
+    }
+
+    // Each line's section and, for a "key = value" line, its key, with where the value starts.
+    function iniLines(text) {
+        let section = 'zorvex';  // lines before any section header belong to [zorvex]
+        return text.split('\n').map((raw) => {
+            const trimmed = raw.trim();
+            const row = { raw, section, key: null, header: null };
+            if (trimmed === '' || trimmed.startsWith(';') || trimmed.startsWith('#')) return row;
+            const header = sectionName(raw);
+            if (trimmed.startsWith('[')) {
+                section = header === null ? '' : header;
+                row.header = section;
+                row.section = section;
+                return row;
+            }
+            const equals = raw.indexOf('=');
+            if (equals < 0) return row;
+            const key = raw.slice(0, equals).trim().toLowerCase();
+            if (key === '') return row;
+            row.key = key;
+            row.equals = equals;
+            return row;
+        });
+    }
+
+    // The last line that sets KEY in SECTION (a later line overrides an earlier one), or -1.
+    function keyLine(lines, section, key) {
+        for (let i = lines.length - 1; i >= 0; --i) {
+            if (lines[i].key === key && lines[i].section === section) return i;
+        }
+        return -1;
+    }
+
+    function lineValue(row) {
+        return row.raw.slice(row.equals + 1).trim();
+    }
+
+    // The value KEY has in TEXT as written, or null when no line sets it.
+    function iniValue(text, section, key) {
+        const lines = iniLines(text);
+        const at = keyLine(lines, section, key);
+        return at < 0 ? null : lineValue(lines[at]);
+    }
+
+    // TEXT with KEY set to VALUE: its line rewritten in place (its spacing and case kept), or a new
+    // line at the end of its section, or a new section at the end. A null VALUE removes the line.
+    function withIniValue(text, section, key, value) {
+        const newline = text.includes('\r\n') ? '\r\n' : '\n';
+        const lines = iniLines(text);
+        const at = keyLine(lines, section, key);
+        const raws = lines.map((row) => row.raw);
+        if (at >= 0) {
+            const row = lines[at];
+            if (value === null) {
+                raws.splice(at, 1);
+                return raws.join('\n');
+            }
+            const after = row.raw.slice(row.equals + 1);
+            const gap = after.match(/^[ \t]*/)[0];
+            const end = row.raw.endsWith('\r') ? '\r' : '';
+            raws[at] = row.raw.slice(0, row.equals + 1) + (gap === '' && /\s=$/.test(
+                row.raw.slice(0, row.equals + 1)) ? ' ' : gap) + value + end;
+            return raws.join('\n');
+        }
+        if (value === null) return text;
+        // After the section's last key or its header; keys before any header are [zorvex]'s.
+        let last = -1;
+        for (let i = 0; i < lines.length; ++i) {
+            const row = lines[i];
+            if (row.section === section && (row.key !== null || row.header !== null)) last = i;
+        }
+        const end = newline === '\r\n' ? '\r' : '';
+        if (last >= 0) {
+            raws.splice(last + 1, 0, key + ' = ' + value + end);
+            return raws.join('\n');
+        }
+        let body = text;
+        if (body !== '' && !body.endsWith('\n')) body += newline;
+        if (body.trim() !== '' && !/(\r?\n){2}$/.test(body)) body += newline;
+        return body + '[' + section + ']' + newline + key + ' = ' + value + newline;
+    }
+
+    // ---- reading a value for a control, leniently; the plug-in's reader has the last word ----
+
+    function controlValue(row, written) {
+        if (written === null) return { value: row.fallback, bad: false };
+        const text = written.trim();
+        const word = text.toLowerCase();
+        switch (row.kind) {
+        case 'choice':
+            return row.choices.includes(word) ? { value: word, bad: false }
+                : { value: row.fallback, bad: true };
+        case 'switch':
+            if (['on', 'yes', 'true', '1'].includes(word)) return { value: 'on', bad: false };
+            if (['off', 'no', 'false', '0'].includes(word)) return { value: 'off', bad: false };
+            return { value: row.fallback, bad: true };
+        case 'range': {
+            const number = row.form.test(text) ? Number(text) : NaN;
+            return number >= row.min && number <= row.max ? { value: text, bad: false }
+                : { value: row.fallback, bad: true };
+        }
+        case 'colour': {
+            const digits = text.replace(/^(0x|#)/i, '');
+            if (/^[0-9a-f]{8}$/i.test(digits)) return { value: digits.toUpperCase(), bad: false };
+            if (/^[0-9a-f]{6}$/i.test(digits)) {
+                return { value: 'FF' + digits.toUpperCase(), bad: false };
+            }
+            return { value: row.fallback, bad: true };
+        }
+        default: {
+            // A chat command's name: one leading '/', then 1 to 15 of a-z 0-9 _, not hudreload.
+            const name = text.replace(/^\//, '').toLowerCase();
+            return /^[a-z0-9_]{1,15}$/.test(name) && name !== 'hudreload'
+                ? { value: text, bad: false } : { value: text, bad: true };
+        }
+        }
+    }
+
+    function numberText(value, places) {
+        return places === 0 ? String(Math.round(value))
+            : String(Number(Number(value).toFixed(places)));
+    }
+
+    // ---- the chat line: colour codes switch the colour of what follows, as in the game ----
+
+    function chatSpans(text, colour) {
+        const spans = [];
+        let current = colour;
+        let rest = text;
+        while (rest !== '') {
+            const code = rest.match(/\{([0-9a-fA-F]{6})\}/);
+            const before = code === null ? rest : rest.slice(0, code.index);
+            if (before !== '') spans.push({ text: before, colour: current });
+            if (code === null) break;
+            current = '#' + code[1].toLowerCase();
+            rest = rest.slice(code.index + code[0].length);
+        }
+        return spans;
+    }
+
+    // A quoted trace string's bytes as text: \\, \" and \xHH undone, then read as UTF-8.
+    function traceString(quoted) {
+        const bytes = [];
+        for (let i = 0; i < quoted.length; ++i) {
+            if (quoted[i] === '\\' && quoted[i + 1] === 'x') {
+                bytes.push(parseInt(quoted.slice(i + 2, i + 4), 16));
+                i += 3;
+            } else if (quoted[i] === '\\') {
+                bytes.push(quoted.charCodeAt(++i));
+            } else {
+                bytes.push(quoted.charCodeAt(i));
+            }
+        }
+        return new TextDecoder().decode(new Uint8Array(bytes));
+    }
+
+    // The chat as the run left it: each AddChatMessage of the trace, in order, with its colour.
+    function chatMessages(trace) {
+        const messages = [];
+        for (const line of trace.split('\n')) {
+            const match = /^AddChatMessage 0x[0-9A-F]{2}([0-9A-F]{6}) "(.*)"$/.exec(line);
+            if (match) messages.push({ colour: '#' + match[1].toLowerCase(),
+                text: traceString(match[2]) });
+        }
+        return messages;
+    }
+
+    // ---- the page ----
+
+    function element(tag, attributes, children) {
+        const node = document.createElement(tag);
+        for (const [name, value] of Object.entries(attributes || {})) {
+            if (name === 'text') node.textContent = value;
+            else if (name in node && typeof value !== 'string') node[name] = value;
+            else node.setAttribute(name, value);
+        }
+        for (const child of children || []) node.append(child);
+        return node;
+    }
+
+    function isSize(text) {
+        const match = /^(\d+)x(\d+)$/.exec(text);
+        return match !== null && +match[1] >= 1 && +match[2] >= 1 && +match[1] <= largestSide &&
+            +match[2] <= largestSide;
+    }
+
+    // The preview's checks of a scene value, so that a control only hands on values it takes.
+    const sceneChecks = {
+        int: (text) => /^-?\d+$/.test(text) && +text >= -2147483648 && +text <= 2147483647,
+        float: (text) => /^-?((\d+\.?\d*|\.\d+)(e[-+]?\d+)?|inf|infinity|nan)$/i.test(text),
+        text: () => true,
+        id: (text) => /^\d+$/.test(text) && +text <= 65535,
+        weapon: (text) => /^\d+$/.test(text) && +text <= 255,
+    };
+
+    class Studio {
+        constructor(page) {
+            this.page = page;
+            this.shown = page.state;  // the state the controls show
+            this.icons = {};          // dropped files by lower-case name: the game folder's
+            this.controls = {};       // ini controls by "section.key"
+            this.sceneInputs = {};
+            this.lastTrace = '';
+        }
+
+        start() {
+            this.buildControls();
+            this.buildViews();
+            this.show(this.page.state);
+            this.page.onRender((result, state) => this.rendered(result, state));
+            this.watchDrops();
+        }
+
+        // A scene value as the run takes it: the state's, or the preview's default.
+        scene(key) {
+            const value = this.shown[key];
+            return value === undefined || value === null ? sceneDefaults[key] : String(value);
+        }
+
+        // The controls and the text as STATE has them: at start, and when the address changed.
+        show(state) {
+            this.shown = state;
+            this.showState();
+            const text = typeof state.ini === 'string' ? state.ini : '';
+            if (this.iniText.value !== text) this.iniText.value = text;
+            this.showIni();
+        }
+
+        // A control's change: the state with VALUES, leaving out the scene's defaults so that the
+        // address holds only what differs.
+        change(values) {
+            const next = Object.assign({}, this.page.state, values);
+            for (const key of Object.keys(sceneDefaults)) {
+                if (next[key] === sceneDefaults[key]) delete next[key];
+            }
+            this.shown = next;
+            this.showState();
+            this.page.setState(next);
+        }
+
+        // ---- controls ----
+
+        buildControls() {
+            const root = document.getElementById('controls');
+            const screen = element('fieldset', { class: 'group' }, [element('legend', {
+                text: 'Screen and build' })]);
+            this.sizeSelect = element('select', { id: 'size', 'aria-label': 'screen size' },
+                sheetSizes.map((size) => element('option', { value: size, text: size }))
+                    .concat([element('option', { value: 'custom', text: 'other WxH' })]));
+            this.customSize = element('input', { id: 'size-custom', type: 'text',
+                placeholder: 'WxH', size: 10, spellcheck: 'false', 'aria-label': 'screen WxH' });
+            this.sizeSelect.addEventListener('change', () => {
+                if (this.sizeSelect.value === 'custom') {
+                    this.customSize.hidden = false;
+                    this.customSize.value = this.scene('size');
+                    this.customSize.focus();
+                    return;
+                }
+                this.change({ size: this.sizeSelect.value });
+            });
+            this.customSize.addEventListener('input', () => {
+                const ok = isSize(this.customSize.value.trim());
+                this.customSize.classList.toggle('bad', !ok);
+                if (ok) this.change({ size: this.customSize.value.trim() });
+            });
+            this.buildRadios = ['zorvex', 'zorvex-lite'].map((name) => element('input', {
+                type: 'radio', name: 'build', id: 'build-' + name, value: name }));
+            for (const radio of this.buildRadios) {
+                radio.addEventListener('change', () => this.change({ lite: radio.value !==
+                    'zorvex' }));
+            }
+            screen.append(row('size', this.sizeSelect, this.customSize),
+                row('build', ...this.buildRadios.map((radio) => element('label', {
+                    class: 'choice' }, [radio, radio.value]))));
+
+            const scene = element('fieldset', { class: 'group' }, [element('legend', {
+                text: 'Scene' })]);
+            this.weaponSelect = element('select', { id: 'weapon-name', 'aria-label': 'weapon' },
+                weaponIcons.map(([id, name]) => element('option', { value: String(id),
+                    text: name + ' (' + id + ')' })).concat([element('option', { value: '',
+                    text: 'no icon' })]));
+            this.weaponId = element('input', { id: 'weapon', type: 'number', min: 0, max: 255,
+                step: 1, class: 'short', 'aria-label': 'weapon id' });
+            this.weaponSelect.addEventListener('change', () => {
+                const weapon = this.weaponSelect.value;
+                if (weapon !== '') this.change({ weapon });
+            });
+            this.weaponId.addEventListener('input', () => {
+                const ok = sceneChecks.weapon(this.weaponId.value);
+                this.weaponId.classList.toggle('bad', !ok);
+                if (ok) this.change({ weapon: String(+this.weaponId.value) });
+            });
+            scene.append(row('weapon', this.weaponSelect, this.weaponId));
+            for (const field of sceneFields) {
+                const input = element('input', { id: field.key, type: 'text', spellcheck: 'false',
+                    class: field.kind === 'text' ? '' : 'short', 'aria-label': field.label });
+                input.addEventListener('input', () => {
+                    const ok = sceneChecks[field.kind](input.value);
+                    input.classList.toggle('bad', !ok);
+                    if (ok) this.change({ [field.key]: input.value });
+                });
+                this.sceneInputs[field.key] = input;
+                scene.append(row(field.label, input));
+            }
+            this.missingBoxes = missingWords.map((word) => {
+                const box = element('input', { type: 'checkbox', id: 'missing-' + word,
+                    value: word });
+                box.addEventListener('change', () => this.change({ missing: this.missingBoxes
+                    .filter((b) => b.checked).map((b) => b.value).join(',') }));
+                return box;
+            });
+            scene.append(row('missing', element('span', { class: 'wrap' }, this.missingBoxes.map(
+                (box) => element('label', { class: 'choice' }, [box, box.value])))));
+
+            const theme = element('fieldset', { class: 'group theme' }, [element('legend', {
+                text: 'Theme' })]);
+            let section = null;
+            let switches = null;
+            for (const key of iniKeys) {
+                if (key.section !== section) {
+                    section = key.section;
+                    theme.append(element('h3', { text: sectionTitles[section] }));
+                    switches = null;
+                }
+                if (key.kind !== 'switch') {
+                    theme.append(this.iniControl(key));
+                    continue;
+                }
+                if (switches === null) {
+                    switches = element('div', { class: 'switches' });
+                    theme.append(switches);
+                }
+                switches.append(this.iniControl(key));
+            }
+
+            const icons = element('fieldset', { class: 'group' }, [element('legend', {
+                text: 'Icons' })]);
+            this.iconList = element('ul', { id: 'icon-list' });
+            this.iconPicker = element('input', { type: 'file', id: 'icon-files', multiple: true,
+                accept: '.png,image/png', 'aria-label': 'icon files' });
+            this.iconPicker.addEventListener('change', () => {
+                this.addIcons(Array.from(this.iconPicker.files));
+                this.iconPicker.value = '';
+            });
+            const clear = element('button', { type: 'button', id: 'icons-clear',
+                text: 'Placeholder set' });
+            clear.addEventListener('click', () => {
+                this.setIcons({});
+            });
+            icons.append(element('p', { class: 'hint', text: 'Drop PNG files or a folder onto ' +
+                'the page. A file takes the place of the icon of its name (m4icon.png, ' +
+                'star.png, ...); a file the game would refuse draws no icon.' }),
+            row('files', this.iconPicker, clear), this.iconList);
+
+            const ini = element('section', { class: 'ini' }, [element('h2', {
+                text: 'zorvex.ini' })]);
+            this.iniText = element('textarea', { id: 'ini-text', spellcheck: 'false',
+                rows: 18, 'aria-label': 'zorvex.ini text', wrap: 'off' });
+            this.iniText.addEventListener('input', () => this.changeIni(this.iniText.value));
+            this.chat = element('div', { id: 'chat', class: 'chat', 'aria-live': 'polite',
+                'data-empty': 'nothing' });
+            const download = element('button', { type: 'button', id: 'ini-download',
+                text: 'Download zorvex.ini' });
+            download.addEventListener('click', () => this.downloadIni());
+            ini.append(this.iniText, element('div', { class: 'chat-title',
+                text: 'the chat after start-up; a bad line is named here' }), this.chat,
+            element('p', { class: 'hint',
+                text: 'Put zorvex.ini beside the plug-in, in the SAMPFUNCS folder, and type ' +
+                    '/hudreload in the game.' }), download);
+
+            root.append(element('div', { class: 'control-list' }, [screen, scene, theme, icons]),
+                ini);
+
+            function row(label, ...inputs) {
+                return element('div', { class: 'row' }, [element('span', { class: 'label',
+                    text: label })].concat(inputs));
+            }
+        }
+
+        // One zorvex.ini key's control; moving it rewrites the key's line in the text.
+        iniControl(key) {
+            const id = 'ini-' + key.section + '-' + key.key;
+            const label = element('label', { class: 'label', for: id, text: key.key });
+            const line = element('div', { class: 'row' + (key.fitOnly ? ' fit-only' : '') },
+                [label]);
+            const control = { key, line, set: null };
+            const write = (value) => this.setIni(key, value);
+            if (key.kind === 'choice') {
+                const select = element('select', { id }, key.choices.map((choice) => element(
+                    'option', { value: choice, text: choice })));
+                select.addEventListener('change', () => write(select.value));
+                control.set = (value) => { select.value = value; };
+                line.append(select);
+            } else if (key.kind === 'switch') {
+                const box = element('input', { type: 'checkbox', id });
+                box.addEventListener('change', () => write(box.checked ? 'on' : 'off'));
+                control.set = (value) => { box.checked = value === 'on'; };
+                line.className = 'switch';
+                line.prepend(box);
+            } else if (key.kind === 'range') {
+                const slider = element('input', { type: 'range', id, min: key.min, max: key.max,
+                    step: key.step });
+                const number = element('input', { type: 'number', id: id + '-value', min: key.min,
+                    max: key.max, step: key.step, class: 'short', 'aria-label': key.key });
+                slider.addEventListener('input', () => {
+                    number.value = numberText(slider.value, key.places);
+                    write(number.value);
+                });
+                number.addEventListener('input', () => {
+                    const value = Number(number.value);
+                    const ok = number.value !== '' && value >= key.min && value <= key.max;
+                    number.classList.toggle('bad', !ok);
+                    if (!ok) return;
+                    slider.value = number.value;
+                    write(numberText(value, key.places));
+                });
+                control.set = (value) => {
+                    slider.value = value;
+                    if (document.activeElement !== number) number.value = value;
+                };
+                line.append(slider, number);
+            } else if (key.kind === 'colour') {
+                const picker = element('input', { type: 'color', id });
+                const alpha = element('input', { type: 'number', id: id + '-alpha', min: 0,
+                    max: 255, step: 1, class: 'short', title: 'alpha, 0 (clear) to 255 (opaque)',
+                    'aria-label': key.key + ' alpha' });
+                const hex = element('code', { class: 'hex' });
+                const send = () => {
+                    const a = Number(alpha.value);
+                    const ok = alpha.value !== '' && Number.isInteger(a) && a >= 0 && a <= 255;
+                    alpha.classList.toggle('bad', !ok);
+                    if (!ok) return;
+                    const value = a.toString(16).padStart(2, '0').toUpperCase() +
+                        picker.value.slice(1).toUpperCase();
+                    hex.textContent = value;
+                    write(value);
+                };
+                picker.addEventListener('input', send);
+                alpha.addEventListener('input', send);
+                control.set = (value) => {
+                    picker.value = '#' + value.slice(2).toLowerCase();
+                    if (document.activeElement !== alpha) {
+                        alpha.value = parseInt(value.slice(0, 2), 16);
+                    }
+                    hex.textContent = value;
+                };
+                line.append(picker, element('span', { class: 'alpha-label', text: 'alpha' }),
+                    alpha, hex);
+            } else {
+                const text = element('input', { type: 'text', id, spellcheck: 'false',
+                    maxlength: 32, placeholder: 'none' });
+                text.addEventListener('input', () => write(text.value.trim() === '' ? null
+                    : text.value.trim()));
+                control.set = (value) => {
+                    if (document.activeElement !== text) text.value = value;
+                };
+                line.append(text);
+            }
+            if (key.fitOnly) line.append(element('span', { class: 'hint', text: 'fit' }));
+            this.controls[key.section + '.' + key.key] = control;
+            return line;
+        }
+
+        setIni(key, value) {
+            const text = withIniValue(this.iniText.value, key.section, key.key, value);
+            const at = this.iniText.selectionStart;
+            this.iniText.value = text;
+            this.iniText.selectionStart = this.iniText.selectionEnd = at;
+            this.changeIni(text);
+        }
+
+        // The text is the file: an empty one is no file, as a player who clears it expects.
+        changeIni(text) {
+            this.showIni();
+            this.change({ ini: text === '' ? null : text });
+        }
+
+        // The controls as the text has them.
+        showIni() {
+            const text = this.iniText.value;
+            const lines = iniLines(text);
+            const layout = controlValue(iniKeys[0], iniValue(text, 'zorvex', 'layout'));
+            const fit = layout.value === 'fit';
+            for (const control of Object.values(this.controls)) {
+                const { key } = control;
+                const at = keyLine(lines, key.section, key.key);
+                const read = controlValue(key, at < 0 ? null : lineValue(lines[at]));
+                control.set(read.value);
+                control.line.classList.toggle('bad', read.bad);
+                control.line.classList.toggle('unset', at < 0);
+                if (key.fitOnly) control.line.classList.toggle('idle', !fit);
+            }
+        }
+
+        showState() {
+            const state = this.shown;
+            const size = this.scene('size');
+            const listed = sheetSizes.includes(size);
+            if (document.activeElement !== this.customSize) {
+                this.sizeSelect.value = listed ? size : 'custom';
+                this.customSize.hidden = listed;
+                if (!listed) this.customSize.value = size;
+            }
+            this.customSize.classList.toggle('bad', !listed && !isSize(size));
+            this.buildRadios[0].checked = !state.lite;
+            this.buildRadios[1].checked = !!state.lite;
+            const weapon = this.scene('weapon');
+            const named = weaponIcons.some(([id]) => String(id) === weapon);
+            this.weaponSelect.value = named ? weapon : '';
+            if (document.activeElement !== this.weaponId) this.weaponId.value = weapon;
+            for (const field of sceneFields) {
+                const input = this.sceneInputs[field.key];
+                const value = this.scene(field.key);
+                if (document.activeElement !== input) input.value = value;
+                input.classList.toggle('bad', !sceneChecks[field.kind](value));
+            }
+            const missing = this.scene('missing').split(',');
+            for (const box of this.missingBoxes) box.checked = missing.includes(box.value);
+            const view = state.view || 'panel';
+            for (const radio of this.viewRadios) radio.checked = radio.value === view;
+            this.zoomBox.checked = state.zoom === 2;
+            this.pngBox.checked = !!state.png;
+            this.views.dataset.view = view;
+            // zorvex-lite reads the clock's keys and draws no clock.
+            for (const control of Object.values(this.controls)) {
+                const { key } = control;
+                if (key.section === 'clock' || (key.section === 'show' && key.key === 'clock')) {
+                    control.line.classList.toggle('lite-idle', !!state.lite);
+                }
+            }
+        }
+
+        downloadIni() {
+            const blob = new Blob([this.iniText.value], { type: 'text/plain' });
+            const link = element('a', { href: URL.createObjectURL(blob), download: 'zorvex.ini' });
+            document.body.append(link);
+            link.click();
+            link.remove();
+            setTimeout(() => URL.revokeObjectURL(link.href), 0);
+        }
+
+        // ---- icons ----
+
+        watchDrops() {
+            document.addEventListener('dragover', (event) => {
+                event.preventDefault();
+                document.body.classList.add('dropping');
+            });
+            document.addEventListener('dragleave', (event) => {
+                if (event.relatedTarget === null) document.body.classList.remove('dropping');
+            });
+            document.addEventListener('drop', async (event) => {
+                event.preventDefault();
+                document.body.classList.remove('dropping');
+                // The entries must be taken before the first await: the drop's data goes then.
+                const entries = Array.from(event.dataTransfer.items || [])
+                    .map((item) => item.webkitGetAsEntry && item.webkitGetAsEntry())
+                    .filter((entry) => entry);
+                const dropped = Array.from(event.dataTransfer.files);
+                const files = entries.length > 0 ? await filesOf(entries) : dropped;
+                // A zorvex.ini dropped with the icons is the player's theme.
+                const ini = files.find((file) => file.name.toLowerCase() === 'zorvex.ini');
+                if (ini) {
+                    this.iniText.value = await ini.text();
+                    this.changeIni(this.iniText.value);
+                }
+                await this.addIcons(files.filter((file) => file !== ini));
+            });
+        }
+
+        async addIcons(files) {
+            const icons = Object.assign({}, this.icons);
+            for (const file of files) {
+                if (!file.name.toLowerCase().endsWith('.png')) continue;
+                icons[file.name.toLowerCase()] = new Uint8Array(await file.arrayBuffer());
+            }
+            this.setIcons(icons);
+        }
+
+        // The game folder's files are matched by name as Windows matches them: in any case.
+        setIcons(icons) {
+            this.icons = icons;
+            this.showIcons();
+            this.page.setIcons(Object.keys(icons).length > 0 ? icons : null);
+        }
+
+        // The dropped files, each with what became of it in the last run.
+        showIcons() {
+            const loads = {};
+            for (const line of this.lastTrace.split('\n')) {
+                const match = /^LoadTextureFromFile "(?:.*\\\\)?([^"\\]+)" -> (\S+)$/.exec(line);
+                if (match) loads[match[1].toLowerCase()] = match[2];
+            }
+            const known = new Set(weaponIcons.map(([, name]) => name + '.png').concat([
+                starIcon + '.png']));
+            this.iconList.replaceChildren(...Object.keys(this.icons).sort().map((name) => {
+                let note = 'used';
+                if (!known.has(name)) note = 'no icon has this name';
+                else if (loads[name] === 'null') note = 'refused: draws no icon';
+                return element('li', { class: note === 'used' ? '' : 'bad' }, [
+                    element('code', { text: name }), ' ' + note]);
+            }));
+        }
+
+        // ---- views ----
+
+        buildViews() {
+            const root = document.getElementById('views');
+            this.views = root;
+            this.viewRadios = ['panel', 'sheet', 'trace'].map((view) => element('input', {
+                type: 'radio', name: 'view', id: 'view-' + view, value: view }));
+            for (const radio of this.viewRadios) {
+                radio.addEventListener('change', () => this.change({ view: radio.value }));
+            }
+            this.zoomBox = element('input', { type: 'checkbox', id: 'zoom' });
+            this.zoomBox.addEventListener('change', () => this.change({
+                zoom: this.zoomBox.checked ? 2 : 1 }));
+            this.pngBox = element('input', { type: 'checkbox', id: 'png-switch' });
+            this.pngBox.addEventListener('change', () => this.change({ png: this.pngBox.checked }));
+            this.timing = element('small', { id: 'redraw-time', class: 'timing' });
+            this.pngLink = element('a', { id: 'png-download', download: 'zorvex.png', hidden: true,
+                text: 'Download PNG' });
+            const bar = element('div', { class: 'view-bar' }, this.viewRadios.map((radio) =>
+                element('label', { class: 'tab' }, [radio, radio.value])).concat([
+                element('label', { class: 'choice zoom' }, [this.zoomBox, 'doubled']),
+                element('label', { class: 'choice' }, [this.pngBox, 'PNG']), this.pngLink,
+                this.timing]));
+            this.panelCanvas = element('canvas', { id: 'panel-view', class: 'picture' });
+            this.panelCaption = element('p', { class: 'caption' });
+            this.sheetHolder = element('div', { class: 'sheet-picture', title: 'click: 1:1 or fit' });
+            this.sheetHolder.addEventListener('click', () => this.sheetHolder.classList.toggle(
+                'full'));
+            this.reportHolder = element('div', { class: 'sheet-report' });
+            this.traceHolder = element('div', { class: 'trace-view' });
+            root.replaceChildren(bar,
+                element('div', { class: 'view view-panel' }, [this.panelCanvas,
+                    this.panelCaption]),
+                element('div', { class: 'view view-sheet' }, [this.sheetHolder,
+                    this.reportHolder]),
+                element('div', { class: 'view view-trace' }, [this.traceHolder]));
+            // The page's fixed points are shown in the views they belong to.
+            const error = document.getElementById('error');
+            if (error) {
+                error.classList.add('error');
+                bar.after(error);
+            }
+            const report = document.getElementById('report');
+            if (report) this.reportHolder.append(report);
+            const trace = document.getElementById('trace');
+            if (trace) this.traceHolder.append(trace);
+        }
+
+        // ---- after each redraw ----
+
+        rendered(result, state) {
+            if (state !== this.shown) this.show(state);  // the address was changed by hand
+            this.lastTrace = result.trace || '';
+            this.showChat(this.lastTrace, result.notice || '');
+            this.showIcons();
+            if ((state.view || 'panel') === 'sheet') this.showSheet(result);
+            else this.showPanel(result, state);
+            this.pngLink.hidden = !result.pngDataUrl;
+            if (result.pngDataUrl) {
+                this.pngLink.href = result.pngDataUrl;
+                this.pngLink.download = 'zorvex-' + this.scene('size') + '.png';
+            }
+            this.timing.textContent = 'redrawn in ' + result.ms.toFixed(1) + ' ms';
+        }
+
+        // The game's chat after the run, the notice among its lines.
+        showChat(trace, notice) {
+            const messages = chatMessages(trace);
+            this.chat.replaceChildren(...messages.map((message) => element('div', {
+                class: 'chat-line' + (message.text === notice ? ' notice' : '') },
+            chatSpans(message.text, message.colour).map((span) => element('span', {
+                text: span.text, style: 'color:' + span.colour })))));
+        }
+
+        // The engine's picture is the panel cut out at 1:1; doubled, each pixel becomes four.
+        showPanel(result, state) {
+            const image = result.image;
+            const canvas = this.panelCanvas;
+            if (!image) {
+                canvas.width = canvas.height = 0;
+                this.panelCaption.textContent = state.view === 'trace' ? '' : 'nothing drawn at ' +
+                    this.scene('size');
+                return;
+            }
+            const zoom = state.zoom === 2 ? 2 : 1;
+            canvas.width = image.width * zoom;
+            canvas.height = image.height * zoom;
+            const context = canvas.getContext('2d');
+            context.imageSmoothingEnabled = false;
+            context.drawImage(image, 0, 0, canvas.width, canvas.height);
+            this.panelCaption.textContent = 'the panel at ' + this.scene('size') +
+                (zoom === 2 ? ', doubled' : ', 1:1');
+        }
+
+        showSheet(result) {
+            this.sheetHolder.replaceChildren(...(result.image ? [result.image] : []));
+            if (result.image) result.image.classList.add('picture');
+        }
+    }
+
+    // Every file under the dropped entries, folders walked to the end.
+    async function filesOf(entries) {
+        const files = [];
+        const walk = async (entry) => {
+            if (entry.isFile) {
+                files.push(await new Promise((done, failed) => entry.file(done, failed)));
+                return;
+            }
+            const reader = entry.createReader();
+            for (;;) {
+                const batch = await new Promise((done, failed) => reader.readEntries(done, failed));
+                if (batch.length === 0) break;
+                for (const child of batch) await walk(child);
+            }
+        };
+        for (const entry of entries) await walk(entry);
+        return files;
+    }
+
+    const studio = new Studio(ZorvexPage);
+    studio.start();
+
+    window.ZorvexStudioUi = { sheetSizes, weaponIcons, iniKeys, withIniValue, studio };
+}());
