@@ -173,7 +173,9 @@ mergeInto(LibraryManager.library, {
 
     // Makes the image's canvas in this tint from un-premultiplied 0xAARRGGBB words. 0 when the
     // browser cannot.
-    zorvex_image_make_canvas__deps: ['$zorvexCanvases', '$zorvexNewCanvas'],
+    $zorvexKeptTints: 8,
+
+    zorvex_image_make_canvas__deps: ['$zorvexCanvases', '$zorvexNewCanvas', '$zorvexKeptTints'],
     zorvex_image_make_canvas: function(id, tint, pixels) {
         var record = zorvexCanvases.live[id].record;
         var made = zorvexNewCanvas(record.width, record.height);
@@ -189,8 +191,18 @@ mergeInto(LibraryManager.library, {
             data[j + 3] = p >>> 24;
         }
         made.context.putImageData(image, 0, 0);
-        if (!record.canvases) record.canvases = {};
-        record.canvases[tint >>> 0] = made.canvas;
+        if (!record.canvases) {
+            record.canvases = {};
+            record.tints = [];
+        }
+        // A player dragging a colour picker makes a tint at every step: only the latest few
+        // are kept, and the untinted canvas.
+        tint >>>= 0;
+        if (tint !== 0xFFFFFFFF) {
+            record.tints.push(tint);
+            if (record.tints.length > zorvexKeptTints) delete record.canvases[record.tints.shift()];
+        }
+        record.canvases[tint] = made.canvas;
         return 1;
     },
 
