@@ -4,6 +4,7 @@
 // an editable one) is loaded from a private folder that holds its copy and the config beside it.
 #include <windows.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
 
@@ -39,17 +40,23 @@ std::string privateCopy(const std::string& path) {
     return name;
 }
 
-// A new, empty folder in the temporary folder.
+// A new, empty folder in the temporary folder. CreateDirectory refuses a name that exists, so a
+// name that another run holds, or held and left behind, is passed over, never shared.
 std::string privateFolder(const std::string& path) {
     char temp[MAX_PATH + 1];
-    char name[MAX_PATH + 1];
-    // The unique name GetTempFileName reserves, made a folder.
-    if (GetTempPathA(sizeof temp, temp) == 0 || GetTempFileNameA(temp, "zvx", 0, name) == 0 ||
-        !DeleteFileA(name) || !CreateDirectoryA(name, nullptr)) {
-        throw std::runtime_error("cannot make a folder for a copy of plug-in " + path + ": " +
-                                 lastError());
+    static std::atomic<unsigned> next{0};
+    const DWORD length = GetTempPathA(sizeof temp, temp);
+    if (length != 0 && length < sizeof temp) {
+        const std::string stem =
+            std::string(temp) + "zvx" + std::to_string(GetCurrentProcessId()) + "-";
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            const std::string name = stem + std::to_string(next++);
+            if (CreateDirectoryA(name.c_str(), nullptr)) return name;
+            if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+        }
     }
-    return name;
+    throw std::runtime_error("cannot make a folder for a copy of plug-in " + path + ": " +
+                             lastError());
 }
 
 std::string fileName(const std::string& path) {

@@ -141,10 +141,11 @@ bool localTimeIs(int hours, int minutes, int seconds) {
 std::string clockAt(int hours, int minutes, int seconds, bool twelveHour = false,
                     bool withSeconds = true) {
     for (int attempt = 0; attempt < 5; ++attempt) {
+        const std::time_t start = std::time(nullptr);
         if (!localTimeIs(hours, minutes, seconds)) continue;
         const std::string text = clockText(twelveHour, withSeconds);
-        // Only trust the reading if the second did not turn meanwhile.
-        if (localTimeIs(hours, minutes, seconds)) return text;
+        // Only trust the reading if the second did not turn since the zone was set.
+        if (std::time(nullptr) == start) return text;
     }
     return "clock kept moving";
 }
