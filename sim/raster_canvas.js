@@ -9,8 +9,8 @@
 // with the opaque backdrop, so it drops every operation before it.
 //
 // An image (a texture) is a canvas made once from its pixels. Images decoded from a PNG file
-// share their record with every other run of the page: the canvas made from the pixels, and the
-// tinted canvases, are made once for each file and tint.
+// share their record with the page's other runs while the page keeps the file: the canvas made
+// from the pixels is made once, and of the tinted canvases the latest few are kept.
 //
 // Entries are numbered from 1 in zorvexCanvases; 0 stands for none.
 //

@@ -103,6 +103,8 @@ SCENE_ADDRESS_KEYS = {"size", "lite", "weapon", "clip", "ammo", "money", "stars"
 
 # A file the stand-in cannot decode, dropped under the name of the weapon in hand in another case.
 REFUSED_ICON = ("M4Icon.PNG", "m4icon.png", b"\x89PNG\r\n\x1a\n not a picture")
+# How many different files a player tries in turn for one icon.
+TRIED_ICONS = 12
 
 
 class Failures(list):
@@ -292,6 +294,30 @@ def check_icons(page, native, game, failures):
 
     page.act("document.getElementById('icons-clear').click()")
     failures.expect_trace("back to the placeholder set", page.text("trace"), native.trace([]))
+
+    # A player trying one file after another in the place of m4icon.png: each draws, and the
+    # engine keeps the decoded files of the set in use, not of every file tried.
+    kept = page.evaluate(f"""(async () => {{
+        const engine = ZorvexPage.engine;
+        const before = engine.decoded.size;
+        const drawn = [];
+        for (let i = 0; i < {TRIED_ICONS}; ++i) {{
+            const canvas = new OffscreenCanvas(8, 8);
+            const context = canvas.getContext('2d');
+            context.fillStyle = 'rgb(' + (20 * i) + ', 0, 0)';
+            context.fillRect(0, 0, 8, 8);
+            const blob = await canvas.convertToBlob({{type: 'image/png'}});
+            const bytes = new Uint8Array(await blob.arrayBuffer());
+            const result = await engine.render({{flags: [], ini: null, view: 'trace',
+                                                 icons: {{'m4icon.png': bytes}}}});
+            drawn.push(/m4icon\.png" -> tex:/.test(result.trace));
+        }}
+        return {{before, after: engine.decoded.size, drawn}};
+    }})()""")
+    failures.expect("each file tried is drawn", kept["drawn"], [True] * TRIED_ICONS)
+    failures.expect(f"no more decoded files kept after trying {TRIED_ICONS} than the "
+                    f"{kept['before']} of the set, one of them replaced",
+                    kept["after"] <= kept["before"] + 1, True)
 
 
 def main():

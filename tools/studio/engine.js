@@ -29,8 +29,10 @@
 //   };
 //
 // Each render is a promise because the browser decodes PNG files only asynchronously: icons not
-// seen before are decoded first (once for each distinct file), then the runs are synchronous.
-// The sheet view makes two runs (the trace's and the sheet's), png one more.
+// seen before are decoded first, then the runs are synchronous. The engine keeps the decoded
+// files of the latest render's icon set only, so a player trying one file after another holds
+// one set's pixels and canvases, not every file's. The sheet view makes two runs (the trace's
+// and the sheet's), png one more.
 'use strict';
 
 const ZorvexEngine = (() => {
@@ -146,7 +148,9 @@ const ZorvexEngine = (() => {
             this.programs = programs;
             this.placeholderIcons = placeholderIcons;
             this.version = version;
-            this.decoded = new Map();  // contentKey -> the decoded file's record, or null
+            // contentKey -> the promise of the decoded file's record (null: it does not decode),
+            // for the files of the latest icon set
+            this.decoded = new Map();
         }
 
         static async create(assets = globalThis.ZorvexStudioAssets) {
@@ -161,16 +165,19 @@ const ZorvexEngine = (() => {
             return engine;
         }
 
+        // The records of these files by contentKey, decoding those the last set did not have.
+        // A render holds the records it was given, so a later render's set cannot take them away.
         async decodeIcons(icons) {
-            const pending = [];
+            const kept = new Map();
             for (const bytes of Object.values(icons)) {
                 if (!bytes) continue;
                 const key = fileKey(bytes);
-                if (this.decoded.has(key)) continue;
-                this.decoded.set(key, null);
-                pending.push(decodePng(bytes).then((pixels) => this.decoded.set(key, pixels)));
+                if (!kept.has(key)) kept.set(key, this.decoded.get(key) || decodePng(bytes));
             }
-            await Promise.all(pending);
+            this.decoded = kept;
+            const records = new Map();
+            for (const [key, pending] of kept) records.set(key, await pending);
+            return records;
         }
 
         iconFiles(icons) {
@@ -185,7 +192,7 @@ const ZorvexEngine = (() => {
         // One run of the preview with these arguments on a fresh instance of the build's
         // program: its exit status, its standard output and error lines, and the pictures it
         // wrote (path -> canvas).
-        run(lite, args, files) {
+        run(lite, args, files, records) {
             const factory = lite ? globalThis.ZorvexStudioLite : globalThis.ZorvexStudioFull;
             const program = this.programs[lite ? 'lite' : 'full'];
             const out = [], err = [];
@@ -198,7 +205,7 @@ const ZorvexEngine = (() => {
                     receive(instance, program);
                     return instance.exports;
                 },
-                zorvexDecodedPng: (bytes) => this.decoded.get(contentKey(bytes)) || null,
+                zorvexDecodedPng: (bytes) => records.get(contentKey(bytes)) || null,
                 zorvexPicturesInMemory: true,
                 zorvexPictures: {},
             };
@@ -227,7 +234,7 @@ const ZorvexEngine = (() => {
             const lite = !!request.lite;
             const view = request.view || 'panel';
             const icons = this.iconFiles(request.icons);
-            await this.decodeIcons(icons);
+            const records = await this.decodeIcons(icons);
 
             const files = {};
             for (const [name, bytes] of Object.entries(icons)) files[iconFolder + '/' + name] = bytes;
@@ -236,17 +243,18 @@ const ZorvexEngine = (() => {
                 files[configPath] = new TextEncoder().encode(request.ini);
                 scene.push('--config', configPath);
             }
+            const run = (args) => this.run(lite, args, files, records);
             const result = {trace: '', notice: '', report: '', image: null, pngDataUrl: null,
                             ms: 0, error: ''};
 
             // The default run and its trace, with the panel's picture when the view shows it.
             const traced = scene.concat(['--trace']);
             let main = view === 'panel'
-                ? this.run(lite, traced.concat(['--out', '/out/panel.png', '--crop', 'panel']), files)
-                : this.run(lite, traced, files);
+                ? run(traced.concat(['--out', '/out/panel.png', '--crop', 'panel']))
+                : run(traced);
             if (view === 'panel' && main.status === 2) {
                 // A screen no picture can hold is still traced.
-                main = this.run(lite, traced, files);
+                main = run(traced);
             }
             if (main.status === 0) {
                 result.trace = joinLines(main.out);
@@ -258,7 +266,7 @@ const ZorvexEngine = (() => {
 
             if (view === 'sheet' && main.status === 0) {
                 const args = withoutFlags(scene, ['--size']).concat(['--sheet', '--out', '/out/sheet.png']);
-                const sheet = this.run(lite, args, files);
+                const sheet = run(args);
                 if (sheet.status === 0) {
                     result.report = joinLines(sheet.out);
                     result.image = sheet.pictures['/out/sheet.png'] || null;
@@ -267,7 +275,7 @@ const ZorvexEngine = (() => {
                 }
             }
             if (request.png && main.status === 0) {
-                const shot = this.run(lite, scene.concat(['--out', '/out/screen.png']), files);
+                const shot = run(scene.concat(['--out', '/out/screen.png']));
                 const canvas = shot.pictures['/out/screen.png'];
                 if (canvas) result.pngDataUrl = canvas.toDataURL('image/png');
             }
