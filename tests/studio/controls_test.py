@@ -22,7 +22,7 @@ import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from chromium import Browser, BrowserError  # noqa: E402
-from studio_test import READY, masked, page_url  # noqa: E402
+from studio_test import READY, masked, page_url, stray_requests  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -172,13 +172,25 @@ class Native:
 
 
 class Page:
-    def __init__(self, browser, url):
+    def __init__(self, browser, path):
         self.browser = browser
-        self.url = url
+        self.path = path
+        self.url = page_url(path, "").rstrip("#")
         self.errors = []
+        self.opened = False
+
+    def leave(self):
+        """The errors the page threw and the requests it made since it was opened."""
+        if not self.opened:
+            return
+        self.errors += [f"threw: {error}" for error in self.browser.console_errors()]
+        stray = stray_requests(self.browser, self.path)
+        if stray:
+            self.errors.append(stray)
 
     def open(self, url):
-        self.errors += self.browser.console_errors()
+        self.leave()
+        self.opened = True
         self.browser.open(url)
         self.browser.wait_for(READY, 'data-ready="1"')
 
@@ -334,14 +346,13 @@ def main():
     try:
         with tempfile.TemporaryDirectory(prefix="zorvex-studio-controls-") as folder, \
                 Browser() as browser:
-            page = Page(browser, page_url(args.page, "").rstrip("#"))
+            page = Page(browser, args.page)
             native = Native(args.native, folder)
             check_ini_text(page, native, failures)
             check_scene(page, native, failures)
             check_icons(page, native, args.game, failures)
-            errors = page.errors + browser.console_errors()
-            if errors:
-                failures.append(f"the page threw: {errors[0]}")
+            page.leave()
+            failures += [f"the page: {error}" for error in page.errors]
     except BrowserError as e:
         failures.append(str(e))
     for failure in failures:

@@ -134,13 +134,25 @@ def text_of(browser, element_id):
     return browser.evaluate(f"document.getElementById('{element_id}').textContent")
 
 
-def check_page_alone(browser, page):
-    """No request but for the page's own file, nothing thrown."""
+def stray_requests(browser, page):
+    """What is wrong with the requests since the page was opened: one beyond its own file, or
+    no report of its own file, which would mean they are not being watched; None when nothing."""
     own = "file://" + urllib.parse.quote(os.path.abspath(page))
-    others = [url for url in browser.requests()
+    requests = browser.requests()
+    if not any(url.split("#")[0] == own for url in requests):
+        return f"the browser reported no request for the page itself ({own})"
+    others = [url for url in requests
               if url.split("#")[0] != own and not url.startswith(("data:", "blob:"))]
     if others:
-        fail(f"the page requested {others[0]} ({len(others)} requests beyond its own file)")
+        return f"the page requested {others[0]} ({len(others)} requests beyond its own file)"
+    return None
+
+
+def check_page_alone(browser, page):
+    """No request but for the page's own file, nothing thrown."""
+    stray = stray_requests(browser, page)
+    if stray:
+        fail(stray)
     errors = browser.console_errors()
     if errors:
         fail(f"the page threw: {errors[0]}")
