@@ -14,6 +14,7 @@ import argparse
 import base64
 import json
 import os
+import re
 import sys
 
 PAGE_SCRIPTS = ["engine.js", "state.js", "page.js", "ui.js"]
@@ -34,8 +35,9 @@ def read(path, mode="r"):
 
 
 def script(text):
-    # A script ends at the first "</script", wherever it stands.
-    return "<script>\n" + text.replace("</script", "<\\/script") + "\n</script>"
+    # A script ends at the first "</script", in any case, wherever it stands.
+    return "<script>\n" + re.sub(r"</(script)", r"<\\/\1", text, flags=re.IGNORECASE) + \
+        "\n</script>"
 
 
 def main():
