@@ -103,13 +103,14 @@ const ZorvexEngine = (() => {
         return kept;
     }
 
-    function textOfTraceString(quoted) {
-        // The trace's string: \\ and \" escaped, bytes outside 0x20..0x7E as \xHH.
+    // A quoted trace string's text: \\, \" and \xHH (bytes outside 0x20..0x7E) undone, then
+    // read as UTF-8.
+    function traceString(quoted) {
         const bytes = [];
         for (let i = 0; i < quoted.length; ++i) {
             const c = quoted[i];
             if (c === '\\' && quoted[i + 1] === 'x') {
-                bytes.push(parseInt(quoted.substr(i + 2, 2), 16));
+                bytes.push(parseInt(quoted.slice(i + 2, i + 4), 16));
                 i += 3;
             } else if (c === '\\') {
                 bytes.push(quoted.charCodeAt(++i));
@@ -125,7 +126,7 @@ const ZorvexEngine = (() => {
         const pattern = /^AddChatMessage 0x[0-9A-F]{8} "(\{ff9933\}Zorvex: .*)"$/;
         for (const line of traceLines) {
             const found = pattern.exec(line);
-            if (found) return textOfTraceString(found[1]);
+            if (found) return traceString(found[1]);
         }
         return '';
     }
@@ -151,6 +152,11 @@ const ZorvexEngine = (() => {
             // contentKey -> the promise of the decoded file's record (null: it does not decode),
             // for the files of the latest icon set
             this.decoded = new Map();
+        }
+
+        // The page's chat reads the trace's strings as the notice is read.
+        static traceString(quoted) {
+            return traceString(quoted);
         }
 
         static async create(assets = globalThis.ZorvexStudioAssets) {

@@ -231,29 +231,13 @@
         return spans;
     }
 
-    // A quoted trace string's bytes as text: \\, \" and \xHH undone, then read as UTF-8.
-    function traceString(quoted) {
-        const bytes = [];
-        for (let i = 0; i < quoted.length; ++i) {
-            if (quoted[i] === '\\' && quoted[i + 1] === 'x') {
-                bytes.push(parseInt(quoted.slice(i + 2, i + 4), 16));
-                i += 3;
-            } else if (quoted[i] === '\\') {
-                bytes.push(quoted.charCodeAt(++i));
-            } else {
-                bytes.push(quoted.charCodeAt(i));
-            }
-        }
-        return new TextDecoder().decode(new Uint8Array(bytes));
-    }
-
     // The chat as the run left it: each AddChatMessage of the trace, in order, with its colour.
     function chatMessages(trace) {
         const messages = [];
         for (const line of trace.split('\n')) {
             const match = /^AddChatMessage 0x[0-9A-F]{2}([0-9A-F]{6}) "(.*)"$/.exec(line);
             if (match) messages.push({ colour: '#' + match[1].toLowerCase(),
-                text: traceString(match[2]) });
+                text: ZorvexEngine.traceString(match[2]) });
         }
         return messages;
     }
