@@ -5,7 +5,8 @@
 // there is the list of what was drawn on it, painted only over the rectangle something reads,
 // so a 4K frame of which only the panel is wanted costs the panel. An Image is a canvas made
 // from its premultiplied pixels the first time it is drawn in a tint; an Image from a PNG file
-// shares its canvases with every later run of the page that loads the same bytes. Rectangles
+// shares its canvases with the page's later runs that load the same bytes while the page keeps
+// the file (sim/raster_canvas.js keeps its latest few tints). Rectangles
 // are clipped to the image in 64-bit arithmetic before the browser sees them, and PNG files are
 // checked whole before they are decoded, as for the other painters. The browser decodes PNG
 // files only asynchronously, so the page decodes them before a run and hands them over through

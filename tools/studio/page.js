@@ -56,18 +56,22 @@ const ZorvexPage = (() => {
             return;
         }
         drawing = true;
-        do {
-            again = false;
-            document.body.removeAttribute('data-ready');
-            const drawn = state;
-            const request = Object.assign(ZorvexState.toRender(drawn), {icons});
-            const result = await engine.render(request);
-            if (!again && drawn === state) {
-                show(result);
-                document.body.dataset.ready = '1';
-            }
-        } while (again);
-        drawing = false;
+        try {
+            do {
+                again = false;
+                document.body.removeAttribute('data-ready');
+                const drawn = state;
+                const request = Object.assign(ZorvexState.toRender(drawn), {icons});
+                const result = await engine.render(request);
+                if (!again && drawn === state) {
+                    show(result);
+                    document.body.dataset.ready = '1';
+                }
+            } while (again);
+        } finally {
+            // A redraw that threw does not keep the next change from drawing.
+            drawing = false;
+        }
     }
 
     // The address follows the state at most every addressPause ms, the last state always: browsers
