@@ -79,8 +79,7 @@ endfunction()
 zorvex_add_studio_program(zorvex-studio-full zorvex.sf ZorvexStudioFull CLOCK)
 zorvex_add_studio_program(zorvex-studio-lite zorvex-lite.sf ZorvexStudioLite)
 
-# The page: one HTML file with everything inlined. The page helper's controls (tools/studio/ui.js,
-# ui.css) go in when they are there.
+# The page: one HTML file with everything inlined.
 set(studio_dir ${PROJECT_SOURCE_DIR}/tools/studio)
 file(GLOB studio_sources CONFIGURE_DEPENDS ${studio_dir}/*.js ${studio_dir}/*.css
     ${studio_dir}/*.html)

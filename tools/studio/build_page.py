@@ -7,7 +7,7 @@ placeholder icons inlined, so that it opens from disk with no request for anythi
                 --version VERSION --out FILE.html
 
 Each PATH.js has its PATH.wasm beside it. The page's own scripts go in in this order: engine.js,
-state.js, page.js, then ui.js when DIR has it; ui.css, when there, goes in with the styles.
+state.js, page.js, ui.js; ui.css goes in with the styles.
 """
 
 import argparse
@@ -68,12 +68,8 @@ def main():
     assets = {"version": args.version, "programs": programs, "icons": icons}
     scripts = [script("var ZorvexStudioAssets = " + json.dumps(assets) + ";")]
     scripts += [script(text) for text in glue]
-    for name in PAGE_SCRIPTS:
-        path = os.path.join(args.page, name)
-        if os.path.exists(path):
-            scripts.append(script(read(path)))
-    styles = [f"<style>\n{read(os.path.join(args.page, name))}\n</style>"
-              for name in PAGE_STYLES if os.path.exists(os.path.join(args.page, name))]
+    scripts += [script(read(os.path.join(args.page, name))) for name in PAGE_SCRIPTS]
+    styles = [f"<style>\n{read(os.path.join(args.page, name))}\n</style>" for name in PAGE_STYLES]
 
     for mark in ("<!-- scripts -->", "<!-- styles -->", "<!-- version -->"):
         if template.count(mark) != 1:

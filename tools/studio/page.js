@@ -6,13 +6,12 @@
 //   <img id="png">     png=1: the whole screen as a PNG data URL
 //   <body data-ready="1"> once all of them are written for the current state
 //
-// The controls and views (tools/studio/ui.js, when the page has them) build on ZorvexPage:
+// The controls and views (tools/studio/ui.js) build on ZorvexPage:
 //   ZorvexPage.state              the current state (tools/studio/state.js)
 //   ZorvexPage.setState(state)    writes it to the address and redraws
 //   ZorvexPage.setIcons(icons)    the player's icon files ({name: bytes} or null), and redraws
-//   ZorvexPage.onRender(fn)       fn(result, state) after each redraw (engine.render's result);
-//                                 while nothing listens, the page shows the result's picture in
-//                                 <div id="views"> itself
+//   ZorvexPage.onRender(fn)       fn(result, state) after each redraw (engine.render's result),
+//                                 which shows its picture
 'use strict';
 
 const ZorvexPage = (() => {
@@ -39,11 +38,6 @@ const ZorvexPage = (() => {
         } else {
             png.removeAttribute('src');
             png.hidden = true;
-        }
-        if (listeners.length === 0) {
-            const views = byId('views');
-            views.replaceChildren();
-            if (result.image) views.append(result.image);
         }
         for (const listener of listeners) listener(result, state);
     }
