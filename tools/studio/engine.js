@@ -68,13 +68,20 @@ const ZorvexEngine = (() => {
                     data: bytes, type: 'image/png',
                     premultiplyAlpha: 'none', colorSpaceConversion: 'none',
                 });
-                const {image} = await decoder.decode();
-                const width = image.codedWidth, height = image.codedHeight;
-                const rgba = new Uint8Array(width * height * 4);
-                await image.copyTo(rgba, {format: 'RGBA'});
-                image.close();
-                decoder.close();
-                return {width, height, rgba};
+                try {
+                    const {image} = await decoder.decode();
+                    try {
+                        const width = image.codedWidth, height = image.codedHeight;
+                        const rgba = new Uint8Array(width * height * 4);
+                        await image.copyTo(rgba, {format: 'RGBA'});
+                        return {width, height, rgba};
+                    } finally {
+                        image.close();
+                    }
+                } finally {
+                    // A file that does not decode lets its decoder go at once too.
+                    decoder.close();
+                }
             }
             const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}), {
                 premultiplyAlpha: 'none', colorSpaceConversion: 'none',
