@@ -53,7 +53,8 @@ function(zorvex_add_studio_program name plugin factory)
         target_compile_definitions(${name}-plugin PRIVATE ZORVEX_CLOCK)
     endif()
     add_executable(${name} ${PROJECT_SOURCE_DIR}/sim/plugin_loader.cpp
-        ${PROJECT_SOURCE_DIR}/sim/plugin_loader_web.cpp)
+        ${PROJECT_SOURCE_DIR}/sim/plugin_loader_web.cpp
+        ${PROJECT_SOURCE_DIR}/sim/plugin_config_posix.cpp)
     target_compile_definitions(${name} PRIVATE ZORVEX_LINKED_PLUGIN="${plugin}")
     target_link_libraries(${name} PRIVATE studio-host ${name}-plugin)
     # The fixed game addresses (0x58DB60, 0xB7CDB4) lie below the data at 16 MiB. The page

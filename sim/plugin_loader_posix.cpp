@@ -2,7 +2,6 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -90,24 +89,6 @@ PluginModule::PluginModule(const std::string& path, const std::string& configFil
 PluginModule::~PluginModule() {
     if (!folder_.empty()) removeFolder(folder_, configFileName);
     if (unload_ && handle_ != nullptr) dlclose(handle_);
-}
-
-void PluginModule::writeConfig(const std::string& bytes) {
-    if (folder_.empty()) throw std::logic_error("the plug-in has no folder of its own");
-    const std::string file = folder_ + "/" + configFileName;
-    std::ofstream config(file, std::ios::binary | std::ios::trunc);
-    if (!config.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
-        !config.flush()) {
-        throw std::runtime_error("cannot write " + file);
-    }
-}
-
-void PluginModule::removeConfig() {
-    if (folder_.empty()) throw std::logic_error("the plug-in has no folder of its own");
-    const std::string file = folder_ + "/" + configFileName;
-    if (unlink(file.c_str()) != 0 && errno != ENOENT) {
-        throw std::runtime_error("cannot delete " + file);
-    }
 }
 
 int PluginModule::callEntry(unsigned long reason) {

@@ -5,9 +5,7 @@
 // makes that folder the current one, where the plug-in looks for it (shell/config_file.cpp).
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -54,24 +52,6 @@ PluginModule::PluginModule(const std::string& path, const std::string& configFil
 
 PluginModule::~PluginModule() {
     if (!folder_.empty()) unlink((folder_ + "/" + configFileName).c_str());
-}
-
-void PluginModule::writeConfig(const std::string& bytes) {
-    if (folder_.empty()) throw std::logic_error("the plug-in has no folder of its own");
-    const std::string file = folder_ + "/" + configFileName;
-    std::ofstream config(file, std::ios::binary | std::ios::trunc);
-    if (!config.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
-        !config.flush()) {
-        throw std::runtime_error("cannot write " + file);
-    }
-}
-
-void PluginModule::removeConfig() {
-    if (folder_.empty()) throw std::logic_error("the plug-in has no folder of its own");
-    const std::string file = folder_ + "/" + configFileName;
-    if (unlink(file.c_str()) != 0 && errno != ENOENT) {
-        throw std::runtime_error("cannot delete " + file);
-    }
 }
 
 int PluginModule::callEntry(unsigned long reason) {
