@@ -22,7 +22,7 @@ import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from chromium import Browser, BrowserError  # noqa: E402
-from studio_test import READY, masked, page_url, stray_requests  # noqa: E402
+from studio_test import READY, page_url, stray_requests, trace_difference  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -113,14 +113,9 @@ class Failures(list):
             self.append(f"{what}: got {got!r}, want {want!r}")
 
     def expect_trace(self, what, web, native):
-        web, native = masked(web.splitlines()), masked(native.splitlines())
-        if web == native:
-            return
-        first = next((i for i, (a, b) in enumerate(zip(web, native)) if a != b),
-                     min(len(web), len(native)))
-        self.append(f"{what}: the trace differs from the native one at line {first + 1}:\n"
-                    f"  page:   {web[first] if first < len(web) else '(the end)'}\n"
-                    f"  native: {native[first] if first < len(native) else '(the end)'}")
+        difference = trace_difference(web.splitlines(), native.splitlines())
+        if difference:
+            self.append(f"{what}: {difference}")
 
 
 def set_control(element_id, kind, value):

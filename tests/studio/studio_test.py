@@ -166,15 +166,25 @@ def run_native(preview, flags):
     return done.stdout.decode("latin-1")
 
 
+def trace_difference(web, native_lines):
+    """Where the page's trace lines first differ from the native ones, the clock's text aside,
+    as a report; None when they are the same."""
+    web, native_lines = masked(web), masked(native_lines)
+    if web == native_lines:
+        return None
+    first = next((i for i, (a, b) in enumerate(zip(web, native_lines)) if a != b),
+                 min(len(web), len(native_lines)))
+    return (f"the trace differs from the native one at line {first + 1}:\n"
+            f"  page:   {web[first] if first < len(web) else '(the end)'}\n"
+            f"  native: {native_lines[first] if first < len(native_lines) else '(the end)'}")
+
+
 def compare_traces(web, notice, native_lines, what):
     if not native_lines:
         fail("the native preview printed no trace")
-    if masked(web) != masked(native_lines):
-        first = next((i for i, (a, b) in enumerate(zip(masked(web), masked(native_lines)))
-                      if a != b), min(len(web), len(native_lines)))
-        fail(f"{what}: the page's trace differs from the native one at line {first + 1}:\n"
-             f"  page:   {web[first] if first < len(web) else '(the end)'}\n"
-             f"  native: {native_lines[first] if first < len(native_lines) else '(the end)'}")
+    difference = trace_difference(web, native_lines)
+    if difference:
+        fail(f"{what}: {difference}")
     if notice != native_notice(native_lines):
         fail(f"{what}: the page's notice is {notice!r}, the native one "
              f"{native_notice(native_lines)!r}")
