@@ -6,8 +6,6 @@
 
 #include "shell/host_api.h"
 
-stFontInfo* hudFont = nullptr;
-
 namespace {
 
 constexpr unsigned long outlined = 4;

@@ -1,14 +1,22 @@
-// The theme's three fixed slots: a reload writes one that no frame can be reading and then
-// publishes its index; a frame marks the slot it reads for as long as it draws.
+// The theme's three fixed slots: a reload fills one that no frame can be reading and then
+// publishes its index; a frame marks the slot it reads for as long as it draws. There is one mark:
+// frames run one at a time, as do the writers (start-up, then each reload).
 //
-// Why a frame never sees a mix: the writer (start-up or a reload, one at a time) picks a slot that
-// is neither the published one nor the one a frame has marked, fills it, and only then publishes
-// it. A frame marks the published index and checks that it is still the published one before it
-// reads the slot; if a reload published another in between, it marks that one instead. Once a
-// frame's mark stands, a writer that looks sees it and leaves that slot alone; one that looked
-// before the mark stood published before the frame's check, which the check then catches. All
-// four operations are sequentially consistent, so this ordering holds on every processor, and the
-// slot's plain bytes are ordered by the same operations (what ThreadSanitizer checks).
+// Why a frame never reads a slot that a writer is filling. A frame marks slot s, checks that s is
+// still the published one, and reads s only then; when a reload published another in between, it
+// marks that one instead. Every load and store of `published` and `inFrame` is sequentially
+// consistent, so they all fall in one order that every thread agrees on. Take a writer, and where
+// in that order it looks at the mark relative to the frame's last mark:
+// - after it: the writer sees s marked (nothing else is marked until the frame lets go) and
+//   leaves s alone;
+// - before it, publishing after the frame's check: no other writer published in between, so the
+//   check found the index this writer found published when it began, which it never fills;
+// - before it, publishing before the check: its filling is over, and ordered before the frame's
+//   reads by the publishing the check reads (its own, or a later writer's).
+// A writer that sees the mark cleared is ordered after the frame's reads, which come before the
+// clearing. The mark and the check are a store and then a load of another variable, as are a
+// reload's publishing and the next one's look at the mark: with acquire and release alone, both
+// loads could miss the other thread's store, so sequential consistency is what the argument needs.
 #include "hud/theme.h"
 
 #include <atomic>

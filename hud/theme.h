@@ -60,6 +60,7 @@ constexpr uint32_t withOpacity(uint32_t colour, int32_t opacity) {
 void publishTheme(const Theme& theme);
 
 // The theme in force, with opacity applied to its colours, held for the frame until
-// releaseFrameTheme: no reload changes it meanwhile, and neither call locks or allocates.
+// releaseFrameTheme: no reload changes it meanwhile, and neither call locks or allocates. Frames
+// take it one at a time, on one thread or on several in turn.
 const Theme& takeFrameTheme();
 void releaseFrameTheme();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 namespace {
 
@@ -141,7 +142,7 @@ void writeWord(const Reading& how, const void* field, Writer& out) {
 constexpr const char* switchWords[] = {"off", "on", "no", "yes", "false", "true", "0", "1"};
 
 bool readSwitch(const Reading&, Text value, void* field) {
-    for (std::size_t i = 0; i < sizeof switchWords / sizeof switchWords[0]; ++i) {
+    for (std::size_t i = 0; i < std::size(switchWords); ++i) {
         if (!sameWord(value, switchWords[i])) continue;
         *static_cast<bool*>(field) = i % 2 == 1;
         return true;
@@ -292,17 +293,20 @@ constexpr const char* layoutWords[] = {"canvas", "fit"};
 constexpr const char* cornerWords[] = {"top-right", "top-left", "bottom-right", "bottom-left"};
 constexpr const char* hourWords[] = {"24", "12"};
 
-const Reading layoutValue{readWord<Layout>, writeWord<Layout>, "canvas or fit", layoutWords, 2};
+const Reading layoutValue{readWord<Layout>, writeWord<Layout>, "canvas or fit", layoutWords,
+                          std::size(layoutWords)};
 const Reading scaleValue{readScale, writeScale, "0.5 to 3"};
 const Reading cornerValue{readWord<Corner>, writeWord<Corner>,
-                          "top-right, top-left, bottom-right or bottom-left", cornerWords, 4};
+                          "top-right, top-left, bottom-right or bottom-left", cornerWords,
+                          std::size(cornerWords)};
 const Reading offsetXValue{readInteger, writeInteger, "-1920 to 1920", nullptr, 0, -1920, 1920};
 const Reading offsetYValue{readInteger, writeInteger, "-1080 to 1080", nullptr, 0, -1080, 1080};
 const Reading opacityValue{readThousandths, writeThousandths, "0 to 1, at most 3 decimals"};
 const Reading commandValue{readCommand, writeCommand, "1 to 15 of a-z 0-9 _, not hudreload"};
 const Reading colourValue{readColour, writeColour, "AARRGGBB or RRGGBB"};
 const Reading switchValue{readSwitch, writeSwitch, "on or off"};
-const Reading hoursValue{readWord<bool>, writeWord<bool>, "24 or 12", hourWords, 2};
+const Reading hoursValue{readWord<bool>, writeWord<bool>, "24 or 12", hourWords,
+                         std::size(hourWords)};
 
 enum class Section { zorvex, colours, show, clock, other };
 

@@ -62,10 +62,6 @@ std::FILE* openBesideModule() {
 }
 #endif
 
-}  // namespace
-
-namespace {
-
 // The file's settings, or the defaults when there is none or it cannot be read; the notice in
 // problem.
 Config readConfigFile(ConfigProblem& problem) {

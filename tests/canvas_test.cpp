@@ -1,6 +1,7 @@
 // Canvas scaling and the text conversions, on the plug-in's own code.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -121,9 +122,15 @@ TEST(DecimalText, AsPercentD) {
     EXPECT_EQ(decimalText(std::numeric_limits<int32_t>::min()), "-2147483648");
 }
 
+// The second the clock reads now. std::time may not do: it can lag the system clock by a few
+// milliseconds after a second turns.
+std::time_t secondNow() {
+    return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+}
+
 // Sets the time zone so that the local time is the given time of day right now.
 bool localTimeIs(int hours, int minutes, int seconds) {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = secondNow();
     const long wanted = hours * 3600L + minutes * 60L + seconds;
     long offset = ((wanted - static_cast<long>(now % 86400)) % 86400 + 86400) % 86400;
     if (offset > 43200) offset -= 86400;
@@ -135,17 +142,17 @@ bool localTimeIs(int hours, int minutes, int seconds) {
                   magnitude / 60 % 60, magnitude % 60);
     setenv("TZ", zone, 1);
     tzset();
-    return std::time(nullptr) == now;
+    return secondNow() == now;
 }
 
 std::string clockAt(int hours, int minutes, int seconds, bool twelveHour = false,
                     bool withSeconds = true) {
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const std::time_t start = std::time(nullptr);
+        const std::time_t start = secondNow();
         if (!localTimeIs(hours, minutes, seconds)) continue;
         const std::string text = clockText(twelveHour, withSeconds);
         // Only trust the reading if the second did not turn since the zone was set.
-        if (std::time(nullptr) == start) return text;
+        if (secondNow() == start) return text;
     }
     return "clock kept moving";
 }

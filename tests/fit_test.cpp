@@ -14,6 +14,7 @@ using harness::Build;
 using harness::clockMasked;
 using harness::linesNamed;
 using harness::Plugin;
+using harness::sizedScene;
 using harness::TempFile;
 using standin::Scene;
 using standin::TraceLevel;
@@ -22,13 +23,6 @@ using Lines = std::vector<std::string>;
 namespace {
 
 constexpr const char* fitConfig = "layout = fit\n";
-
-Scene sizedScene(int width, int height) {
-    Scene scene = harness::defaultScene();
-    scene.width = width;
-    scene.height = height;
-    return scene;
-}
 
 // Start-up, two frames, a reload and the game's end: every kind of call the plug-in makes.
 Lines wholeRun(const Scene& scene, TraceLevel level, Build build, const std::string& config) {

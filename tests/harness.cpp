@@ -15,6 +15,13 @@ standin::Scene defaultScene() {
     return scene;
 }
 
+standin::Scene sizedScene(int width, int height) {
+    standin::Scene scene = defaultScene();
+    scene.width = width;
+    scene.height = height;
+    return scene;
+}
+
 TempFile::TempFile(const std::string& bytes) {
     const char* tmp = std::getenv("TMPDIR");
     path_ = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/zorvex-test-XXXXXX";

@@ -12,6 +12,8 @@ namespace harness {
 
 // The default scene with the placeholder icon set.
 standin::Scene defaultScene();
+// The default scene on a screen of another size.
+standin::Scene sizedScene(int width, int height);
 
 enum class Build { clock, lite };
 

@@ -14,19 +14,13 @@ using harness::Build;
 using harness::clockMasked;
 using harness::linesNamed;
 using harness::Plugin;
+using harness::sizedScene;
 using harness::TempFile;
 using standin::Scene;
 using standin::TraceLevel;
 using Lines = std::vector<std::string>;
 
 namespace {
-
-Scene sizedScene(int width, int height) {
-    Scene scene = harness::defaultScene();
-    scene.width = width;
-    scene.height = height;
-    return scene;
-}
 
 // The first frame of a plug-in started with these bytes as its zorvex.ini (none when null).
 Lines firstFrame(const char* file, TraceLevel level = TraceLevel::effects,
