@@ -131,6 +131,81 @@ TEST(PeImage, AResourceTreeThatLoopsEndsWithoutAVersion) {
     EXPECT_EQ(image.exportNames(), hostNames);
 }
 
+// A PE32 DLL made here: the headers, and one section at rva 0x1000 holding body, to which the
+// import and resource directories point.
+constexpr std::uint32_t bodyRva = 0x1000;
+
+void put32(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = char(value >> (8 * i));
+}
+
+void put16(std::string& bytes, std::size_t at, std::uint16_t value) {
+    bytes[at] = char(value);
+    bytes[at + 1] = char(value >> 8);
+}
+
+std::string dllWith(const std::string& body, bool imports, bool resources) {
+    constexpr std::size_t coff = 0x44, optional = coff + 20, sections = optional + 224,
+                          bodyAt = 0x200;
+    std::string bytes(bodyAt, '\0');
+    bytes[0] = 'M';
+    bytes[1] = 'Z';
+    put32(bytes, 0x3C, 0x40);
+    bytes.replace(0x40, 4, std::string("PE\0\0", 4));
+    put16(bytes, coff, 0x14C);
+    put16(bytes, coff + 2, 1);
+    put16(bytes, coff + 16, 224);
+    put16(bytes, coff + 18, 0x2102);
+    put16(bytes, optional, 0x10B);
+    put32(bytes, optional + 92, 16);
+    const auto size = std::uint32_t(body.size());
+    if (imports) put32(bytes, optional + 104, bodyRva), put32(bytes, optional + 108, size);
+    if (resources) put32(bytes, optional + 112, bodyRva), put32(bytes, optional + 116, size);
+    put32(bytes, sections + 8, size);
+    put32(bytes, sections + 12, bodyRva);
+    put32(bytes, sections + 16, size);
+    put32(bytes, sections + 20, bodyAt);
+    return bytes + body;
+}
+
+// Damage whose cost grows with the product of its counts ends with a fault, not after hours or
+// gigabytes.
+TEST(PeImage, ResourceDirectoriesThatPointBackAtALargeOneAreBounded) {
+    // The root: 65535 entries, each of the version's type and each pointing back at the root,
+    // which each of the three levels then reads again for every entry above it.
+    constexpr std::uint16_t count = 65535;
+    std::string body(16 + 8 * std::size_t(count), '\0');
+    put16(body, 14, count);
+    for (std::size_t i = 0; i < count; ++i) {
+        put32(body, 16 + 8 * i, 16);
+        put32(body, 20 + 8 * i, 0x80000000u);
+    }
+    const std::string bytes = dllWith(body, false, true);
+    PeImage image = imageOf(bytes);
+    EXPECT_EQ(image.versionString("ProductName"), std::nullopt);
+    EXPECT_EQ(image.fault(), "its resources are damaged");
+}
+
+TEST(PeImage, ManyDescriptorsOfTheModuleSharingOneLongTableAreBounded) {
+    // 4095 descriptors, all naming SAMPFUNCS.asi and all giving the same 65535 imports.
+    constexpr std::size_t modules = 4095, names = 65535;
+    constexpr std::size_t table = 20 * (modules + 1), nameAt = table + 4 * (names + 1),
+                          importAt = nameAt + 16;
+    std::string body(importAt + 4, '\0');
+    for (std::size_t i = 0; i < modules; ++i) {
+        put32(body, 20 * i, bodyRva + table);
+        put32(body, 20 * i + 12, bodyRva + nameAt);
+        put32(body, 20 * i + 16, bodyRva + table);
+    }
+    for (std::size_t i = 0; i < names; ++i) put32(body, table + 4 * i, bodyRva + importAt);
+    body.replace(nameAt, 13, "SAMPFUNCS.asi");
+    body[importAt + 2] = 'f';
+    const std::string bytes = dllWith(body, true, false);
+    PeImage image = imageOf(bytes);
+    EXPECT_EQ(image.importsFrom("SAMPFUNCS.asi"), std::vector<std::string>());
+    EXPECT_EQ(image.fault(), "its import table is damaged");
+}
+
 struct MemberCase {
     const char* name;
     const char* decorated;

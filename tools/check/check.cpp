@@ -3,20 +3,18 @@
 #include "tools/check/check.h"
 
 #include <algorithm>
-#include <charconv>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <set>
-#include <system_error>
 
 #include "hud/icon_table.h"
 #include "shell/config.h"
 #include "sim/raster_shared.h"
 #include "tools/check/pe_image.h"
+#include "tools/check/platform.h"
 
 namespace zcheck {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -43,32 +41,35 @@ struct FileBytes {
 
 // The file's bytes, at most limit of them: a larger file is refused, or with prefix its first
 // limit bytes are read.
-FileBytes readFile(const fs::path& path, std::uintmax_t limit, bool prefix = false) {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (!fs::exists(status)) return {Read::missing, {}};
-    if (!fs::is_regular_file(status)) return {Read::unreadable, {}};
-    std::uintmax_t size = fs::file_size(path, error);
-    if (error) return {Read::unreadable, {}};
+FileBytes readFile(const std::string& path, std::uintmax_t limit, bool prefix = false) {
+    const PathStatus status = statusOf(path);
+    if (status.kind == PathKind::none) return {Read::missing, {}};
+    if (status.kind != PathKind::file) return {Read::unreadable, {}};
+    std::uintmax_t size = status.size;
     if (size > limit) {
         if (!prefix) return {Read::tooLarge, {}};
         size = limit;
     }
-    std::ifstream in(path, std::ios::binary);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(openForReading(path), std::fclose);
+    if (!in) return {Read::unreadable, {}};
     std::string bytes(std::size_t(size), '\0');
-    if (!in.read(bytes.data(), std::streamsize(size))) return {Read::unreadable, {}};
+    if (std::fread(bytes.data(), 1, bytes.size(), in.get()) != bytes.size()) {
+        return {Read::unreadable, {}};
+    }
     return {Read::ok, std::move(bytes)};
 }
 
-std::string utf8(const fs::path& path) {
-    const auto text = path.u8string();
-    return std::string(text.begin(), text.end());
+// The path of name in folder.
+std::string pathIn(const std::string& folder, const std::string& name) {
+#ifdef _WIN32
+    const bool ended = !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
+#else
+    const bool ended = !folder.empty() && folder.back() == '/';
+#endif
+    return folder.empty() || ended ? folder + name : folder + "/" + name;
 }
 
-bool isFile(const fs::path& path) {
-    std::error_code error;
-    return fs::exists(fs::status(path, error));
-}
+bool exists(const std::string& path) { return statusOf(path).kind != PathKind::none; }
 
 std::string joined(const std::vector<std::string>& items, std::size_t named) {
     std::string out;
@@ -82,7 +83,7 @@ std::string joined(const std::vector<std::string>& items, std::size_t named) {
 
 class Checker {
 public:
-    Checker(const fs::path& folder, Undecorate undecorate)
+    Checker(const std::string& folder, Undecorate undecorate)
         : folder_(folder), undecorate_(undecorate) {}
 
     Report run() {
@@ -105,11 +106,11 @@ private:
 
     // The host's export names, or nothing when there is no usable host.
     std::optional<std::vector<std::string>> checkHost() {
-        const fs::path inFolder = folder_ / hostModule;
-        const fs::path inScripts = folder_ / "scripts" / hostModule;
-        const bool top = isFile(inFolder), scripts = isFile(inScripts);
+        const std::string inFolder = pathIn(folder_, hostModule);
+        const std::string inScripts = pathIn(folder_, std::string("scripts/") + hostModule);
+        const bool top = exists(inFolder), scripts = exists(inScripts);
         if (!top && !scripts) {
-            problem("no SAMPFUNCS.asi in " + utf8(folder_) +
+            problem("no SAMPFUNCS.asi in " + folder_ +
                     " nor in its scripts folder: is it the game folder? If it is, install "
                     "SAMPFUNCS");
             return std::nullopt;
@@ -158,7 +159,9 @@ private:
     void checkPlugins(const std::optional<std::vector<std::string>>& hostExports) {
         std::vector<const Plugin*> installed;
         for (const Plugin& plugin : plugins) {
-            if (isFile(folder_ / "SAMPFUNCS" / plugin.file)) installed.push_back(&plugin);
+            if (exists(pathIn(folder_, std::string("SAMPFUNCS/") + plugin.file))) {
+                installed.push_back(&plugin);
+            }
         }
         if (installed.empty()) {
             problem("no Zorvex plug-in: SAMPFUNCS holds neither zorvex.sf nor zorvex-lite.sf");
@@ -176,7 +179,7 @@ private:
     void checkBinding(const Plugin& plugin,
                       const std::optional<std::vector<std::string>>& hostExports) {
         const std::string label = std::string("SAMPFUNCS/") + plugin.file;
-        const FileBytes file = readFile(folder_ / "SAMPFUNCS" / plugin.file, maxImageBytes);
+        const FileBytes file = readFile(pathIn(folder_, label), maxImageBytes);
         if (file.status == Read::tooLarge) {
             problem(label + " is over 64 MiB, which no Zorvex plug-in is; unpack it again");
             return;
@@ -231,14 +234,14 @@ private:
             const std::string name = path.substr(path.rfind('\\') + 1);
             if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
         }
-        const fs::path icons = folder_ / "SAMPFUNCS" / "weapons_icons";
+        const std::string icons = pathIn(folder_, "SAMPFUNCS/weapons_icons");
         if (!isReadableFolder(icons)) {
             problem("no SAMPFUNCS/weapons_icons folder: the " + std::to_string(names.size()) +
                     " icon files are missing");
             return;
         }
         for (const std::string& name : names) {
-            const FileBytes file = readFile(icons / name, standin::maxPngBytes);
+            const FileBytes file = readFile(pathIn(icons, name), standin::maxPngBytes);
             if (file.status == Read::missing) {
                 missing.push_back(name);
             } else if (file.status != Read::ok || !standin::isWholePng(file.bytes)) {
@@ -261,14 +264,14 @@ private:
     }
 
     void checkConfig() {
-        if (isFile(folder_ / "zorvex.ini")) {
+        if (exists(pathIn(folder_, "zorvex.ini"))) {
             problem(
                 "zorvex.ini in the game folder is never read: it belongs in SAMPFUNCS, as "
                 "SAMPFUNCS/zorvex.ini");
         }
         // As the plug-in reads it: one byte more than the largest file it takes.
         const FileBytes file =
-            readFile(folder_ / "SAMPFUNCS" / "zorvex.ini", maxConfigBytes + 1, true);
+            readFile(pathIn(folder_, "SAMPFUNCS/zorvex.ini"), maxConfigBytes + 1, true);
         if (file.status == Read::missing) {
             ok("no zorvex.ini: the default layout");
             return;
@@ -296,7 +299,7 @@ private:
         return text;
     }
 
-    fs::path folder_;
+    std::string folder_;
     Undecorate undecorate_;
     Report report_;
 };
@@ -310,14 +313,7 @@ bool Report::hasProblem() const {
     return false;
 }
 
-bool isReadableFolder(const fs::path& path) {
-    std::error_code error;
-    if (!fs::is_directory(path, error)) return false;
-    fs::directory_iterator entries(path, error);
-    return !error;
-}
-
-Report checkGameFolder(const fs::path& folder, Undecorate undecorate) {
+Report checkGameFolder(const std::string& folder, Undecorate undecorate) {
     return Checker(folder, undecorate).run();
 }
 

@@ -2,7 +2,6 @@
 // icons and zorvex.ini, one line per finding. It reads files only.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,10 +15,7 @@ struct Report {
 // The readable declaration of a decorated name, or empty where the system offers none.
 using Undecorate = std::string (*)(const std::string& decorated);
 
-// The findings for the game folder, which the caller has found to be a readable folder.
-Report checkGameFolder(const std::filesystem::path& folder, Undecorate undecorate);
-
-// True when path names a folder whose entries can be listed.
-bool isReadableFolder(const std::filesystem::path& path);
+// The findings for the game folder (UTF-8), which the caller has found to be a readable folder.
+Report checkGameFolder(const std::string& folder, Undecorate undecorate);
 
 }  // namespace zcheck

@@ -16,26 +16,21 @@ constexpr char usage[] =
     "icons and zorvex.ini. Reads files only. Exit status: 0 no problem, 1 a problem, 2 the\n"
     "folder cannot be read.\n";
 
-std::string shownPath(const std::filesystem::path& path) {
-    const auto text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 int run(int argc, char** argv) {
-    const std::vector<std::filesystem::path> args = zcheck::arguments(argc, argv);
+    const std::vector<std::string> args = zcheck::arguments(argc, argv);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs(usage, stdout);
         return 0;
     }
-    if (args.size() > 1 || (args.size() == 1 && shownPath(args[0]).rfind('-', 0) == 0)) {
-        const std::string bad = args.size() > 1 ? shownPath(args[1]) : shownPath(args[0]);
+    if (args.size() > 1 || (args.size() == 1 && args[0].rfind('-', 0) == 0)) {
+        const std::string& bad = args.size() > 1 ? args[1] : args[0];
         std::fprintf(stderr, "zorvex-check: unexpected argument '%s'\n%s", bad.c_str(), usage);
         return 2;
     }
-    const std::filesystem::path folder = args.empty() ? zcheck::programFolder() : args[0];
+    const std::string folder = args.empty() ? zcheck::programFolder() : args[0];
     if (!zcheck::isReadableFolder(folder)) {
         std::fprintf(stderr, "zorvex-check: GAME_FOLDER '%s' is not a readable folder\n",
-                     shownPath(folder).c_str());
+                     folder.c_str());
         return 2;
     }
     const zcheck::Report report = zcheck::checkGameFolder(folder, zcheck::readableDeclaration);

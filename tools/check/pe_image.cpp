@@ -14,9 +14,10 @@ constexpr std::uint16_t pe32Magic = 0x10B;
 constexpr std::uint16_t imageFileDll = 0x2000;
 constexpr std::uint32_t resourceTypeVersion = 16;
 // Bounds no real image comes near, so that a damaged count cannot make the work endless.
-constexpr std::uint32_t maxNames = 65536;
+constexpr std::uint32_t maxNames = 65536;  // exported, or imported from one module in all
 constexpr std::uint32_t maxImportModules = 4096;
 constexpr std::size_t maxNameBytes = 4096;
+constexpr std::size_t maxResourceEntries = 65536;  // read in all while looking for the version
 constexpr int maxVersionLeaves = 16;
 
 bool sameModule(std::string_view a, std::string_view b) {
@@ -169,8 +170,10 @@ std::vector<std::string> PeImage::readImports(std::string_view module) {
         // The lookup table names the imports; an image bound before it was loaded may have only
         // the address table, which then holds the same entries.
         const std::uint32_t first = lookup != 0 ? lookup : thunks;
+        // Many descriptors may name the module, each with the same long table: the bound holds
+        // for all of them together.
         for (std::uint32_t j = 0;; ++j) {
-            if (j == maxNames) throw Fault{damaged};
+            if (out.size() == maxNames) throw Fault{damaged};
             const std::uint64_t at = std::uint64_t(first) + 4 * j;
             if (at > UINT32_MAX) throw Fault{damaged};
             const std::uint32_t entry = u32(offsetOf(std::uint32_t(at), 4, damaged));
@@ -201,10 +204,15 @@ std::optional<std::string> PeImage::readVersionString(std::string_view key) {
     constexpr const char* damaged = "its resources are damaged";
     const std::uint32_t root = resourceDirectory_.rva;
     // The entries of the resource directory at offset from the root: (name or id, offset).
+    // Directories may point back at each other, each level visiting a large one again for every
+    // entry above it: the entries read in all are bounded.
+    std::size_t entriesRead = 0;
     const auto entries = [&](std::uint32_t offset) {
         if (std::uint64_t(root) + offset + 16 > UINT32_MAX) throw Fault{damaged};
         const std::size_t at = offsetOf(root + offset, 16, damaged);
         const std::size_t count = std::size_t(u16(at + 12)) + u16(at + 14);
+        entriesRead += count;
+        if (entriesRead > maxResourceEntries) throw Fault{damaged};
         const std::size_t first = offsetOf(root + offset + 16, count * 8, damaged);
         std::vector<std::pair<std::uint32_t, std::uint32_t>> out;
         for (std::size_t i = 0; i < count; ++i) {

@@ -1,18 +1,38 @@
-// What zorvex-check does differently on each system: its arguments and its own folder, the
-// readable form of a decorated name, and the wait that keeps a double-clicked window open.
+// What zorvex-check does differently on each system: its arguments and its own folder, what a
+// path names and how a file is opened, the readable form of a decorated name, and the wait that
+// keeps a double-clicked window open. Paths are UTF-8 strings; '/' joins their parts, which
+// Windows takes as well as '\'. (Not std::filesystem: on Windows its wide paths bring the C++
+// locales and streams, two thirds of the program's size.)
 #pragma once
 
-#include <filesystem>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace zcheck {
 
-// The command line's arguments after the program's name, as the system gave them.
-std::vector<std::filesystem::path> arguments(int argc, char** argv);
+// The command line's arguments after the program's name.
+std::vector<std::string> arguments(int argc, char** argv);
 
 // The folder that holds this program.
-std::filesystem::path programFolder();
+std::string programFolder();
+
+enum class PathKind { none, file, folder, other };
+
+struct PathStatus {
+    PathKind kind = PathKind::none;  // none also when the system cannot tell
+    std::uintmax_t size = 0;         // of a file
+};
+
+// What path names, following links.
+PathStatus statusOf(const std::string& path);
+
+// True when path names a folder whose entries can be listed.
+bool isReadableFolder(const std::string& path);
+
+// The file opened for reading bytes, or null.
+std::FILE* openForReading(const std::string& path);
 
 // The declaration a decorated name reads back as (dbghelp's UnDecorateSymbolName); empty
 // natively.

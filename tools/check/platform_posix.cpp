@@ -1,21 +1,46 @@
 // zorvex-check natively: the folder comes from /proc/self/exe, and names stay decorated.
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <system_error>
+#include <climits>
 
 #include "tools/check/platform.h"
 
 namespace zcheck {
 
-std::vector<std::filesystem::path> arguments(int argc, char** argv) {
-    return std::vector<std::filesystem::path>(argv + (argc > 0 ? 1 : 0), argv + argc);
+std::vector<std::string> arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
-std::filesystem::path programFolder() {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::current_path(error) : self.parent_path();
+std::string programFolder() {
+    char self[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self);
+    if (length <= 0 || std::size_t(length) == sizeof self) {
+        char current[PATH_MAX];
+        return getcwd(current, sizeof current) != nullptr ? current : ".";
+    }
+    const std::string path(self, std::size_t(length));
+    const std::size_t slash = path.rfind('/');
+    return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
 }
+
+PathStatus statusOf(const std::string& path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) return {};
+    if (S_ISREG(info.st_mode)) return {PathKind::file, std::uintmax_t(info.st_size)};
+    return {S_ISDIR(info.st_mode) ? PathKind::folder : PathKind::other, 0};
+}
+
+bool isReadableFolder(const std::string& path) {
+    if (statusOf(path).kind != PathKind::folder) return false;
+    DIR* const entries = opendir(path.c_str());
+    if (entries == nullptr) return false;
+    closedir(entries);
+    return true;
+}
+
+std::FILE* openForReading(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
 
 std::string readableDeclaration(const std::string&) { return {}; }
 

@@ -4,33 +4,87 @@
 // After windows.h, which it needs.
 #include <dbghelp.h>
 #include <shellapi.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <cwchar>
 
 #include "tools/check/platform.h"
 
 namespace zcheck {
 
+namespace {
+
+std::wstring wide(const std::string& text) {
+    if (text.empty()) return {};
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
+    std::wstring out(std::size_t(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), out.data(), length);
+    return out;
+}
+
+std::string utf8(const wchar_t* text, std::size_t size) {
+    if (size == 0) return {};
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, text, int(size), nullptr, 0, nullptr, nullptr);
+    std::string out(std::size_t(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, int(size), out.data(), length, nullptr, nullptr);
+    return out;
+}
+
+}  // namespace
+
 // Wide, so that a folder named outside the system's code page is found too.
-std::vector<std::filesystem::path> arguments(int, char**) {
-    std::vector<std::filesystem::path> out;
+std::vector<std::string> arguments(int, char**) {
+    std::vector<std::string> out;
     int count = 0;
     wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
     if (words == nullptr) return out;
-    for (int i = 1; i < count; ++i) out.emplace_back(words[i]);
+    for (int i = 1; i < count; ++i) out.push_back(utf8(words[i], wcslen(words[i])));
     LocalFree(words);
     return out;
 }
 
-std::filesystem::path programFolder() {
+std::string programFolder() {
     std::wstring path(MAX_PATH, L'\0');
     DWORD length;
     while ((length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()))) == path.size()) {
         path.resize(path.size() * 2);
     }
     path.resize(length);
-    return std::filesystem::path(path).parent_path();
+    // The folder keeps its separator where it is a drive's root ("C:\").
+    const std::size_t separator = path.find_last_of(L"\\/");
+    if (separator == std::wstring::npos) return {};
+    const bool root = separator == 0 || path[separator - 1] == L':';
+    return utf8(path.data(), root ? separator + 1 : separator);
 }
+
+// _wstat64, as std::filesystem has it: a link is followed to its file. It fails on a trailing
+// separator, which is left out but for a root's ("C:\", "\").
+PathStatus statusOf(const std::string& path) {
+    std::wstring name = wide(path);
+    while (name.size() > 1 && (name.back() == L'\\' || name.back() == L'/') &&
+           name[name.size() - 2] != L':') {
+        name.pop_back();
+    }
+    struct _stat64 info;
+    if (_wstat64(name.c_str(), &info) != 0) return {};
+    if ((info.st_mode & _S_IFMT) == _S_IFREG) return {PathKind::file, std::uintmax_t(info.st_size)};
+    return {(info.st_mode & _S_IFMT) == _S_IFDIR ? PathKind::folder : PathKind::other, 0};
+}
+
+bool isReadableFolder(const std::string& path) {
+    if (statusOf(path).kind != PathKind::folder) return false;
+    const char last = path.back();
+    const std::string pattern = path + (last == '/' || last == '\\' ? "*" : "/*");
+    WIN32_FIND_DATAW entry;
+    const HANDLE entries = FindFirstFileW(wide(pattern).c_str(), &entry);
+    if (entries == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+    FindClose(entries);
+    return true;
+}
+
+std::FILE* openForReading(const std::string& path) { return _wfopen(wide(path).c_str(), L"rb"); }
 
 std::string readableDeclaration(const std::string& decorated) {
     char readable[2048];
