@@ -6,6 +6,8 @@
 
 #include "shell/host_api.h"
 
+stFontInfo* hudFont = nullptr;
+
 namespace {
 
 constexpr unsigned long outlined = 4;

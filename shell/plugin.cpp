@@ -51,9 +51,7 @@ void registerToggleCommand(const Config& config) {
 void startUp() {
     const Config config = applyConfigFile();
     loadWeaponIcons(0);
-    // The first frames' font, made at start-up: a frame makes one only when a reload or another
-    // screen height asks for a new height.
-    fontOfHeight(layoutFontHeight(config));
+    hudFont = fontOfHeight(layoutFontHeight(config));
     // Nine bytes: held inline, so the host, which destroys the name, frees nothing of ours.
     hostApi->getSAMP()->registerChatCommand(HostString("hudreload"), onHudReloadCommand);
     registerToggleCommand(config);
