@@ -2,13 +2,11 @@
 // the fuzz target's seeds and every failing input it found, through the same checks.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "fuzz/config_check.h"
 #include "shell/config.h"
+#include "tests/fuzz_inputs.h"
 
 namespace {
 
@@ -324,30 +322,13 @@ TEST(DescribeChanges, CutsToTheBufferAndHandlesNoRoom) {
     describeChanges(config, nullptr, 0);
 }
 
-void checkAllIn(const std::filesystem::path& folder, bool mustHaveSome) {
-    int inputs = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (!entry.is_regular_file() || entry.path().filename().string().front() == '.') continue;
-        ++inputs;
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(file),
-                                std::istreambuf_iterator<char>()};
-        std::string report;
-        for (const std::string& finding :
-             configcheck::findings(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
-            report += "\n  " + finding;
-        }
-        EXPECT_EQ(report, "") << entry.path().filename();
-    }
-    if (mustHaveSome) EXPECT_GT(inputs, 0) << "no inputs in " << folder;
-}
-
 TEST(ConfigFuzzInputs, SeedsHoldTheInvariants) {
-    checkAllIn(ZORVEX_FUZZ_DIR "/config-corpus", true);
+    fuzzinputs::expectNoFindings(ZORVEX_FUZZ_DIR "/config-corpus", true, configcheck::findings);
 }
 
 TEST(ConfigFuzzInputs, FoundFailuresStayFixed) {
-    checkAllIn(ZORVEX_FUZZ_DIR "/config-regressions", false);
+    fuzzinputs::expectNoFindings(ZORVEX_FUZZ_DIR "/config-regressions", false,
+                                 configcheck::findings);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "fuzz/pe_check.h"
+#include "tests/fuzz_inputs.h"
 #include "tools/check/pe_image.h"
 
 namespace {
@@ -232,26 +233,12 @@ INSTANTIATE_TEST_SUITE_P(
                     MemberCase{"OnlyTheEnd", "?@@", "?@@", "?@@"}, MemberCase{"Empty", "", "", ""}),
     [](const testing::TestParamInfo<MemberCase>& info) { return std::string(info.param.name); });
 
-void checkAllIn(const std::filesystem::path& folder, bool mustHaveSome) {
-    int inputs = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (!entry.is_regular_file() || entry.path().filename().string().front() == '.') continue;
-        ++inputs;
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(file),
-                                std::istreambuf_iterator<char>()};
-        std::string report;
-        for (const std::string& finding :
-             pecheck::findings(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
-            report += "\n  " + finding;
-        }
-        EXPECT_EQ(report, "") << entry.path().filename();
-    }
-    if (mustHaveSome) EXPECT_GT(inputs, 0) << "no inputs in " << folder;
+TEST(PeFuzzInputs, SeedsHoldTheInvariants) {
+    fuzzinputs::expectNoFindings(ZORVEX_FUZZ_DIR "/pe-corpus", true, pecheck::findings);
 }
 
-TEST(PeFuzzInputs, SeedsHoldTheInvariants) { checkAllIn(ZORVEX_FUZZ_DIR "/pe-corpus", true); }
-
-TEST(PeFuzzInputs, FoundFailuresStayFixed) { checkAllIn(ZORVEX_FUZZ_DIR "/pe-regressions", false); }
+TEST(PeFuzzInputs, FoundFailuresStayFixed) {
+    fuzzinputs::expectNoFindings(ZORVEX_FUZZ_DIR "/pe-regressions", false, pecheck::findings);
+}
 
 }  // namespace
