@@ -313,10 +313,16 @@ enum class Section { zorvex, colours, show, clock, other };
 // A section's name as notices and descriptions spell it; [zorvex]'s keys go by their own name.
 constexpr const char* sectionNames[] = {"", "[colours]", "[show]", "[clock]"};
 
+const char* sectionName(Section section) {
+    return section == Section::other ? "" : sectionNames[static_cast<int>(section)];
+}
+
+// What comes between a key's section name and its own: nothing for [zorvex]'s keys.
+const char* afterSectionName(Section section) { return section == Section::zorvex ? "" : " "; }
+
 struct Key {
     Section section;
-    const char* name;   // in the file
-    const char* named;  // in notices and descriptions
+    const char* name;  // in the file, and after its section's name in notices and descriptions
     const Reading& reading;
     void* (*field)(Config& config);  // where the value lands
     bool needsFit = false;           // ignored, and named, in the canvas layout
@@ -325,35 +331,34 @@ struct Key {
 #define LANDS_IN(member) [](Config& config) -> void* { return &config.member; }
 
 const Key keys[] = {
-    {Section::zorvex, "layout", "layout", layoutValue, LANDS_IN(layout)},
-    {Section::zorvex, "scale", "scale", scaleValue, LANDS_IN(scale)},
-    {Section::zorvex, "corner", "corner", cornerValue, LANDS_IN(corner), true},
-    {Section::zorvex, "offset_x", "offset_x", offsetXValue, LANDS_IN(offsetX), true},
-    {Section::zorvex, "offset_y", "offset_y", offsetYValue, LANDS_IN(offsetY), true},
-    {Section::zorvex, "opacity", "opacity", opacityValue, LANDS_IN(opacity)},
-    {Section::zorvex, "toggle_command", "toggle_command", commandValue, LANDS_IN(toggleCommand)},
-    {Section::colours, "background", "[colours] background", colourValue,
-     LANDS_IN(colours.background)},
-    {Section::colours, "orange", "[colours] orange", colourValue, LANDS_IN(colours.orange)},
-    {Section::colours, "blue", "[colours] blue", colourValue, LANDS_IN(colours.blue)},
-    {Section::colours, "red", "[colours] red", colourValue, LANDS_IN(colours.red)},
-    {Section::colours, "white", "[colours] white", colourValue, LANDS_IN(colours.white)},
-    {Section::colours, "border", "[colours] border", colourValue, LANDS_IN(colours.border)},
-    {Section::colours, "text", "[colours] text", colourValue, LANDS_IN(colours.text)},
-    {Section::colours, "money", "[colours] money", colourValue, LANDS_IN(colours.money)},
-    {Section::colours, "icon", "[colours] icon", colourValue, LANDS_IN(colours.icon)},
-    {Section::colours, "star", "[colours] star", colourValue, LANDS_IN(colours.star)},
-    {Section::show, "background", "[show] background", switchValue, LANDS_IN(show.background)},
-    {Section::show, "bars", "[show] bars", switchValue, LANDS_IN(show.bars)},
-    {Section::show, "numbers", "[show] numbers", switchValue, LANDS_IN(show.numbers)},
-    {Section::show, "icon", "[show] icon", switchValue, LANDS_IN(show.icon)},
-    {Section::show, "ammo", "[show] ammo", switchValue, LANDS_IN(show.ammo)},
-    {Section::show, "money", "[show] money", switchValue, LANDS_IN(show.money)},
-    {Section::show, "stars", "[show] stars", switchValue, LANDS_IN(show.stars)},
-    {Section::show, "name", "[show] name", switchValue, LANDS_IN(show.name)},
-    {Section::show, "clock", "[show] clock", switchValue, LANDS_IN(show.clock)},
-    {Section::clock, "hours", "[clock] hours", hoursValue, LANDS_IN(twelveHour)},
-    {Section::clock, "seconds", "[clock] seconds", switchValue, LANDS_IN(seconds)},
+    {Section::zorvex, "layout", layoutValue, LANDS_IN(layout)},
+    {Section::zorvex, "scale", scaleValue, LANDS_IN(scale)},
+    {Section::zorvex, "corner", cornerValue, LANDS_IN(corner), true},
+    {Section::zorvex, "offset_x", offsetXValue, LANDS_IN(offsetX), true},
+    {Section::zorvex, "offset_y", offsetYValue, LANDS_IN(offsetY), true},
+    {Section::zorvex, "opacity", opacityValue, LANDS_IN(opacity)},
+    {Section::zorvex, "toggle_command", commandValue, LANDS_IN(toggleCommand)},
+    {Section::colours, "background", colourValue, LANDS_IN(colours.background)},
+    {Section::colours, "orange", colourValue, LANDS_IN(colours.orange)},
+    {Section::colours, "blue", colourValue, LANDS_IN(colours.blue)},
+    {Section::colours, "red", colourValue, LANDS_IN(colours.red)},
+    {Section::colours, "white", colourValue, LANDS_IN(colours.white)},
+    {Section::colours, "border", colourValue, LANDS_IN(colours.border)},
+    {Section::colours, "text", colourValue, LANDS_IN(colours.text)},
+    {Section::colours, "money", colourValue, LANDS_IN(colours.money)},
+    {Section::colours, "icon", colourValue, LANDS_IN(colours.icon)},
+    {Section::colours, "star", colourValue, LANDS_IN(colours.star)},
+    {Section::show, "background", switchValue, LANDS_IN(show.background)},
+    {Section::show, "bars", switchValue, LANDS_IN(show.bars)},
+    {Section::show, "numbers", switchValue, LANDS_IN(show.numbers)},
+    {Section::show, "icon", switchValue, LANDS_IN(show.icon)},
+    {Section::show, "ammo", switchValue, LANDS_IN(show.ammo)},
+    {Section::show, "money", switchValue, LANDS_IN(show.money)},
+    {Section::show, "stars", switchValue, LANDS_IN(show.stars)},
+    {Section::show, "name", switchValue, LANDS_IN(show.name)},
+    {Section::show, "clock", switchValue, LANDS_IN(show.clock)},
+    {Section::clock, "hours", hoursValue, LANDS_IN(twelveHour)},
+    {Section::clock, "seconds", switchValue, LANDS_IN(seconds)},
 };
 
 #undef LANDS_IN
@@ -426,7 +431,8 @@ struct FitOnly {
         config.offsetX = defaults.offsetX;
         config.offsetY = defaults.offsetY;
         if (key == nullptr) return;
-        const Text name{key->named, key->named + std::strlen(key->named)};
+        // Every fit-only key is [zorvex]'s, named by its own name.
+        const Text name{key->name, key->name + std::strlen(key->name)};
         bad.add(line, "", name, {" needs layout = fit"});
     }
 };
@@ -473,14 +479,15 @@ Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem) {
         }
         const Key* key = keyNamed(section, name);
         if (key == nullptr) {
-            const char* const sectionName = sectionNames[static_cast<int>(section)];
-            bad.add(line, "unknown key ", name, {*sectionName != '\0' ? " in " : "", sectionName});
+            const char* const named = sectionName(section);
+            bad.add(line, "unknown key ", name, {*named != '\0' ? " in " : "", named});
             continue;
         }
         const Text value = trimmed({equals + 1, text.end});
         if (!key->reading.read(key->reading, value, key->field(config))) {
             bad.add(line, "bad value ", value,
-                    {" for ", key->named, " (", key->reading.allowed, ")"});
+                    {" for ", sectionName(key->section), afterSectionName(key->section), key->name,
+                     " (", key->reading.allowed, ")"});
             continue;
         }
         fitOnly.read(line, *key, config);
@@ -496,7 +503,9 @@ void describeChanges(const Config& config, char* out, std::size_t size) {
     for (const Key& key : keys) {
         if (isDefault(key, config)) continue;
         if (text.used > 0) text.add(", ");
-        text.add(key.named);
+        text.add(sectionName(key.section));
+        text.add(afterSectionName(key.section));
+        text.add(key.name);
         text.add(" = ");
         text.add(valueText(key, config).text);
     }
