@@ -8,6 +8,8 @@
 #include "host/host_api.h"
 #include "hud/canvas.h"
 #include "hud/layout.h"
+#include "hud/motion.h"
+#include "hud/motion_clock.h"
 #include "hud/print.h"
 #include "hud/status_lines.h"
 #include "hud/theme_slots.h"
@@ -43,21 +45,6 @@ void drawBackground(const Theme& theme) {
     hostApi->getRender()->DrawBox(x, y, width, height, theme.colours.background);
 }
 
-void drawBar(const Theme& theme, Bar bar, float textRow, float barRow, uint32_t fill) {
-    if (theme.show.numbers) {
-        const std::string text = decimalText(bar.number);
-        printAt(theme, text.c_str(), theme.colours.text, 617, textRow);
-    }
-    if (!theme.show.bars) return;
-    const int32_t canvasWidth = bar.length / 3;
-    const int32_t x = layoutX(theme, 550);
-    const int32_t y = layoutY(theme, barRow);
-    const int32_t width = layoutWidth(theme, static_cast<float>(canvasWidth));
-    const int32_t height = layoutBarHeight(theme);
-    hostApi->getRender()->DrawBorderedBox(x, y, width, height, fill, borderWidth,
-                                          theme.colours.border);
-}
-
 Bar orangeBar() {
     const double value = orangeValue();
     const int32_t n = truncateToInt((value * 0.0317762924202684 + 4.78) * 0.9615384615384615);
@@ -72,18 +59,104 @@ Bar blueBar(float value) {
 
 Bar plainBar(float value) { return {truncateToInt(value), truncateToInt((value - 2.0f) * 2.0f)}; }
 
-void drawBars(const Theme& theme) {
-    // Neither the bars nor their numbers: nothing to read.
-    if (!theme.show.bars && !theme.show.numbers) return;
-    const Colours& colours = theme.colours;
-    drawBar(theme, orangeBar(), 10, 12, colours.orange);
-    if (const CPed* ped = localPed()) {
-        drawBar(theme, blueBar(blueValue(ped)), 20, 22, colours.blue);
+// A bar's reading in this frame; false when it has none: no ped, or a white value of zero or
+// below, whose bar is not drawn.
+bool readBar(BarName name, Bar& bar) {
+    if (name == BarName::orange) {
+        bar = orangeBar();
+        return true;
     }
-    if (const CPed* ped = localPed()) drawBar(theme, plainBar(redValue(ped)), 30, 32, colours.red);
-    if (const CPed* ped = localPed()) {
-        const float white = whiteValue(ped);
-        if (white > 0) drawBar(theme, plainBar(white), 40, 42, colours.white);
+    const CPed* ped = localPed();
+    if (ped == nullptr) return false;
+    if (name == BarName::blue) {
+        bar = blueBar(blueValue(ped));
+        return true;
+    }
+    if (name == BarName::red) {
+        bar = plainBar(redValue(ped));
+        return true;
+    }
+    const float white = whiteValue(ped);
+    if (!(white > 0)) return false;
+    bar = plainBar(white);
+    return true;
+}
+
+struct BarLook {
+    float textRow;
+    float barRow;
+    uint32_t Colours::*fill;
+    const Warning Warnings::*warning;
+};
+
+constexpr BarLook barLooks[barCount] = {
+    {10, 12, &Colours::orange, &Warnings::orange},
+    {20, 22, &Colours::blue, &Warnings::blue},
+    {30, 32, &Colours::red, &Warnings::red},
+    {40, 42, &Colours::white, &Warnings::white},
+};
+
+// One bar that was read: its motion followed when a key asks for it, then its number and its box
+// as far as they are shown.
+void drawBar(const Theme& theme, BarName name, Bar bar, bool numberShown, bool boxShown) {
+    const BarLook& look = barLooks[static_cast<int>(name)];
+    const Warning& warning = theme.warn.*look.warning;
+    const bool warned = warning.on && showsWarning(theme, name, bar.number <= warning.at);
+    const int32_t canvasWidth = bar.length / 3;
+    const Trail trail = theme.motion.trail ? followTrail(theme, name, canvasWidth) : Trail{};
+    if (numberShown) {
+        const std::string text = decimalText(bar.number);
+        printAt(theme, text.c_str(), warned ? theme.colours.warn : theme.colours.text, 617,
+                look.textRow);
+    }
+    if (!boxShown) return;
+    const int32_t x = layoutX(theme, 550);
+    const int32_t y = layoutY(theme, look.barRow);
+    const int32_t width = layoutWidth(theme, static_cast<float>(canvasWidth));
+    const int32_t height = layoutBarHeight(theme);
+    // What the bar lost lies under it, drawn first.
+    if (trail.runs) {
+        const int32_t trailWidth = layoutWidth(theme, static_cast<float>(trail.end));
+        hostApi->getRender()->DrawBox(x, y, trailWidth, height, theme.colours.trail);
+    }
+    hostApi->getRender()->DrawBorderedBox(x, y, width, height,
+                                          warned ? theme.colours.warn : theme.colours.*look.fill,
+                                          borderWidth, theme.colours.border);
+}
+
+void drawBars(const Theme& theme, bool motion) {
+    const Visibility boxes = theme.show.bars;
+    const Visibility numbers = theme.show.numbers;
+    // Neither the bars nor their numbers: nothing to read.
+    if (boxes == Visibility::off && numbers == Visibility::off) {
+        if (motion) {
+            for (int i = 0; i < barCount; ++i) dropBar(static_cast<BarName>(i));
+        }
+        return;
+    }
+    // An element shown on change sees the four numbers first; otherwise each bar is drawn as
+    // soon as it is read.
+    const bool watching = boxes == Visibility::automatic || numbers == Visibility::automatic;
+    Bar bars[barCount] = {};
+    bool read[barCount] = {};
+    for (int i = 0; i < barCount; ++i) {
+        const auto name = static_cast<BarName>(i);
+        read[i] = readBar(name, bars[i]);
+        if (!read[i]) {
+            if (motion) dropBar(name);
+        } else if (!watching) {
+            drawBar(theme, name, bars[i], numbers == Visibility::on, boxes == Visibility::on);
+        }
+    }
+    if (!watching) return;
+    const int32_t values[] = {bars[0].number, bars[1].number, bars[2].number,
+                              read[3] ? bars[3].number : 0, read[3]};
+    const bool changed = changedLately(theme, Watched::bars, values, 5);
+    for (int i = 0; i < barCount; ++i) {
+        if (!read[i]) continue;
+        drawBar(theme, static_cast<BarName>(i), bars[i],
+                numbers == Visibility::on || (numbers == Visibility::automatic && changed),
+                boxes == Visibility::on || (boxes == Visibility::automatic && changed));
     }
 }
 
@@ -96,14 +169,21 @@ bool panelHidden() { return hidden.load(std::memory_order_relaxed); }
 bool onPresent(const void*, const void*, void*, const void*) {
     // Taken once: the whole frame draws with one theme, whatever a reload publishes meanwhile.
     const Theme& theme = takeFrameTheme();
+    const bool motion = usesMotion(theme);
+    // Read once, at the start, and only when a key needs it.
+    const uint64_t now = motion ? monotonicMilliseconds() : 0;
+    bool drawn = false;
     if (hostApi->getRender()->BeginRender() >= 0) {
         if (!panelHidden() && panelShown()) {
+            drawn = true;
+            if (motion) beginMotionFrame(now, frameThemeNumber());
             if (theme.show.background) drawBackground(theme);
-            drawBars(theme);
+            drawBars(theme, motion);
             drawStatusLines(theme);
         }
         hostApi->getRender()->EndRender();
     }
+    if (!drawn || !motion) forgetMotion();
     releaseFrameTheme();
     return true;
 }

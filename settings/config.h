@@ -19,8 +19,8 @@ struct ConfigProblem {
 };
 
 // Reads "key = value" lines in the sections [zorvex] (also before any section), [colours] (or
-// [colors]), [show] and [clock], and ";" or "#" comments. A bad line changes nothing; a file that
-// is too large or not text gives the defaults.
+// [colors]), [show], [clock], [motion] and [warn], and ";" or "#" comments. A bad line changes
+// nothing; a file that is too large or not text gives the defaults.
 Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem);
 
 // The settings that differ from the defaults as "key = value", joined by ", "; empty when none.

@@ -73,7 +73,7 @@ TEST(Reload, NamesTheFileFirstAndThenReloadsTheIcons) {
     EXPECT_EQ(lines[0], "> onHudReloadCommand \"x\"");
     EXPECT_EQ(lines[1],
               "AddChatMessage 0xFFFFFFFF \"{ff9933}Zorvex: zorvex.ini line 3: bad value "
-              "\\\"maybe\\\" for [show] money (on or off)\"");
+              "\\\"maybe\\\" for [show] money (on, off or auto)\"");
     EXPECT_EQ(lines[2].rfind("LoadTextureFromFile ", 0), 0u) << lines[2];
     EXPECT_EQ(linesNamed(lines, "AddChatMessage").back(), reloaded);
     // The good lines of the file still apply.
