@@ -1,8 +1,8 @@
 // zorvex.ini's lines: the sections, the keys and their values, the first problem for the notice,
 // and every bad line for those who list them. Each key is one row of a table: where it is, how its
-// value reads and is written, where it lands. Nothing here allocates, and no byte of the file
-// reaches a format: file text is only ever an argument of "%s", cut short and with anything but
-// printable ASCII replaced.
+// value reads and is written, where it lands. Nothing here allocates but the UTF-8 copy of a
+// UTF-16 file, and no byte of the file reaches a format: file text is only ever an argument of
+// "%s", cut short and with anything but printable ASCII replaced.
 #include "settings/config.h"
 
 #include <charconv>
@@ -10,6 +10,10 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
+#include <new>
+
+#include "settings/utf16.h"
 
 namespace {
 
@@ -515,6 +519,20 @@ Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem,
         std::snprintf(problem.text, sizeof problem.text, "zorvex.ini is over 64 KiB; ignored");
         tell(everyBadLine, 0, problem.text);
         return config;
+    }
+    // Notepad's "Unicode" files, read as the UTF-8 they stand for from a copy.
+    ByteOrder order{};
+    std::unique_ptr<char[]> utf8;
+    if (utf16ByteOrder(data, size, order)) {
+        utf8.reset(new (std::nothrow) char[utf8Room(size)]);
+        if (!utf8) {
+            std::snprintf(problem.text, sizeof problem.text,
+                          "zorvex.ini is UTF-16 and there is no memory to read it; ignored");
+            tell(everyBadLine, 0, problem.text);
+            return config;
+        }
+        size = utf8FromUtf16(data + 2, size - 2, order, utf8.get());
+        data = utf8.get();
     }
     if (!isText(data, size, problem, everyBadLine)) return config;
 

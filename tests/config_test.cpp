@@ -2,6 +2,7 @@
 // the fuzz target's seeds and every failing input it found, through the same checks.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -387,6 +388,114 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string("x = 1\nscale = 2\0\ny = 2\n", 22),
                     {{2, "zorvex.ini is not text (byte 0x00 on line 2); ignored"}}}),
     [](const testing::TestParamInfo<BadLineCase>& info) { return std::string(info.param.name); });
+
+// Valid UTF-8 as Notepad's "Unicode" (little-endian) or "Unicode big endian".
+std::string utf16(const std::string& utf8, bool bigEndian) {
+    std::string out;
+    EXPECT_TRUE(configcheck::utf16From(utf8, bigEndian, out)) << "not UTF-8: " << utf8;
+    return out;
+}
+
+struct Reading {
+    std::string changes;
+    std::string notice;
+    std::vector<std::pair<unsigned long, std::string>> lines;
+    bool operator==(const Reading& other) const {
+        return changes == other.changes && notice == other.notice && lines == other.lines;
+    }
+};
+
+void PrintTo(const Reading& read, std::ostream* out) {
+    *out << "changes \"" << read.changes << "\", notice \"" << read.notice << "\", "
+         << read.lines.size() << " bad lines";
+}
+
+Reading readingOf(const std::string& text) {
+    Reading read;
+    auto keep = [&](const BadLine& line) { read.lines.emplace_back(line.number, line.text); };
+    ConfigProblem problem;
+    read.changes = changesOf(parseConfig(text.data(), text.size(), problem, badLinesTo(keep)));
+    read.notice = problem.text;
+    return read;
+}
+
+struct TextCase {
+    const char* name;
+    std::string text;
+};
+
+void PrintTo(const TextCase& row, std::ostream* out) { *out << row.name; }
+
+class Utf16Files : public testing::TestWithParam<TextCase> {};
+
+// The settings, the notice and every bad line, byte for byte those of the file in UTF-8.
+TEST_P(Utf16Files, ReadAsTheSameFileInUtf8) {
+    const std::string& text = GetParam().text;
+    const Reading utf8 = readingOf(text);
+    EXPECT_EQ(readingOf(utf16(text, false)), utf8);
+    EXPECT_EQ(readingOf(utf16(text, true)), utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Utf16Files,
+    testing::Values(
+        TextCase{"Empty", ""},
+        TextCase{
+            "Theme",
+            "; mine\r\n[zorvex]\r\nlayout = fit\r\ncorner = bottom-left\r\nscale = 1.5\r\n"
+            "[colours]\r\ntext = 00FF00\r\n[show]\r\nstars = off\r\n[clock]\r\nhours = 12\r\n"},
+        TextCase{"BadLines", "sclae = 2\nlayout = fit\nwide\nscale = %n\n[other]\ncorner = top\n"},
+        // Outside ASCII where only ASCII is allowed: a bad value, its bytes each shown as "?".
+        TextCase{"NonAsciiValueAndKey", "layout = caf\xC3\xA9\n\xE4\xB8\xAD = 1\n"},
+        TextCase{"NonAsciiInComments",
+                 "; caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x8E\xAE\nlayout = fit\n"},
+        TextCase{"FourByteCharacterInAValue",
+                 "layout = \xF0\x9F\x8E\xAE"
+                 "fit\n"},
+        TextCase{"ControlCharacter", "layout = fit\nscale = 2\x01\n"},
+        TextCase{"NulCharacter", std::string("layout = fit\n\0\n", 15)},
+        // U+FEFF after the mark, as a UTF-8 byte-order mark is at the start of UTF-8.
+        TextCase{"ByteOrderMarkInTheText", "\xEF\xBB\xBFlayout = fit\n"}),
+    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+// UTF-16 that no UTF-8 file stands for, and the size limit, which counts the file's own bytes.
+INSTANTIATE_TEST_SUITE_P(
+    Utf16, ConfigLines,
+    testing::Values(
+        ConfigCase{"LittleEndian", std::string("\xFF\xFEl\0a\0y\0o\0u\0t\0=\0f\0i\0t\0", 22), fit,
+                   1, ""},
+        ConfigCase{"BigEndian", std::string("\xFE\xFF\0l\0a\0y\0o\0u\0t\0=\0f\0i\0t", 22), fit, 1,
+                   ""},
+        ConfigCase{"MarkAlone", "\xFF\xFE", canvas, 1, ""},
+        ConfigCase{"OddLastByte", utf16("layout = fit\n", false) + "x", fit, 1,
+                   "zorvex.ini line 2: expected key = value, not \"???\""},
+        ConfigCase{
+            "UnpairedSurrogate",
+            utf16("layout = ", false) + std::string("\x00\xD8", 2) + utf16("\n", false).substr(2),
+            canvas, 1, "zorvex.ini line 1: bad value \"???\" for layout (canvas or fit)"},
+        ConfigCase{"LargestFile",
+                   utf16("layout = fit\n", false) +
+                       utf16(repeated(';', (maxConfigBytes - 28) / 2), false).substr(2),
+                   fit, 1, ""},
+        ConfigCase{"OneUnitTooLarge",
+                   utf16("layout = fit\n", false) +
+                       utf16(repeated(';', (maxConfigBytes - 28) / 2 + 1), false).substr(2),
+                   canvas, 1, "zorvex.ini is over 64 KiB; ignored"},
+        // 40,000 bytes of UTF-8 are 80,002 of UTF-16: too large, although the text is not.
+        ConfigCase{"LargeOnlyAsUtf16", utf16("layout = fit\n" + repeated(';', 40000 - 13), true),
+                   canvas, 1, "zorvex.ini is over 64 KiB; ignored"},
+        // 64 KiB of UTF-16 holding characters of three bytes each in UTF-8: 96 KiB of text, read.
+        ConfigCase{"LargestFileOfWideCharacters",
+                   utf16("layout = fit\n;", false) +
+                       [] {
+                           std::string wide;
+                           for (std::size_t i = 0; i < (maxConfigBytes - 30) / 2; ++i) {
+                               wide += "\x2D\x4E";  // U+4E2D, three bytes in UTF-8
+                           }
+                           return wide;
+                       }(),
+                   fit, 1, ""}),
+    [](const testing::TestParamInfo<ConfigCase>& info) { return std::string(info.param.name); });
 
 TEST(DescribeChanges, CutsToTheBufferAndHandlesNoRoom) {
     Config config;
