@@ -10,6 +10,7 @@
 #include "hud/layout.h"
 #include "hud/motion.h"
 #include "hud/motion_clock.h"
+#include "hud/panel_geometry.h"
 #include "hud/print.h"
 #include "hud/status_lines.h"
 #include "hud/theme_slots.h"
@@ -17,6 +18,16 @@
 namespace {
 
 constexpr int32_t borderWidth = 1;
+
+// The bars' factors, digit for digit as the original panel has them: they bring a full reading
+// (orange 3123, blue 3998) to the number 100. The orange factor is about 1 / 31.47, and the
+// orange sum is then divided by 1.04; the blue factor is about 1 / 39.97, taken in single
+// precision.
+constexpr double orangeFactor = 0.0317762924202684;
+constexpr double orangeAddend = 4.78;
+constexpr double orangeScale = 1 / 1.04;
+static_assert(orangeScale == 0.9615384615384615, "the double the orange bar multiplies by");
+constexpr float blueFactor = 0.025018763f;
 
 std::atomic<bool> hidden{false};
 
@@ -38,22 +49,23 @@ bool panelShown() {
 }
 
 void drawBackground(const Theme& theme) {
-    const int32_t x = layoutX(theme, 500);
-    const int32_t y = layoutY(theme, 5);
-    const int32_t width = layoutWidth(theme, 135);
-    const int32_t height = layoutHeight(theme, 90);
+    const CanvasBox& box = panelGeometry.background;
+    const int32_t x = layoutX(theme, box.x);
+    const int32_t y = layoutY(theme, box.y);
+    const int32_t width = layoutWidth(theme, box.width);
+    const int32_t height = layoutHeight(theme, box.height);
     hostApi->getRender()->DrawBox(x, y, width, height, theme.colours.background);
 }
 
 Bar orangeBar() {
     const double value = orangeValue();
-    const int32_t n = truncateToInt((value * 0.0317762924202684 + 4.78) * 0.9615384615384615);
+    const int32_t n = truncateToInt((value * orangeFactor + orangeAddend) * orangeScale);
     return {n, wrappingSub(wrappingMul(2, n), 4)};
 }
 
 // The blue bar works in single precision, its product truncated only at the end.
 Bar blueBar(float value) {
-    const float b = value * 0.025018763f;
+    const float b = value * blueFactor;
     return {truncateToInt(b), truncateToInt((b - 2.0f) * 2.0f)};
 }
 
@@ -82,36 +94,37 @@ bool readBar(BarName name, Bar& bar) {
     return true;
 }
 
+// Each bar's places, fill and warning, in the panel's order.
 struct BarLook {
-    float textRow;
-    float barRow;
+    const BarPlaces PanelGeometry::*places;
     uint32_t Colours::*fill;
     const Warning Warnings::*warning;
 };
 
 constexpr BarLook barLooks[barCount] = {
-    {10, 12, &Colours::orange, &Warnings::orange},
-    {20, 22, &Colours::blue, &Warnings::blue},
-    {30, 32, &Colours::red, &Warnings::red},
-    {40, 42, &Colours::white, &Warnings::white},
+    {&PanelGeometry::orange, &Colours::orange, &Warnings::orange},
+    {&PanelGeometry::blue, &Colours::blue, &Warnings::blue},
+    {&PanelGeometry::red, &Colours::red, &Warnings::red},
+    {&PanelGeometry::white, &Colours::white, &Warnings::white},
 };
 
 // One bar that was read: its motion followed when a key asks for it, then its number and its box
 // as far as they are shown.
 void drawBar(const Theme& theme, BarName name, Bar bar, bool numberShown, bool boxShown) {
     const BarLook& look = barLooks[static_cast<int>(name)];
+    const BarPlaces& places = panelGeometry.*look.places;
     const Warning& warning = theme.warn.*look.warning;
     const bool warned = warning.on && showsWarning(theme, name, bar.number <= warning.at);
     const int32_t canvasWidth = bar.length / 3;
     const Trail trail = theme.motion.trail ? followTrail(theme, name, canvasWidth) : Trail{};
     if (numberShown) {
         const std::string text = decimalText(bar.number);
-        printAt(theme, text.c_str(), warned ? theme.colours.warn : theme.colours.text, 617,
-                look.textRow);
+        printAt(theme, text.c_str(), warned ? theme.colours.warn : theme.colours.text,
+                places.number);
     }
     if (!boxShown) return;
-    const int32_t x = layoutX(theme, 550);
-    const int32_t y = layoutY(theme, look.barRow);
+    const int32_t x = layoutX(theme, places.bar.x);
+    const int32_t y = layoutY(theme, places.bar.y);
     const int32_t width = layoutWidth(theme, static_cast<float>(canvasWidth));
     const int32_t height = layoutBarHeight(theme);
     // What the bar lost lies under it, drawn first.
