@@ -114,12 +114,12 @@ void drawBar(const Theme& theme, BarName name, Bar bar, bool numberShown, bool b
     const BarLook& look = barLooks[static_cast<int>(name)];
     const BarPlaces& places = panelGeometry.*look.places;
     const Warning& warning = theme.warn.*look.warning;
-    const bool warned = warning.on && showsWarning(theme, name, bar.number <= warning.at);
+    const bool inWarnColour = warning.on && showsWarning(theme, name, bar.number <= warning.at);
     const int32_t canvasWidth = bar.length / 3;
     const Trail trail = theme.motion.trail ? followTrail(theme, name, canvasWidth) : Trail{};
     if (numberShown) {
         const std::string text = decimalText(bar.number);
-        printAt(theme, text.c_str(), warned ? theme.colours.warn : theme.colours.text,
+        printAt(theme, text.c_str(), inWarnColour ? theme.colours.warn : theme.colours.text,
                 places.number);
     }
     if (!boxShown) return;
@@ -132,9 +132,9 @@ void drawBar(const Theme& theme, BarName name, Bar bar, bool numberShown, bool b
         const int32_t trailWidth = layoutWidth(theme, static_cast<float>(trail.end));
         hostApi->getRender()->DrawBox(x, y, trailWidth, height, theme.colours.trail);
     }
-    hostApi->getRender()->DrawBorderedBox(x, y, width, height,
-                                          warned ? theme.colours.warn : theme.colours.*look.fill,
-                                          borderWidth, theme.colours.border);
+    hostApi->getRender()->DrawBorderedBox(
+        x, y, width, height, inWarnColour ? theme.colours.warn : theme.colours.*look.fill,
+        borderWidth, theme.colours.border);
 }
 
 void drawBars(const Theme& theme, bool motion) {

@@ -80,6 +80,8 @@ Trail followTrail(const Theme& theme, BarName bar, int32_t width) {
         trail = TrailState{true, width};
         return {};
     }
+    // A trail whose time ran out since the frame before runs no more: a drop now starts afresh
+    // at `last` rather than at an end below it.
     if (trail.runs && now - trail.start >= static_cast<uint64_t>(trailMs)) trail.runs = false;
     if (width < trail.last) {
         trail.from = trail.runs
