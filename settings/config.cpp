@@ -365,6 +365,8 @@ struct Key {
 };
 
 #define LANDS_IN(member) [](Config& config) -> void* { return &config.member; }
+// [colours] has a key for each of the theme's colours, named as the colour.
+#define COLOUR_KEY(name, value) {Section::colours, #name, colourValue, LANDS_IN(colours.name)},
 
 const Key keys[] = {
     {Section::zorvex, "layout", layoutValue, LANDS_IN(layout)},
@@ -374,16 +376,9 @@ const Key keys[] = {
     {Section::zorvex, "offset_y", offsetYValue, LANDS_IN(offsetY), true},
     {Section::zorvex, "opacity", opacityValue, LANDS_IN(opacity)},
     {Section::zorvex, "toggle_command", commandValue, LANDS_IN(toggleCommand)},
-    {Section::colours, "background", colourValue, LANDS_IN(colours.background)},
-    {Section::colours, "orange", colourValue, LANDS_IN(colours.orange)},
-    {Section::colours, "blue", colourValue, LANDS_IN(colours.blue)},
-    {Section::colours, "red", colourValue, LANDS_IN(colours.red)},
-    {Section::colours, "white", colourValue, LANDS_IN(colours.white)},
-    {Section::colours, "border", colourValue, LANDS_IN(colours.border)},
-    {Section::colours, "text", colourValue, LANDS_IN(colours.text)},
-    {Section::colours, "money", colourValue, LANDS_IN(colours.money)},
-    {Section::colours, "icon", colourValue, LANDS_IN(colours.icon)},
-    {Section::colours, "star", colourValue, LANDS_IN(colours.star)},
+    // clang-format off
+    ZORVEX_COLOURS(COLOUR_KEY)
+    // clang-format on
     {Section::show, "background", switchValue, LANDS_IN(show.background)},
     {Section::show, "bars", switchValue, LANDS_IN(show.bars)},
     {Section::show, "numbers", switchValue, LANDS_IN(show.numbers)},
@@ -397,6 +392,7 @@ const Key keys[] = {
     {Section::clock, "seconds", switchValue, LANDS_IN(seconds)},
 };
 
+#undef COLOUR_KEY
 #undef LANDS_IN
 
 // Only takes the address: the value itself is not changed.
