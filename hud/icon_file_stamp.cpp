@@ -14,7 +14,8 @@
 FileStamp fileStampOf(const char* path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return {};
-    if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) return {};
+    if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
+        return {};
     FileStamp stamp;
     stamp.present = true;
     stamp.size = (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
