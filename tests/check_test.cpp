@@ -1,8 +1,8 @@
 // zorvex-check's report on game folders made here, with a host and a plug-in built in memory
 // (tests/pe_builder.h): the bounds of the report on a crafted host and plug-in, and lines for
 // hosts and files that mislead.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -48,8 +48,7 @@ protected:
     void write(const fs::path& relative, const std::string& bytes) {
         std::ofstream(folder_ / relative, std::ios::binary | std::ios::trunc) << bytes;
     }
-    void install(const std::vector<std::string>& exports,
-                 const std::vector<std::string>& imports) {
+    void install(const std::vector<std::string>& exports, const std::vector<std::string>& imports) {
         write("SAMPFUNCS.asi", pe_builder::dllExporting(exports));
         write("SAMPFUNCS/zorvex.sf", pe_builder::dllImporting("SAMPFUNCS.asi", imports));
     }
