@@ -96,6 +96,50 @@ TEST_F(GameFolder, ALackingNameListsTheThreeNearestNamesOfItsMember) {
                      "?Text@SFRender@@QAEXXZ; SAMPFUNCS.asi has no export of that member"}));
 }
 
+// Bytes of a name that would split the line or reach the terminal as a command.
+TEST_F(GameFolder, ANameOfControlBytesStaysOneHarmlessLine) {
+    const std::string draw = "?Draw\n\x1B[2J@SFRender@@";
+    install({draw + "QAEXH@Z", "?Print@SFRender@@QAEXXZ"},
+            {"?Print@SFRender@@QAEXXZ", draw + "QAEXXZ"});
+    EXPECT_EQ(bindingLines(),
+              Lines{"problem: SAMPFUNCS.asi lacks SFRender::Draw\\x0A\\x1B[2J as zorvex.sf "
+                    "imports it: ?Draw\\x0A\\x1B[2J@SFRender@@QAEXXZ; SAMPFUNCS.asi has "
+                    "?Draw\\x0A\\x1B[2J@SFRender@@QAEXH@Z"});
+}
+
+struct NameBytesCase {
+    const char* what;
+    std::string name;
+    std::string shown;
+};
+
+class NameBytes : public GameFolder, public testing::WithParamInterface<NameBytesCase> {};
+
+TEST_P(NameBytes, AreWrittenAsTheTraceWritesThem) {
+    install({"?Print@SFRender@@QAEXXZ"}, {"?Print@SFRender@@QAEXXZ", GetParam().name});
+    EXPECT_EQ(bindingLines(), Lines{"problem: SAMPFUNCS.asi lacks " + GetParam().shown +
+                                    " as zorvex.sf imports it: " + GetParam().shown +
+                                    "; SAMPFUNCS.asi has no export of that member"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NameBytes,
+    testing::Values(NameBytesCase{"delete",
+                                  "a\x7F"
+                                  "b",
+                                  "a\\x7Fb"},
+                    NameBytesCase{"tab_and_bell", "a\tb\a", "a\\x09b\\x07"},
+                    NameBytesCase{"utf8_kept", "caf\xC3\xA9", "caf\xC3\xA9"},
+                    NameBytesCase{"c1_control",
+                                  "a\xC2\x9B"
+                                  "b",
+                                  "a\\xC2\\x9Bb"},
+                    NameBytesCase{"lone_lead_byte", "a\xC3", "a\\xC3"},
+                    NameBytesCase{"overlong_slash", "a\xC0\xAF", "a\\xC0\\xAF"},
+                    NameBytesCase{"surrogate", "a\xED\xA0\x80", "a\\xED\\xA0\\x80"},
+                    NameBytesCase{"not_utf8", "\xFF\xFE", "\\xFF\\xFE"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 // A host of 65,536 exports of one member against a plug-in that imports one of them and 2,000
 // names the host lacks: unbounded, it listed every export for every lacking name (1.55 GB).
 class CraftedHost : public GameFolder {

@@ -11,6 +11,7 @@
 
 #include "hud/icon_table.h"
 #include "settings/config.h"
+#include "sim/host/escaped_text.h"
 #include "sim/paint/raster_shared.h"
 #include "tools/check/pe_image.h"
 #include "tools/check/platform.h"
@@ -134,10 +135,17 @@ public:
     }
 
 private:
-    void ok(const std::string& text) { write_("ok: " + text); }
+    void ok(const std::string& text) { emit("ok: ", text); }
     void problem(const std::string& text) {
         problem_ = true;
-        write_("problem: " + text);
+        emit("problem: ", text);
+    }
+    // Names and texts from the files, the folder's name too, on one line and harmless to the
+    // terminal, as the trace writes them.
+    void emit(const char* kind, const std::string& text) {
+        std::string line = kind;
+        standin::appendEscaped(line, text, standin::KeptBytes::utf8);
+        write_(line);
     }
 
     // A decorated name with, where the system reads it back, its declaration.
