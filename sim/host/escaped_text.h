@@ -50,7 +50,8 @@ inline void appendEscaped(std::string& out, std::string_view text, KeptBytes kep
             continue;
         }
         const std::size_t length = kept == KeptBytes::utf8 ? utf8Length(text, at) : 0;
-        const bool c1 = length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
+        const bool c1 =
+            length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
         if (length == 0 || c1) {
             escape(byte);
             if (c1) escape(static_cast<unsigned char>(text[at + 1]));
