@@ -97,7 +97,7 @@ def main():
     again = os.path.join(copy, "build", "windows", "bin")
     run(["cmake", "--preset", "native"], cwd=copy)
     run(["cmake", "--build", "--preset", "native", "-j", args.jobs, "--target",
-         "placeholder-icons"], cwd=copy)
+         "icon-set"], cwd=copy)
     icons_again = os.path.join(copy, "build", "native", "game", "SAMPFUNCS", "weapons_icons")
     run(["cmake", "--preset", "web"], cwd=copy)
     run(["cmake", "--build", "--preset", "web", "-j", args.jobs], cwd=copy)
