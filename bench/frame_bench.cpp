@@ -28,8 +28,8 @@
 
 #include "bench/allocation_count.h"
 #include "bench/replay.h"
-#include "sim/picture.h"
-#include "sim/plugin_loader.h"
+#include "sim/host/picture.h"
+#include "sim/loader/plugin_loader.h"
 
 namespace {
 

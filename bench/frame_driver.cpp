@@ -13,8 +13,8 @@
 #include <string>
 
 #include "bench/replay.h"
-#include "sim/picture.h"
-#include "sim/plugin_loader.h"
+#include "sim/host/picture.h"
+#include "sim/loader/plugin_loader.h"
 
 int main(int argc, char** argv) {
     const bool themed = argc == 4 && std::strcmp(argv[1], "zorvex-themed") == 0;

@@ -12,9 +12,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "shell/game_layout.h"
-#include "shell/virtual_call.h"
-#include "sim/plugin_loader.h"
+#include "host/game_layout.h"
+#include "host/virtual_call.h"
+#include "sim/loader/plugin_loader.h"
 
 namespace bench {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/host.h"
-#include "sim/standin.h"
+#include "host/host.h"
+#include "sim/host/standin.h"
 
 namespace bench {
 

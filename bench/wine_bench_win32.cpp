@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "bench/replay.h"
-#include "sim/picture.h"
-#include "sim/plugin_loader.h"
-#include "sim/standin.h"
+#include "sim/host/picture.h"
+#include "sim/host/standin.h"
+#include "sim/loader/plugin_loader.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 # The host framework's side of the Windows build, in Microsoft's C++ ABI. Included from
 # cmake/windows.cmake after the stand-in's core (sim/).
-# - The names: tools/host-names/host_names.py derives, from shell/host.h, each declaration's g++
+# - The names: tools/host-names/host_names.py derives, from host/host.h, each declaration's g++
 #   name and its Microsoft decoration, and makes the plug-ins' import library (target
 #   host-names; in build/windows/host-names/).
-# - SAMPFUNCS.asi: sim/host_members.cpp and sim/msvc/, compiled by clang for
+# - SAMPFUNCS.asi: sim/host/host_members.cpp and sim/msvc/, compiled by clang for
 #   i686-pc-windows-msvc without a C++ runtime and linked by lld-link; it exports exactly the
 #   derived names and forwards every call to the core's zorvex-standin.dll (target
 #   sampfuncs-asi). Its version resource marks it as the stand-in; a second link without the
@@ -31,11 +31,11 @@ add_custom_command(
         --gxx ${CMAKE_CXX_COMPILER} --clang ${clang++} --nm ${llvm-nm} --cxxfilt ${c++filt}
         --undname ${llvm-undname} --dlltool ${${ZORVEX_MINGW_TRIPLE}-dlltool}
     DEPENDS
-        ${PROJECT_SOURCE_DIR}/shell/host.h
+        ${PROJECT_SOURCE_DIR}/host/host.h
         ${PROJECT_SOURCE_DIR}/sim/msvc/msvc_runtime.h
         ${PROJECT_SOURCE_DIR}/tools/host-names/references.cpp
         ${PROJECT_SOURCE_DIR}/tools/host-names/host_names.py
-    COMMENT "Deriving the host's names from shell/host.h"
+    COMMENT "Deriving the host's names from host/host.h"
     VERBATIM)
 add_custom_target(host-names DEPENDS ${ZORVEX_HOST_IMPORT_LIBRARY})
 
@@ -47,7 +47,7 @@ set(msvc_objects)
 # clang names anonymous namespaces in Microsoft's ABI after a hash of the source's path as given
 # on the command line, and that order of names reaches the link: the path is given from the build
 # folder, the same in every clone.
-foreach(source sim/host_members.cpp sim/msvc/msvc_runtime.cpp)
+foreach(source sim/host/host_members.cpp sim/msvc/msvc_runtime.cpp)
     get_filename_component(stem ${source} NAME_WE)
     set(object ${CMAKE_CURRENT_BINARY_DIR}/msvc-host/${stem}.obj)
     file(RELATIVE_PATH source_from_build ${CMAKE_CURRENT_BINARY_DIR}

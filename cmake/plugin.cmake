@@ -1,11 +1,12 @@
 # The plug-in: the same sources make both deliverables; the clock build adds the clock line.
 set(ZORVEX_PLUGIN_SOURCES
     ${PROJECT_SOURCE_DIR}/shell/plugin.cpp
-    ${PROJECT_SOURCE_DIR}/shell/game_state.cpp
-    ${PROJECT_SOURCE_DIR}/shell/config.cpp
-    ${PROJECT_SOURCE_DIR}/shell/config_file.cpp
+    ${PROJECT_SOURCE_DIR}/host/host_api.cpp
+    ${PROJECT_SOURCE_DIR}/host/game_state.cpp
+    ${PROJECT_SOURCE_DIR}/settings/config.cpp
+    ${PROJECT_SOURCE_DIR}/settings/config_file.cpp
     ${PROJECT_SOURCE_DIR}/hud/canvas.cpp
-    ${PROJECT_SOURCE_DIR}/hud/theme.cpp
+    ${PROJECT_SOURCE_DIR}/hud/theme_slots.cpp
     ${PROJECT_SOURCE_DIR}/hud/layout.cpp
     ${PROJECT_SOURCE_DIR}/hud/fonts.cpp
     ${PROJECT_SOURCE_DIR}/hud/icons.cpp

@@ -1,6 +1,6 @@
 # The web build (preset "web", Emscripten's em++): Zorvex Studio, build/web/zorvex-studio.html.
 # The plug-in's own sources in both builds, the stand-in host and game of sim/ with a painter on
-# an HTML canvas (sim/raster_canvas.cpp), and the preview's own code, linked into one WebAssembly
+# an HTML canvas (sim/paint/raster_canvas.cpp), and the preview's own code, linked into one WebAssembly
 # program per build; the page runs the preview's entry in a fresh instance of it for each redraw.
 # tools/studio/build_page.py inlines both programs, the page's scripts and styles and the
 # placeholder icons into the one HTML file. Included from the root CMakeLists.txt.
@@ -15,21 +15,21 @@ add_compile_options(${ZORVEX_WEB_COMPILE_OPTIONS})
 set(ZORVEX_NATIVE_GAME_DIR ${PROJECT_SOURCE_DIR}/build/native/game CACHE PATH
     "Game folder of the native build, with the placeholder icon set")
 
-include(sim/raster.cmake)
+include(sim/paint/raster.cmake)
 
 # The stand-in host and game, and the preview's code, once for both programs.
 add_library(studio-host STATIC
-    ${PROJECT_SOURCE_DIR}/sim/trace.cpp
-    ${PROJECT_SOURCE_DIR}/sim/host_events.cpp
-    ${PROJECT_SOURCE_DIR}/sim/host_services.cpp
-    ${PROJECT_SOURCE_DIR}/sim/host_lock_posix.cpp
-    ${PROJECT_SOURCE_DIR}/sim/host_members.cpp
-    ${PROJECT_SOURCE_DIR}/sim/game_objects.cpp
-    ${PROJECT_SOURCE_DIR}/sim/fixed_memory.cpp
-    ${PROJECT_SOURCE_DIR}/sim/fixed_memory_web.cpp
-    ${PROJECT_SOURCE_DIR}/sim/texture_source.cpp
-    ${PROJECT_SOURCE_DIR}/sim/texture_source_raster.cpp
-    ${PROJECT_SOURCE_DIR}/sim/host_drawing_raster.cpp
+    ${PROJECT_SOURCE_DIR}/sim/host/trace.cpp
+    ${PROJECT_SOURCE_DIR}/sim/host/host_events.cpp
+    ${PROJECT_SOURCE_DIR}/sim/host/host_services.cpp
+    ${PROJECT_SOURCE_DIR}/sim/host/host_lock_posix.cpp
+    ${PROJECT_SOURCE_DIR}/sim/host/host_members.cpp
+    ${PROJECT_SOURCE_DIR}/sim/game/game_objects.cpp
+    ${PROJECT_SOURCE_DIR}/sim/game/fixed_memory.cpp
+    ${PROJECT_SOURCE_DIR}/sim/game/fixed_memory_web.cpp
+    ${PROJECT_SOURCE_DIR}/sim/host/texture_source.cpp
+    ${PROJECT_SOURCE_DIR}/sim/host/texture_source_raster.cpp
+    ${PROJECT_SOURCE_DIR}/sim/host/host_drawing_raster.cpp
     ${PROJECT_SOURCE_DIR}/tools/preview/main.cpp
     ${PROJECT_SOURCE_DIR}/tools/preview/options.cpp
     ${PROJECT_SOURCE_DIR}/tools/preview/platform_web.cpp
@@ -52,9 +52,9 @@ function(zorvex_add_studio_program name plugin factory)
     if(STUDIO_CLOCK)
         target_compile_definitions(${name}-plugin PRIVATE ZORVEX_CLOCK)
     endif()
-    add_executable(${name} ${PROJECT_SOURCE_DIR}/sim/plugin_loader.cpp
-        ${PROJECT_SOURCE_DIR}/sim/plugin_loader_web.cpp
-        ${PROJECT_SOURCE_DIR}/sim/plugin_config_posix.cpp)
+    add_executable(${name} ${PROJECT_SOURCE_DIR}/sim/loader/plugin_loader.cpp
+        ${PROJECT_SOURCE_DIR}/sim/loader/plugin_loader_web.cpp
+        ${PROJECT_SOURCE_DIR}/sim/loader/plugin_config_posix.cpp)
     target_compile_definitions(${name} PRIVATE ZORVEX_LINKED_PLUGIN="${plugin}")
     target_link_libraries(${name} PRIVATE studio-host ${name}-plugin)
     # The fixed game addresses (0x58DB60, 0xB7CDB4) lie below the data at 16 MiB. The page
@@ -72,9 +72,9 @@ function(zorvex_add_studio_program name plugin factory)
         -sINITIAL_MEMORY=67108864
         -sALLOW_MEMORY_GROWTH=1
         -sDYNAMIC_EXECUTION=0
-        --js-library ${PROJECT_SOURCE_DIR}/sim/raster_canvas.js)
+        --js-library ${PROJECT_SOURCE_DIR}/sim/paint/raster_canvas.js)
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS
-        ${PROJECT_SOURCE_DIR}/sim/raster_canvas.js)
+        ${PROJECT_SOURCE_DIR}/sim/paint/raster_canvas.js)
 endfunction()
 
 zorvex_add_studio_program(zorvex-studio-full zorvex.sf ZorvexStudioFull CLOCK)

@@ -23,7 +23,7 @@ string(APPEND CMAKE_CXX_FLAGS
     " -ffile-prefix-map=${PROJECT_SOURCE_DIR}=." " -ffile-prefix-map=${PROJECT_BINARY_DIR}=build")
 
 include(cmake/version_resource.cmake)
-include(sim/raster.cmake)
+include(sim/paint/raster.cmake)
 add_subdirectory(sim)
 include(cmake/msvc_host.cmake)
 zorvex_add_plugin(zorvex CLOCK)
@@ -38,10 +38,10 @@ set(ZORVEX_NATIVE_GAME_DIR ${PROJECT_SOURCE_DIR}/build/native/game CACHE PATH
 
 # A program that loads plug-ins. Its image sits at 0x400000, without relocations so that it
 # cannot be moved, and carries two sections over the fixed game addresses
-# (sim/game_image_win32.cpp). Wine maps such an image with the gaps between its sections; a
+# (sim/game/game_image_win32.cpp). Wine maps such an image with the gaps between its sections; a
 # Windows loader need not.
 function(zorvex_add_loader_program name)
-    add_executable(${name} ${ARGN} ${PROJECT_SOURCE_DIR}/sim/game_image_win32.cpp)
+    add_executable(${name} ${ARGN} ${PROJECT_SOURCE_DIR}/sim/game/game_image_win32.cpp)
     target_link_libraries(${name} PRIVATE standin-loader)
     target_link_options(${name} PRIVATE
         -Wl,--image-base=0x400000

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "shell/config.h"
+#include "settings/config.h"
 
 namespace configcheck {
 

@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "fuzz/scenario.h"
-#include "sim/host_state.h"
+#include "sim/host/host_state.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/plugin_loader.h"
-#include "sim/standin.h"
+#include "sim/host/standin.h"
+#include "sim/loader/plugin_loader.h"
 
 namespace scenario {
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "shell/host_api.h"
+#include "host/host_api.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // rather than making fonts without end.
 #include "hud/fonts.h"
 
-#include "shell/host_api.h"
+#include "host/host_api.h"
 
 stFontInfo* hudFont = nullptr;
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "shell/host.h"
+#include "host/host.h"
 
 extern stFontInfo* hudFont;  // the font start-up made, kept in the table; null if none
 

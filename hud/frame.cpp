@@ -4,13 +4,13 @@
 #include <atomic>
 #include <string>
 
+#include "host/game_state.h"
+#include "host/host_api.h"
 #include "hud/canvas.h"
 #include "hud/layout.h"
 #include "hud/print.h"
 #include "hud/status_lines.h"
-#include "hud/theme.h"
-#include "shell/game_state.h"
-#include "shell/host_api.h"
+#include "hud/theme_slots.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The weapon icon set's textures: loaded through the host, replaced whole by a reload.
 #include "hud/icons.h"
 
+#include "host/host_api.h"
 #include "hud/icon_table.h"
-#include "shell/host_api.h"
 
 std::atomic<stTextureInfo*> starIcon{nullptr};
 

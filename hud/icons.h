@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "shell/host.h"
+#include "host/host.h"
 
 // A reload may store a new handle while a frame on another thread reads the old one: each handle
 // is published with release and read with acquire, so a frame that sees a handle also sees the

@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/host_api.h"
 #include "hud/canvas.h"
-#include "shell/host_api.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "hud/theme.h"
+#include "settings/theme.h"
 
 // A position on the canvas, in screen pixels.
 int32_t layoutX(const Theme& theme, float canvasX);

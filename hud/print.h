@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "hud/theme.h"
+#include "settings/theme.h"
 
 // Prints text at the canvas position as the theme's layout places it; does nothing when there is
 // no font.

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string>
 
+#include "host/game_state.h"
+#include "host/host_api.h"
 #include "hud/canvas.h"
 #include "hud/icons.h"
 #include "hud/layout.h"
 #include "hud/print.h"
-#include "shell/game_state.h"
-#include "shell/host_api.h"
 
 namespace {
 

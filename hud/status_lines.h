@@ -1,6 +1,6 @@
 // The panel's second half: weapon icon and ammunition, money, stars, identity and clock.
 #pragma once
 
-#include "hud/theme.h"
+#include "settings/theme.h"
 
 void drawStatusLines(const Theme& theme);

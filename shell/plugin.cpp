@@ -4,16 +4,14 @@
 
 #include <cstring>
 
+#include "host/game_state.h"
+#include "host/host_api.h"
 #include "hud/fonts.h"
 #include "hud/frame.h"
 #include "hud/icons.h"
 #include "hud/layout.h"
-#include "hud/theme.h"
-#include "shell/config_file.h"
-#include "shell/game_state.h"
-#include "shell/host_api.h"
-
-SAMPFUNCS* hostApi = new SAMPFUNCS();
+#include "hud/theme_slots.h"
+#include "settings/config_file.h"
 
 namespace {
 
@@ -22,6 +20,13 @@ bool initDone = false;
 constexpr int32_t gameRunning = 9;
 // The stock HUD elements the panel replaces, in the order they are switched.
 constexpr int32_t stockHudElements[] = {2, 4, 3, 0, 5, 1, 11};
+
+// zorvex.ini read anew, its notice posted, and its theme handed to the frames that follow.
+Config applyConfigFile() {
+    const Config config = loadConfigFile();
+    publishTheme(config);
+    return config;
+}
 
 void switchStockHud(int32_t shown) {
     for (int32_t element : stockHudElements) {

@@ -1,7 +1,7 @@
 // The plug-in's host callbacks.
 #pragma once
 
-#include "shell/host.h"
+#include "host/host.h"
 
 void onMainLoop();
 void onGameDestroy();

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "hud/canvas.h"
-#include "sim/standin.h"
+#include "sim/host/standin.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz/config_check.h"
-#include "shell/config.h"
+#include "settings/config.h"
 #include "tests/fuzz_inputs.h"
 
 namespace {

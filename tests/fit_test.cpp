@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "shell/config.h"
+#include "settings/config.h"
 #include "tests/harness.h"
 
 using harness::Build;

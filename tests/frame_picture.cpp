@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <regex>
 
-#include "sim/raster.h"
+#include "sim/paint/raster.h"
 
 namespace frame_picture {
 

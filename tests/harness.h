@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/plugin_loader.h"
-#include "sim/standin.h"
+#include "sim/host/standin.h"
+#include "sim/loader/plugin_loader.h"
 
 namespace harness {
 

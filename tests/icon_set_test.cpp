@@ -3,7 +3,7 @@
 // With ZORVEX_ICON_DIR set, the set in that folder (the one the build ships) is checked too.
 
 #include "hud/icon_table.h"
-#include "sim/raster.h"
+#include "sim/paint/raster.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/raster.h"
+#include "sim/paint/raster.h"
 #include "tests/frame_picture.h"
 
 int main(int argc, char** argv) {

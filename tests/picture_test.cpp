@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/picture.h"
+#include "sim/host/picture.h"
 #include "tests/frame_picture.h"
 #include "tests/harness.h"
 

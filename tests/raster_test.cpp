@@ -1,6 +1,6 @@
 // Pixel tests of the stand-in host's raster.
 
-#include "sim/raster.h"
+#include "sim/paint/raster.h"
 
 #include <gtest/gtest.h>
 

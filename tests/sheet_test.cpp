@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "sim/picture.h"
+#include "sim/host/picture.h"
 #include "tests/harness.h"
 #include "tools/preview/panel_crop.h"
 

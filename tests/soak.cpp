@@ -24,9 +24,9 @@
 #include <system_error>
 
 #include "fuzz/scenario.h"
-#include "sim/picture.h"
-#include "sim/plugin_loader.h"
-#include "sim/standin.h"
+#include "sim/host/picture.h"
+#include "sim/host/standin.h"
+#include "sim/loader/plugin_loader.h"
 
 namespace soak {
 

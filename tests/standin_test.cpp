@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/host.h"
-#include "shell/virtual_call.h"
-#include "sim/standin.h"
-#include "sim/trace.h"
+#include "host/host.h"
+#include "host/virtual_call.h"
+#include "sim/host/standin.h"
+#include "sim/host/trace.h"
 
 namespace {
 

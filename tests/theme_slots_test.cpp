@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "hud/theme.h"
+#include "hud/theme_slots.h"
 
 namespace {
 

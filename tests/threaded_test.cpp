@@ -14,9 +14,9 @@
 #include <string>
 
 #include "fuzz/scenario.h"
-#include "sim/picture.h"
-#include "sim/plugin_loader.h"
-#include "sim/render_thread.h"
+#include "sim/host/picture.h"
+#include "sim/host/render_thread.h"
+#include "sim/loader/plugin_loader.h"
 #include "tests/harness.h"
 
 namespace {

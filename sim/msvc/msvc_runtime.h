@@ -1,7 +1,7 @@
 // What the Microsoft-ABI stand-in host takes from the host's C++ runtime, for clang's
 // i686-pc-windows-msvc target without one: the release runtime's std::string (its layout, and
 // its destructor, so that clang passes it by Microsoft's rules) and the Win32 module handle.
-// Included before shell/host.h wherever that header is compiled as the host.
+// Included before host/host.h wherever that header is compiled as the host.
 #pragma once
 
 #include <stddef.h>

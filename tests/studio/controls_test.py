@@ -144,7 +144,7 @@ def source_tables():
     with open(os.path.join(ROOT, "hud/icon_table.h"), encoding="utf-8") as source:
         icons = [[int(weapon), name] for weapon, name in re.findall(
             r'\{(\d+), "SAMPFUNCS\\\\weapons_icons\\\\(\w+)\.png"\}', source.read())]
-    with open(os.path.join(ROOT, "shell/config.cpp"), encoding="utf-8") as source:
+    with open(os.path.join(ROOT, "settings/config.cpp"), encoding="utf-8") as source:
         keys = [[section, key] for section, key in re.findall(
             r'\{Section::(\w+), "(\w+)"', source.read())]
     return sizes, icons, keys

@@ -9,8 +9,8 @@
 #include <set>
 
 #include "hud/icon_table.h"
-#include "shell/config.h"
-#include "sim/raster_shared.h"
+#include "settings/config.h"
+#include "sim/paint/raster_shared.h"
 #include "tools/check/pe_image.h"
 #include "tools/check/platform.h"
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Derives the names the plug-ins import from the host framework from shell/host.h, and
+"""Derives the names the plug-ins import from the host framework from host/host.h, and
 checks the table of them in docs/windows-abi.md.
 
   host_names.py derive --source-dir DIR --out-dir DIR --gxx G++ --clang CLANG++ --nm NM
@@ -151,9 +151,9 @@ def derive(args):
     if set(gnu) != set(msvc):
         fail(f"the compilers name different declarations: g++ only {sorted(set(gnu) - set(msvc))},"
              f" clang only {sorted(set(msvc) - set(gnu))}")
-    declared = header_declarations(os.path.join(source, "shell", "host.h"))
+    declared = header_declarations(os.path.join(source, "host", "host.h"))
     if sorted(name for name, _ in declared) != sorted(gnu):
-        fail(f"shell/host.h declares {sorted(name for name, _ in declared)}, but "
+        fail(f"host/host.h declares {sorted(name for name, _ in declared)}, but "
              f"references.cpp refers to {sorted(gnu)}")
 
     rows = []
@@ -191,7 +191,7 @@ def derive(args):
     lost = [gnu_name for _, gnu_name, _, _, _ in rows if f"__imp__{gnu_name}" not in held]
     if lost:
         fail(f"dlltool left out {lost}")
-    print(f"host_names.py: {len(rows)} names from shell/host.h")
+    print(f"host_names.py: {len(rows)} names from host/host.h")
     return 0
 
 
@@ -207,7 +207,7 @@ def check_doc(args):
     shown = documented_table(args.doc)
     if shown != derived:
         print(f"FAIL: {args.doc}: the table of the host's names is not the one derived from "
-              f"shell/host.h; put {args.table} between its markers:\n{derived}")
+              f"host/host.h; put {args.table} between its markers:\n{derived}")
         return 1
     print(f"{args.doc}: the table of the host's names is the derived one")
     return 0

@@ -1,11 +1,11 @@
-// Refers to every function and variable shell/host.h declares, so that each compiler that builds
+// Refers to every function and variable host/host.h declares, so that each compiler that builds
 // this file names them all among its undefined symbols: MinGW's g++ as the plug-in imports
 // them, clang for i686-pc-windows-msvc as the host (a Microsoft Visual C++ build) exports them.
 // tools/host-names/host_names.py pairs the two lists.
 #if defined(ZORVEX_MSVC_HOST)
 #include "sim/msvc/msvc_runtime.h"
 #endif
-#include "shell/host.h"
+#include "host/host.h"
 
 template <typename... Declarations>
 void refer(Declarations...) {}

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/picture.h"
+#include "sim/host/picture.h"
 #include "tools/preview/sheet_sizes.h"
 
 namespace preview {

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "sim/picture.h"
-#include "sim/plugin_loader.h"
-#include "sim/standin.h"
+#include "sim/host/picture.h"
+#include "sim/host/standin.h"
+#include "sim/loader/plugin_loader.h"
 #include "tools/preview/options.h"
 #include "tools/preview/panel_crop.h"
 #include "tools/preview/platform.h"
 #include "tools/preview/sheet.h"
 #if ZORVEX_RENDER_THREAD
-#include "sim/render_thread.h"
+#include "sim/host/render_thread.h"
 #endif
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/standin.h"
+#include "sim/host/standin.h"
 #include "tools/preview/sheet_sizes.h"
 
 namespace preview {

@@ -1,7 +1,7 @@
 // The panel's rectangle as --crop panel and the sheet's tiles cut it out of a frame.
 #pragma once
 
-#include "sim/raster.h"
+#include "sim/paint/raster.h"
 #include "tools/preview/sheet_sizes.h"
 
 namespace preview {

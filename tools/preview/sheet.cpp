@@ -1,8 +1,8 @@
 // The sheet's frames: the plug-in loaded once, one frame per screen size, each cut to its panel.
 #include "tools/preview/sheet.h"
 
-#include "sim/picture.h"
-#include "sim/plugin_loader.h"
+#include "sim/host/picture.h"
+#include "sim/loader/plugin_loader.h"
 #include "tools/preview/panel_crop.h"
 
 namespace preview {

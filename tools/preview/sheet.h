@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/raster.h"
-#include "sim/standin.h"
+#include "sim/host/standin.h"
+#include "sim/paint/raster.h"
 #include "tools/preview/layout_report.h"
 #include "tools/preview/sheet_sizes.h"
 

@@ -7,7 +7,7 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "sim/raster.h"
+#include "sim/paint/raster.h"
 
 namespace preview {
 

@@ -60,7 +60,7 @@ const ZorvexEngine = (() => {
     }
 
     // The file's pixels as un-premultiplied RGBA bytes, as the browser decodes them; null when it
-    // cannot. The stand-in has already refused files that are not whole (sim/raster_shared.h).
+    // cannot. The stand-in has already refused files that are not whole (sim/paint/raster_shared.h).
     async function decodePng(bytes) {
         try {
             if (typeof ImageDecoder !== 'undefined') {

@@ -1,0 +1,64 @@
+// The theme's three fixed slots: a reload fills one that no frame can be reading and then
+// publishes its index; a frame marks the slot it reads for as long as it draws. There is one mark:
+// frames run one at a time, as do the writers (start-up, then each reload).
+//
+// Why a frame never reads a slot that a writer is filling. A frame marks slot s, checks that s is
+// still the published one, and reads s only then; when a reload published another in between, it
+// marks that one instead. Every load and store of `published` and `inFrame` is sequentially
+// consistent, so they all fall in one order that every thread agrees on. Take a writer, and where
+// in that order it looks at the mark relative to the frame's last mark:
+// - after it: the writer sees s marked (nothing else is marked until the frame lets go) and
+//   leaves s alone;
+// - before it, publishing after the frame's check: no other writer published in between, so the
+//   check found the index this writer found published when it began, which it never fills;
+// - before it, publishing before the check: its filling is over, and ordered before the frame's
+//   reads by the publishing the check reads (its own, or a later writer's).
+// A writer that sees the mark cleared is ordered after the frame's reads, which come before the
+// clearing. The mark and the check are a store and then a load of another variable, as are a
+// reload's publishing and the next one's look at the mark: with acquire and release alone, both
+// loads could miss the other thread's store, so sequential consistency is what the argument needs.
+#include "hud/theme_slots.h"
+
+#include <atomic>
+#include <initializer_list>
+
+namespace {
+
+constexpr int slotCount = 3;
+constexpr int noSlot = slotCount;
+
+Theme slots[slotCount] = {};
+std::atomic<int> published{0};
+std::atomic<int> inFrame{noSlot};
+
+Theme applyingOpacity(Theme theme) {
+    Colours& c = theme.colours;
+    for (uint32_t* colour : {&c.background, &c.orange, &c.blue, &c.red, &c.white, &c.border,
+                             &c.text, &c.money, &c.icon, &c.star}) {
+        *colour = withOpacity(*colour, theme.opacity);
+    }
+    return theme;
+}
+
+}  // namespace
+
+void publishTheme(const Theme& theme) {
+    const int current = published.load();
+    const int read = inFrame.load();
+    int free = 0;
+    while (free == current || free == read) ++free;
+    slots[free] = applyingOpacity(theme);
+    published.store(free);
+}
+
+const Theme& takeFrameTheme() {
+    int slot = published.load();
+    for (;;) {
+        inFrame.store(slot);
+        const int now = published.load();
+        if (now == slot) return slots[slot];
+        slot = now;
+    }
+}
+
+void releaseFrameTheme() { inFrame.store(noSlot); }

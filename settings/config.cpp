@@ -1,0 +1,512 @@
+// zorvex.ini's lines: the sections, the keys and their values, and the first problem for the
+// notice. Each key is one row of a table: where it is, how its value reads and is written, where it
+// lands. Nothing here allocates, and no byte of the file reaches a format: file text is only ever
+// an argument of "%s", cut short and with anything but printable ASCII replaced.
+#include "settings/config.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <iterator>
+
+namespace {
+
+// The longest piece of file text a notice repeats.
+constexpr std::size_t quotedBytes = 32;
+constexpr double smallestScale = 0.5;
+constexpr double largestScale = 3.0;
+constexpr std::size_t longestCommand = sizeof Config::toggleCommand - 1;
+
+struct Text {
+    const char* begin;
+    const char* end;
+    std::size_t size() const { return static_cast<std::size_t>(end - begin); }
+    bool empty() const { return begin == end; }
+};
+
+// A carriage return counts as blank, so lines ending in CRLF read as lines ending in LF.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+Text trimmed(Text text) {
+    while (!text.empty() && isBlank(*text.begin)) ++text.begin;
+    while (!text.empty() && isBlank(text.end[-1])) --text.end;
+    return text;
+}
+
+char lowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Keys, values and the section name are read without regard to case, as Windows reads INI files.
+bool sameWord(Text text, const char* word) {
+    const std::size_t length = std::strlen(word);
+    if (text.size() != length) return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (lowerCase(text.begin[i]) != word[i]) return false;
+    }
+    return true;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// What a text file does not hold: control bytes other than tab, line feed and carriage return.
+bool isControl(unsigned char c) {
+    return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F;
+}
+
+struct Quoted {
+    char text[quotedBytes + sizeof "..."];
+};
+
+// File text as a notice repeats it: printable ASCII only, a double quote as a single one.
+Quoted quoted(Text text) {
+    Quoted out{};
+    const std::size_t kept = text.size() < quotedBytes ? text.size() : quotedBytes;
+    for (std::size_t i = 0; i < kept; ++i) {
+        const auto c = static_cast<unsigned char>(text.begin[i]);
+        out.text[i] = c == '"' ? '\'' : (c < 0x20 || c > 0x7E) ? '?' : static_cast<char>(c);
+    }
+    if (kept < text.size()) std::memcpy(out.text + kept, "...", sizeof "...");
+    return out;
+}
+
+// Text written into a buffer of a given size, cut short when it is full, always terminated.
+struct Writer {
+    char* out;
+    std::size_t size;
+    std::size_t used = 0;
+
+    void add(const char* text) {
+        for (; *text != '\0' && used + 1 < size; ++text) out[used++] = *text;
+        if (size > 0) out[used] = '\0';
+    }
+};
+
+// The first bad line is named; the others are counted.
+struct BadLines {
+    ConfigProblem& problem;
+    unsigned long count = 0;
+    unsigned long first = 0;
+
+    // Lines come in order, but for the one found once the whole file is read. The pieces after
+    // the quoted text are the program's own.
+    void add(unsigned long line, const char* what, Text text,
+             std::initializer_list<const char*> after) {
+        if (count++ > 0 && line >= first) return;
+        first = line;
+        char number[24];
+        *std::to_chars(number, number + sizeof number - 1, line).ptr = '\0';
+        const Quoted repeated = quoted(text);
+        const std::initializer_list<const char*> start = {
+            "zorvex.ini line ", number, ": ", what, "\"", repeated.text, "\""};
+        Writer out{problem.text, sizeof problem.text};
+        for (const char* piece : start) out.add(piece);
+        for (const char* piece : after) out.add(piece);
+    }
+
+    void finish() {
+        if (count < 2) return;
+        const std::size_t used = std::strlen(problem.text);
+        std::snprintf(problem.text + used, sizeof problem.text - used, " (and %lu more bad line%s)",
+                      count - 1, count == 2 ? "" : "s");
+    }
+};
+
+// How a key's value reads, and how it is written back as a player would write it.
+struct Reading {
+    bool (*read)(const Reading& how, Text value, void* field);
+    void (*write)(const Reading& how, const void* field, Writer& out);
+    const char* allowed;                 // the notice's list of what is allowed
+    const char* const* words = nullptr;  // word values, in the order of the values they give
+    std::size_t wordCount = 0;
+    int32_t least = 0;
+    int32_t most = 0;
+};
+
+template <typename Value>
+bool readWord(const Reading& how, Text value, void* field) {
+    for (std::size_t i = 0; i < how.wordCount; ++i) {
+        if (!sameWord(value, how.words[i])) continue;
+        *static_cast<Value*>(field) = static_cast<Value>(i);
+        return true;
+    }
+    return false;
+}
+
+template <typename Value>
+void writeWord(const Reading& how, const void* field, Writer& out) {
+    const auto index = static_cast<std::size_t>(*static_cast<const Value*>(field));
+    out.add(index < how.wordCount ? how.words[index] : "");
+}
+
+// "on" and its synonyms are the odd entries, so that a word's index modulo 2 is its value.
+constexpr const char* switchWords[] = {"off", "on", "no", "yes", "false", "true", "0", "1"};
+
+bool readSwitch(const Reading&, Text value, void* field) {
+    for (std::size_t i = 0; i < std::size(switchWords); ++i) {
+        if (!sameWord(value, switchWords[i])) continue;
+        *static_cast<bool*>(field) = i % 2 == 1;
+        return true;
+    }
+    return false;
+}
+
+void writeSwitch(const Reading&, const void* field, Writer& out) {
+    out.add(*static_cast<const bool*>(field) ? "on" : "off");
+}
+
+bool readScale(const Reading&, Text value, void* field) {
+    double read = 0;
+    const auto parsed = std::from_chars(value.begin, value.end, read, std::chars_format::fixed);
+    if (value.empty() || parsed.ec != std::errc() || parsed.ptr != value.end) return false;
+    // Written so that NaN fails the test too.
+    if (!(read >= smallestScale && read <= largestScale)) return false;
+    *static_cast<double*>(field) = read;
+    return true;
+}
+
+void writeScale(const Reading&, const void* field, Writer& out) {
+    char text[32];
+    const auto written =
+        std::to_chars(text, text + sizeof text - 1, *static_cast<const double*>(field));
+    *written.ptr = '\0';
+    out.add(text);
+}
+
+// An optional sign and decimal digits, within the reading's range.
+bool readInteger(const Reading& how, Text value, void* field) {
+    const char* next = value.begin;
+    const bool negative = next < value.end && *next == '-';
+    if (next < value.end && (*next == '-' || *next == '+')) ++next;
+    if (next == value.end) return false;
+    int64_t magnitude = 0;
+    for (; next < value.end; ++next) {
+        if (!isDigit(*next)) return false;
+        magnitude = magnitude * 10 + (*next - '0');
+        // Past either end already; stopping here keeps the arithmetic in range.
+        if (magnitude > int64_t{INT32_MAX}) return false;
+    }
+    const int64_t read = negative ? -magnitude : magnitude;
+    if (read < how.least || read > how.most) return false;
+    *static_cast<int32_t*>(field) = static_cast<int32_t>(read);
+    return true;
+}
+
+void writeInteger(const Reading&, const void* field, Writer& out) {
+    char text[16];
+    const auto written =
+        std::to_chars(text, text + sizeof text - 1, *static_cast<const int32_t*>(field));
+    *written.ptr = '\0';
+    out.add(text);
+}
+
+// 0 to 1 with at most three decimals, kept in thousandths.
+bool readThousandths(const Reading&, Text value, void* field) {
+    const char* next = value.begin;
+    int32_t whole = 0;
+    const char* const digits = next;
+    for (; next < value.end && isDigit(*next); ++next) {
+        whole = whole * 10 + (*next - '0');
+        if (whole > 1) return false;
+    }
+    if (next == digits) return false;
+    int32_t thousandths = whole * 1000;
+    if (next < value.end && *next == '.') {
+        ++next;
+        int32_t place = 100;
+        if (next == value.end) return false;
+        for (; next < value.end && isDigit(*next); ++next, place /= 10) {
+            if (place == 0) return false;
+            thousandths += (*next - '0') * place;
+        }
+    }
+    if (next != value.end || thousandths > 1000) return false;
+    *static_cast<int32_t*>(field) = thousandths;
+    return true;
+}
+
+void writeThousandths(const Reading&, const void* field, Writer& out) {
+    const int32_t thousandths = *static_cast<const int32_t*>(field);
+    char text[8] = {static_cast<char>('0' + thousandths / 1000 % 10), '.',
+                    static_cast<char>('0' + thousandths / 100 % 10),
+                    static_cast<char>('0' + thousandths / 10 % 10),
+                    static_cast<char>('0' + thousandths % 10)};
+    // 0.5 rather than 0.500, and 1 rather than 1.000.
+    std::size_t end = 5;
+    while (text[end - 1] == '0') --end;
+    if (text[end - 1] == '.') --end;
+    text[end] = '\0';
+    out.add(text);
+}
+
+int hexDigit(char c) {
+    if (isDigit(c)) return c - '0';
+    const char lower = lowerCase(c);
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+// AARRGGBB, or RRGGBB meaning opaque, after an optional "0x" or "#".
+bool readColour(const Reading&, Text value, void* field) {
+    if (value.size() >= 2 && value.begin[0] == '0' && lowerCase(value.begin[1]) == 'x') {
+        value.begin += 2;
+    } else if (!value.empty() && *value.begin == '#') {
+        ++value.begin;
+    }
+    if (value.size() != 8 && value.size() != 6) return false;
+    uint32_t colour = value.size() == 6 ? 0xFF : 0;
+    for (const char* c = value.begin; c < value.end; ++c) {
+        const int digit = hexDigit(*c);
+        if (digit < 0) return false;
+        colour = colour << 4 | static_cast<uint32_t>(digit);
+    }
+    *static_cast<uint32_t*>(field) = colour;
+    return true;
+}
+
+void writeColour(const Reading&, const void* field, Writer& out) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08X",
+                  static_cast<unsigned>(*static_cast<const uint32_t*>(field)));
+    out.add(text);
+}
+
+// A chat command's name, kept in lower case; one leading "/" is the player's way of writing one.
+bool readCommand(const Reading&, Text value, void* field) {
+    if (!value.empty() && *value.begin == '/') ++value.begin;
+    if (value.empty() || value.size() > longestCommand || sameWord(value, "hudreload")) {
+        return false;
+    }
+    char name[longestCommand + 1] = {};
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = lowerCase(value.begin[i]);
+        if (!(isDigit(c) || (c >= 'a' && c <= 'z') || c == '_')) return false;
+        name[i] = c;
+    }
+    std::memcpy(field, name, sizeof name);
+    return true;
+}
+
+void writeCommand(const Reading&, const void* field, Writer& out) {
+    out.add(static_cast<const char*>(field));
+}
+
+constexpr const char* layoutWords[] = {"canvas", "fit"};
+constexpr const char* cornerWords[] = {"top-right", "top-left", "bottom-right", "bottom-left"};
+constexpr const char* hourWords[] = {"24", "12"};
+
+const Reading layoutValue{readWord<Layout>, writeWord<Layout>, "canvas or fit", layoutWords,
+                          std::size(layoutWords)};
+const Reading scaleValue{readScale, writeScale, "0.5 to 3"};
+const Reading cornerValue{readWord<Corner>, writeWord<Corner>,
+                          "top-right, top-left, bottom-right or bottom-left", cornerWords,
+                          std::size(cornerWords)};
+const Reading offsetXValue{readInteger, writeInteger, "-1920 to 1920", nullptr, 0, -1920, 1920};
+const Reading offsetYValue{readInteger, writeInteger, "-1080 to 1080", nullptr, 0, -1080, 1080};
+const Reading opacityValue{readThousandths, writeThousandths, "0 to 1, at most 3 decimals"};
+const Reading commandValue{readCommand, writeCommand, "1 to 15 of a-z 0-9 _, not hudreload"};
+const Reading colourValue{readColour, writeColour, "AARRGGBB or RRGGBB"};
+const Reading switchValue{readSwitch, writeSwitch, "on or off"};
+const Reading hoursValue{readWord<bool>, writeWord<bool>, "24 or 12", hourWords,
+                         std::size(hourWords)};
+
+enum class Section { zorvex, colours, show, clock, other };
+
+// A section's name as notices and descriptions spell it; [zorvex]'s keys go by their own name.
+constexpr const char* sectionNames[] = {"", "[colours]", "[show]", "[clock]"};
+
+const char* sectionName(Section section) {
+    return section == Section::other ? "" : sectionNames[static_cast<int>(section)];
+}
+
+// What comes between a key's section name and its own: nothing for [zorvex]'s keys.
+const char* afterSectionName(Section section) { return section == Section::zorvex ? "" : " "; }
+
+struct Key {
+    Section section;
+    const char* name;  // in the file, and after its section's name in notices and descriptions
+    const Reading& reading;
+    void* (*field)(Config& config);  // where the value lands
+    bool needsFit = false;           // ignored, and named, in the canvas layout
+};
+
+#define LANDS_IN(member) [](Config& config) -> void* { return &config.member; }
+
+const Key keys[] = {
+    {Section::zorvex, "layout", layoutValue, LANDS_IN(layout)},
+    {Section::zorvex, "scale", scaleValue, LANDS_IN(scale)},
+    {Section::zorvex, "corner", cornerValue, LANDS_IN(corner), true},
+    {Section::zorvex, "offset_x", offsetXValue, LANDS_IN(offsetX), true},
+    {Section::zorvex, "offset_y", offsetYValue, LANDS_IN(offsetY), true},
+    {Section::zorvex, "opacity", opacityValue, LANDS_IN(opacity)},
+    {Section::zorvex, "toggle_command", commandValue, LANDS_IN(toggleCommand)},
+    {Section::colours, "background", colourValue, LANDS_IN(colours.background)},
+    {Section::colours, "orange", colourValue, LANDS_IN(colours.orange)},
+    {Section::colours, "blue", colourValue, LANDS_IN(colours.blue)},
+    {Section::colours, "red", colourValue, LANDS_IN(colours.red)},
+    {Section::colours, "white", colourValue, LANDS_IN(colours.white)},
+    {Section::colours, "border", colourValue, LANDS_IN(colours.border)},
+    {Section::colours, "text", colourValue, LANDS_IN(colours.text)},
+    {Section::colours, "money", colourValue, LANDS_IN(colours.money)},
+    {Section::colours, "icon", colourValue, LANDS_IN(colours.icon)},
+    {Section::colours, "star", colourValue, LANDS_IN(colours.star)},
+    {Section::show, "background", switchValue, LANDS_IN(show.background)},
+    {Section::show, "bars", switchValue, LANDS_IN(show.bars)},
+    {Section::show, "numbers", switchValue, LANDS_IN(show.numbers)},
+    {Section::show, "icon", switchValue, LANDS_IN(show.icon)},
+    {Section::show, "ammo", switchValue, LANDS_IN(show.ammo)},
+    {Section::show, "money", switchValue, LANDS_IN(show.money)},
+    {Section::show, "stars", switchValue, LANDS_IN(show.stars)},
+    {Section::show, "name", switchValue, LANDS_IN(show.name)},
+    {Section::show, "clock", switchValue, LANDS_IN(show.clock)},
+    {Section::clock, "hours", hoursValue, LANDS_IN(twelveHour)},
+    {Section::clock, "seconds", switchValue, LANDS_IN(seconds)},
+};
+
+#undef LANDS_IN
+
+// Only takes the address: the value itself is not changed.
+const void* fieldOf(const Key& key, const Config& config) {
+    return key.field(const_cast<Config&>(config));
+}
+
+struct ValueText {
+    char text[40] = {};
+};
+
+ValueText valueText(const Key& key, const Config& config) {
+    ValueText value;
+    Writer out{value.text, sizeof value.text};
+    key.reading.write(key.reading, fieldOf(key, config), out);
+    return value;
+}
+
+const Config defaults{};
+
+// Two values are the same when a player would write them the same.
+bool isDefault(const Key& key, const Config& config) {
+    return std::strcmp(valueText(key, config).text, valueText(key, defaults).text) == 0;
+}
+
+Section sectionNamed(Text name) {
+    if (sameWord(name, "zorvex")) return Section::zorvex;
+    if (sameWord(name, "colours") || sameWord(name, "colors")) return Section::colours;
+    if (sameWord(name, "show")) return Section::show;
+    if (sameWord(name, "clock")) return Section::clock;
+    return Section::other;
+}
+
+const Key* keyNamed(Section section, Text name) {
+    for (const Key& key : keys) {
+        if (key.section == section && sameWord(name, key.name)) return &key;
+    }
+    return nullptr;
+}
+
+// The file is text when no line holds a control byte; otherwise names the first one.
+bool isText(const char* data, std::size_t size, ConfigProblem& problem) {
+    unsigned long line = 1;
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(data[i]);
+        if (c == '\n') ++line;
+        if (!isControl(c)) continue;
+        std::snprintf(problem.text, sizeof problem.text,
+                      "zorvex.ini is not text (byte 0x%02X on line %lu); ignored", c, line);
+        return false;
+    }
+    return true;
+}
+
+// The canvas layout keeps its corner and has no offsets: such a setting goes back to its default,
+// and the first line that made one is named.
+struct FitOnly {
+    unsigned long line = 0;  // the first line that set a fit-only key away from its default
+    const Key* key = nullptr;
+
+    void read(unsigned long at, const Key& read, const Config& config) {
+        if (key == nullptr && read.needsFit && !isDefault(read, config)) line = at, key = &read;
+    }
+
+    void drop(Config& config, BadLines& bad) const {
+        if (config.layout == Layout::fit) return;
+        config.corner = defaults.corner;
+        config.offsetX = defaults.offsetX;
+        config.offsetY = defaults.offsetY;
+        if (key == nullptr) return;
+        // Every fit-only key is [zorvex]'s, named by its own name.
+        const Text name{key->name, key->name + std::strlen(key->name)};
+        bad.add(line, "", name, {" needs layout = fit"});
+    }
+};
+
+}  // namespace
+
+Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem) {
+    problem = ConfigProblem{};
+    Config config;
+    if (size > maxConfigBytes) {
+        std::snprintf(problem.text, sizeof problem.text, "zorvex.ini is over 64 KiB; ignored");
+        return config;
+    }
+    if (!isText(data, size, problem)) return config;
+
+    const char* next = data;
+    const char* const end = data + size;
+    // The byte order mark Windows editors write at the start of UTF-8.
+    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) next += 3;
+    BadLines bad{problem};
+    FitOnly fitOnly;
+    Section section = Section::zorvex;  // keys before any section belong to [zorvex]
+    for (unsigned long line = 1; next < end; ++line) {
+        const auto* newline =
+            static_cast<const char*>(std::memchr(next, '\n', static_cast<std::size_t>(end - next)));
+        const char* lineEnd = newline != nullptr ? newline : end;
+        const Text text = trimmed({next, lineEnd});
+        next = lineEnd < end ? lineEnd + 1 : end;
+
+        if (text.empty() || *text.begin == ';' || *text.begin == '#') continue;
+        if (*text.begin == '[') {
+            section = text.end[-1] == ']' ? sectionNamed(trimmed({text.begin + 1, text.end - 1}))
+                                          : Section::other;
+            if (section == Section::other) bad.add(line, "unknown section ", text, {});
+            continue;
+        }
+        // The keys of another section are its own, not ours.
+        if (section == Section::other) continue;
+        const auto* equals = static_cast<const char*>(std::memchr(text.begin, '=', text.size()));
+        const Text name = trimmed({text.begin, equals != nullptr ? equals : text.begin});
+        if (equals == nullptr || name.empty()) {
+            bad.add(line, "expected key = value, not ", text, {});
+            continue;
+        }
+        const Key* key = keyNamed(section, name);
+        if (key == nullptr) {
+            const char* const named = sectionName(section);
+            bad.add(line, "unknown key ", name, {*named != '\0' ? " in " : "", named});
+            continue;
+        }
+        const Text value = trimmed({equals + 1, text.end});
+        if (!key->reading.read(key->reading, value, key->field(config))) {
+            bad.add(line, "bad value ", value,
+                    {" for ", sectionName(key->section), afterSectionName(key->section), key->name,
+                     " (", key->reading.allowed, ")"});
+            continue;
+        }
+        fitOnly.read(line, *key, config);
+    }
+    fitOnly.drop(config, bad);
+    bad.finish();
+    return config;
+}
+
+void describeChanges(const Config& config, char* out, std::size_t size) {
+    Writer text{out, size};
+    text.add("");
+    for (const Key& key : keys) {
+        if (isDefault(key, config)) continue;
+        if (text.used > 0) text.add(", ");
+        text.add(sectionName(key.section));
+        text.add(afterSectionName(key.section));
+        text.add(key.name);
+        text.add(" = ");
+        text.add(valueText(key, config).text);
+    }
+}

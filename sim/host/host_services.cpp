@@ -1,0 +1,180 @@
+// The host framework's services behind its classes' members (sim/host/host_members.cpp), through
+// the core's plain C interface. Each call is traced; results come from the scene.
+#include <cstdarg>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "sim/host/host_core.h"
+#include "sim/host/host_drawing.h"
+#include "sim/host/host_lock.h"
+#include "sim/host/host_state.h"
+#include "sim/host/texture_source.h"
+#include "sim/host/trace.h"
+
+using standin::Colour;
+using standin::FontHandle;
+using standin::Quoted;
+using standin::TextureHandle;
+using standin::TraceLevel;
+using standin::TraceLine;
+using standin::hostState;
+using standin::isMissing;
+
+namespace {
+
+const standin::Scene& current() { return hostState().scene; }
+
+}  // namespace
+
+extern "C" {
+
+bool standin_initPlugin(PluginCallback mainLoop) {
+    TraceLine(TraceLevel::effects, "initPlugin");
+    const standin::HostLock lock;
+    hostState().mainLoop = mainLoop;
+    return current().initPluginResult;
+}
+
+void standin_getGame() { TraceLine(TraceLevel::all, "getGame"); }
+void standin_getRender() { TraceLine(TraceLevel::all, "getRender"); }
+void standin_getSAMP() { TraceLine(TraceLevel::all, "getSAMP"); }
+
+void standin_getScreenResolution(int* width, int* height) {
+    TraceLine(TraceLevel::all, "getScreenResolution").result(current().width, current().height);
+    *width = current().width;
+    *height = current().height;
+}
+
+bool standin_isGTAMenuActive() {
+    TraceLine(TraceLevel::all, "isGTAMenuActive").result(current().menu);
+    return current().menu;
+}
+
+void standin_registerGameDestructorCallback(PluginCallback callback) {
+    TraceLine(TraceLevel::effects, "registerGameDestructorCallback");
+    const standin::HostLock lock;
+    hostState().gameDestructor = callback;
+}
+
+stFontInfo* standin_CreateNewFont(const char* face, int height, unsigned long flags) {
+    TraceLine line(TraceLevel::effects, "CreateNewFont");
+    line << Quoted{face} << height << flags;
+    if (isMissing(standin::missingFont)) {
+        line.result(FontHandle{0});
+        return nullptr;
+    }
+    standin::HostState& host = hostState();
+    standin::SimFont& font = host.fonts.emplace_back();
+    font.number = ++host.fontsCreated;
+    font.face = face;
+    font.height = height;
+    font.flags = flags;
+    line.result(FontHandle{font.number});
+    return &font;
+}
+
+stTextureInfo* standin_LoadTextureFromFile(const char* path) {
+    TraceLine line(TraceLevel::effects, "LoadTextureFromFile");
+    line << Quoted{path};
+    standin::HostState& host = hostState();
+    standin::SimTexture texture;
+    if (!standin::loadTexture(host.scene.iconsDir, path, texture)) {
+        line.result(TextureHandle{0});
+        return nullptr;
+    }
+    texture.number = ++host.texturesCreated;
+    standin::SimTexture& kept = host.textures.emplace_back(std::move(texture));
+    line.result(TextureHandle{kept.number});
+    return &kept;
+}
+
+void standin_registerD3DCallback(int method, void* callback) {
+    TraceLine(TraceLevel::effects, "registerD3DCallback") << method;
+    if (method == D3DMETHOD_PRESENT) {
+        const standin::HostLock lock;
+        hostState().present = reinterpret_cast<PluginCallback>(callback);
+    }
+}
+
+long standin_BeginRender() {
+    TraceLine(TraceLevel::effects, "BeginRender").result(static_cast<long>(current().beginRender));
+    return current().beginRender;
+}
+
+long standin_EndRender() {
+    TraceLine(TraceLevel::effects, "EndRender");
+    return 0;
+}
+
+void standin_DrawBox(int x, int y, int width, int height, uint32_t colour) {
+    TraceLine(TraceLevel::effects, "DrawBox") << x << y << width << height << Colour{colour};
+    standin::paintBox(x, y, width, height, colour);
+}
+
+void standin_DrawBorderedBox(int x, int y, int width, int height, uint32_t colour, int borderWidth,
+                             uint32_t borderColour) {
+    TraceLine(TraceLevel::effects, "DrawBorderedBox")
+        << x << y << width << height << Colour{colour} << borderWidth << Colour{borderColour};
+    standin::paintBorderedBox(x, y, width, height, colour, borderWidth, borderColour);
+}
+
+void standin_DrawTexture(stTextureInfo* texture, int x, int y, int width, int height,
+                         float rotation, uint32_t colour) {
+    const auto* known = static_cast<const standin::SimTexture*>(texture);
+    TraceLine(TraceLevel::effects, "DrawTexture")
+        << TextureHandle{known == nullptr ? 0 : known->number} << x << y << width << height
+        << rotation << Colour{colour};
+    if (known != nullptr) standin::paintTexture(*known, x, y, width, height, rotation, colour);
+}
+
+long standin_Print(stFontInfo* handle, const char* text, uint32_t colour, float x, float y,
+                   bool shadow, bool noClip, float clipLeft, float clipTop, float clipRight,
+                   float clipBottom) {
+    const auto* font = static_cast<const standin::SimFont*>(handle);
+    TraceLine(TraceLevel::effects, "Print")
+        << FontHandle{font->number} << Quoted{text} << Colour{colour} << x << y << shadow << noClip
+        << clipLeft << clipTop << clipRight << clipBottom;
+    standin::paintText(*font, text, colour, x, y);
+    return 0;
+}
+
+bool standin_IsInitialized() {
+    TraceLine(TraceLevel::all, "IsInitialized").result(current().sampReady);
+    return current().sampReady;
+}
+
+bool standin_registerChatCommand(const char* text, size_t size, PluginCallback handler) {
+    const std::string name(text, size);
+    TraceLine(TraceLevel::effects, "registerChatCommand") << Quoted{name.c_str()};
+    const standin::HostLock lock;
+    hostState().commands[name] = handler;
+    return true;
+}
+
+void standin_getChat() { TraceLine(TraceLevel::all, "getChat"); }
+
+stPlayerPool* standin_getPlayers() {
+    TraceLine(TraceLevel::all, "getPlayers");
+    return standin::playerPoolRecord();
+}
+
+void standin_AddChatMessage(uint32_t colour, const char* format, va_list args) {
+    std::va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    std::vector<char> text(length < 0 ? 1 : static_cast<std::size_t>(length) + 1, '\0');
+    if (length > 0) std::vsnprintf(text.data(), text.size(), format, args);
+    TraceLine(TraceLevel::effects, "AddChatMessage") << Colour{colour} << Quoted{text.data()};
+}
+
+const char* standin_GetPlayerName(int id) {
+    const char* name = isMissing(standin::missingName) ? nullptr : current().name.c_str();
+    TraceLine line(TraceLevel::all, "GetPlayerName");
+    line << id;
+    line.result(Quoted{name});
+    return name;
+}
+
+}  // extern "C"
