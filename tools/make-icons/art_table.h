@@ -7,17 +7,20 @@
 
 namespace icons {
 
-// A rectangle of an icon's square (the set draws in 512 x 512), left, top, right, bottom.
+// A rectangle of an icon's square (the set draws in 512 x 512) after it is turned and mirrored,
+// left, top, right, bottom. The whole square, the default, cuts nothing: what a turn moves out of
+// it is still drawn.
 struct Crop {
     double x0 = 0, y0 = 0, x1 = 512, y1 = 512;
+    bool operator==(const Crop&) const = default;
 };
 
 // One icon of the set as a layer of the picture.
 struct Layer {
     const char* icon = nullptr;  // its name in the set; null: no layer
-    double turn = 0;             // degrees clockwise, after mirroring
+    double turn = 0;             // degrees clockwise about the square's centre, after mirroring
     bool mirror = false;         // flipped left to right
-    Crop crop = {};              // the part of it that is drawn
+    Crop crop = {};              // the part of the turned square that is drawn
     // Where the crop's centre sits and how long its longer side is, in a square of side 1 that
     // holds the row's layers; the layers together are then fitted to the picture.
     double x = 0.5, y = 0.5, size = 1;
@@ -53,7 +56,7 @@ inline constexpr ArtRow artTable[] = {
     {13, "SAMPFUNCS\\weapons_icons\\wd.png", {.icon = "present"}},
     {14, "SAMPFUNCS\\weapons_icons\\floweraicon.png", {.icon = "flowers"}},
     {15, "SAMPFUNCS\\weapons_icons\\caneicon.png", {.icon = "wood-stick"}},
-    {16, "SAMPFUNCS\\weapons_icons\\grenadeicon.png", {.icon = "grenade"}},
+    {16, "SAMPFUNCS\\weapons_icons\\grenadeicon.png", {.icon = "flash-grenade", .turn = -30}},
     {17, "SAMPFUNCS\\weapons_icons\\teargasicon.png", {.icon = "smoke-bomb"}},
     {18, "SAMPFUNCS\\weapons_icons\\molotovicon.png", {.icon = "molotov"}},
     {22, "SAMPFUNCS\\weapons_icons\\colt45icon.png", {.icon = "colt-m1911"}},
@@ -62,7 +65,8 @@ inline constexpr ArtRow artTable[] = {
     {24, "SAMPFUNCS\\weapons_icons\\desert_eagleicon.png", {.icon = "desert-eagle"}},
     {25, "SAMPFUNCS\\weapons_icons\\chromegunicon.png", {.icon = "musket", .turn = 45}},
     {26, "SAMPFUNCS\\weapons_icons\\sawnofficon.png", {.icon = "sawed-off-shotgun", .turn = 35}},
-    {27, "SAMPFUNCS\\weapons_icons\\shotgspaicon.png", {.icon = "spectre-m4"}},
+    {27, "SAMPFUNCS\\weapons_icons\\shotgspaicon.png", {.icon = "musket", .turn = 45},
+        {.icon = "shotgun-rounds", .x = 0.2, .y = 0.8, .size = 0.4}},
     {28, "SAMPFUNCS\\weapons_icons\\micro_uziicon.png", {.icon = "uzi"}},
     {29, "SAMPFUNCS\\weapons_icons\\mp5lngicon.png", {.icon = "mp5", .turn = 45}},
     {30, "SAMPFUNCS\\weapons_icons\\ak47icon.png", {.icon = "ak47", .turn = 45}},
@@ -71,12 +75,14 @@ inline constexpr ArtRow artTable[] = {
     {33, "SAMPFUNCS\\weapons_icons\\cuntgunicon.png", {.icon = "winchester-rifle", .turn = 40}},
     {34, "SAMPFUNCS\\weapons_icons\\snipericon.png", {.icon = "winchester-rifle", .turn = 40},
         {.icon = "telescope", .x = 0.5, .y = 0.3, .size = 0.3}},
-    {35, "SAMPFUNCS\\weapons_icons\\rocketlaicon.png", {.icon = "missile-launcher"}},
-    {36, "SAMPFUNCS\\weapons_icons\\heatseekicon.png", {.icon = "missile-launcher"},
+    {35, "SAMPFUNCS\\weapons_icons\\rocketlaicon.png",
+        {.icon = "missile-launcher", .turn = 45, .crop = {-110, 0, 622, 330}}},
+    {36, "SAMPFUNCS\\weapons_icons\\heatseekicon.png",
+        {.icon = "missile-launcher", .turn = 45, .crop = {-110, 0, 622, 330}},
         {.icon = "crosshair", .x = 0.8, .y = 0.2, .size = 0.35}},
     {37, "SAMPFUNCS\\weapons_icons\\flameicon.png", {.icon = "flamethrower", .turn = 40}},
     {38, "SAMPFUNCS\\weapons_icons\\minigunicon.png", {.icon = "minigun"}},
-    {39, "SAMPFUNCS\\weapons_icons\\satchelicon.png", {.icon = "shoulder-bag"}},
+    {39, "SAMPFUNCS\\weapons_icons\\satchelicon.png", {.icon = "hand-bag"}},
     {40, "SAMPFUNCS\\weapons_icons\\bombicon.png", {.icon = "detonator"}},
     {41, "SAMPFUNCS\\weapons_icons\\spraycanicon.png", {.icon = "spray"}},
     {42, "SAMPFUNCS\\weapons_icons\\fire_exicon.png", {.icon = "fire-extinguisher"}},

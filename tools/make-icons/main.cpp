@@ -53,7 +53,8 @@ bool tableMatchesIcons(std::string& error) {
         return false;
     }
     for (size_t i = 0; i < files.size(); ++i)
-        if (icons::artTable[i].weaponId != files[i].first || icons::artTable[i].path != files[i].second) {
+        if (icons::artTable[i].weaponId != files[i].first ||
+            icons::artTable[i].path != files[i].second) {
             error = "the art table's row " + std::to_string(i) + " is for " +
                     icons::artTable[i].path + ", not " + files[i].second;
             return false;
@@ -75,8 +76,17 @@ struct Output {
 };
 
 // Writes every output beside its place as NAME.part, then renames them all into place: a failure
-// removes what it wrote and leaves the folder as it was.
+// removes what it wrote and leaves the files there as they were. A place taken by anything but a
+// file is refused first, since the rename onto it would fail after others were done.
 bool writeAll(const std::vector<Output>& outputs, std::string& error) {
+    for (const Output& out : outputs) {
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(out.path, ec);
+        if (fs::exists(status) && !fs::is_regular_file(status)) {
+            error = "cannot write " + out.path.string() + ": something that is not a file is there";
+            return false;
+        }
+    }
     std::vector<fs::path> written;
     auto undo = [&written] {
         std::error_code ignored;
@@ -137,8 +147,7 @@ int makeSet(const std::string& libraryDir, const fs::path& outDir) {
         }
         outputs.push_back({outDir / fileSystemPath(row.path), picture, {}});
     }
-    const fs::path credits =
-        (outDir / fileSystemPath(starIconPath)).parent_path() / "CREDITS.txt";
+    const fs::path credits = (outDir / fileSystemPath(starIconPath)).parent_path() / "CREDITS.txt";
     outputs.push_back({credits, nullptr, icons::creditText(*library)});
     const bool written = writeAll(outputs, error);
     release();

@@ -42,23 +42,33 @@ std::string svgDocument(const std::string& body, double side, double stroke) {
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + box + "\" height=\"" +
                       box + "\" viewBox=\"0 0 " + box + " " + box + "\" color=\"#fff\">";
     if (stroke > 0)
-        svg += "<g stroke=\"currentColor\" stroke-linejoin=\"round\" stroke-linecap=\"round\" "
-               "stroke-width=\"" +
-               std::to_string(stroke) + "\">" + body + "</g>";
+        svg +=
+            "<g stroke=\"currentColor\" stroke-linejoin=\"round\" stroke-linecap=\"round\" "
+            "stroke-width=\"" +
+            std::to_string(stroke) + "\">" + body + "</g>";
     else
         svg += body;
     return svg + "</svg>";
 }
 
-// Maps the layer's icon square onto the placement square of side 1.
+// Maps the layer's icon square, turned and mirrored about its centre, onto itself.
+cairo_matrix_t turning(const Layer& layer, double side) {
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, side / 2, side / 2);
+    cairo_matrix_rotate(&m, layer.turn * kPi / 180);
+    if (layer.mirror) cairo_matrix_scale(&m, -1, 1);
+    cairo_matrix_translate(&m, -side / 2, -side / 2);
+    return m;
+}
+
+// Maps the turned icon square onto the placement square of side 1: the crop's centre to the
+// layer's place, its longer side to the layer's size.
 cairo_matrix_t placement(const Layer& layer) {
     const Crop& c = layer.crop;
     const double longer = std::max(c.x1 - c.x0, c.y1 - c.y0);
     cairo_matrix_t m;
     cairo_matrix_init_translate(&m, layer.x, layer.y);
     cairo_matrix_scale(&m, layer.size / longer, layer.size / longer);
-    cairo_matrix_rotate(&m, layer.turn * kPi / 180);
-    if (layer.mirror) cairo_matrix_scale(&m, -1, 1);
     cairo_matrix_translate(&m, -(c.x0 + c.x1) / 2, -(c.y0 + c.y1) / 2);
     return m;
 }
@@ -140,16 +150,21 @@ private:
         cairo_matrix_t m = placement(layer);
         cairo_matrix_multiply(&m, &m, &toSurface);
         cairo_set_matrix(cr, &m);
-        cairo_rectangle(cr, layer.crop.x0, layer.crop.y0, layer.crop.x1 - layer.crop.x0,
-                        layer.crop.y1 - layer.crop.y0);
-        cairo_clip(cr);
+        if (layer.crop != Crop{}) {
+            cairo_rectangle(cr, layer.crop.x0, layer.crop.y0, layer.crop.x1 - layer.crop.x0,
+                            layer.crop.y1 - layer.crop.y0);
+            cairo_clip(cr);
+        }
+        const cairo_matrix_t turned = turning(layer, library_.side);
+        cairo_transform(cr, &turned);
         const RsvgRectangle viewport{0, 0, library_.side, library_.side};
         const bool drawn = rsvg_handle_render_document(handle.get(), cr, &viewport, &gerror);
         const cairo_status_t status = cairo_status(cr);
         cairo_destroy(cr);
         if (!drawn) return failRsvg(layer, gerror);
         if (status != CAIRO_STATUS_SUCCESS)
-            return fail(layer.icon, std::string("cannot be drawn: ") + cairo_status_to_string(status));
+            return fail(layer.icon,
+                        std::string("cannot be drawn: ") + cairo_status_to_string(status));
         cairo_surface_flush(surface);
         return true;
     }
