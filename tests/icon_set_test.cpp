@@ -5,6 +5,7 @@
 
 #include "hud/icon_table.h"
 #include "sim/paint/raster.h"
+#include "tools/make-icons/art_table.h"
 
 #include <gtest/gtest.h>
 
@@ -352,6 +353,22 @@ TEST_F(IconSetTest, FailureToWriteNamesThePathAndExitsNonZero) {
     for (const auto& entry : fs::recursive_directory_iterator(dir / "blocked"))
         if (entry.is_regular_file()) ++written;
     EXPECT_EQ(written, 0u);
+}
+
+// docs/icons.md lists the art of every file as the art table has it.
+TEST(IconDocs, ListTheArtOfEveryFile) {
+    const std::string page = readFile(fs::path(ZORVEX_SOURCE_DIR) / "docs/icons.md");
+    ASSERT_FALSE(page.empty());
+    for (const icons::ArtRow& row : icons::artTable) {
+        const std::string path = row.path;
+        const std::string file = "| `" + path.substr(path.rfind('\\') + 1) + "` | ";
+        const size_t at = page.find(file);
+        ASSERT_NE(at, std::string::npos) << file;
+        const std::string line = page.substr(at, page.find('\n', at) - at);
+        std::string art = "`" + std::string(row.art.icon) + "`";
+        if (row.extra.icon) art += " + `" + std::string(row.extra.icon) + "`";
+        EXPECT_NE(line.find(file + art + " |"), std::string::npos) << line;
+    }
 }
 
 TEST_F(IconSetTest, UsageError) {

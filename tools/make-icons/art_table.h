@@ -1,6 +1,7 @@
 // Which art each icon file shows: for every file of the plug-in's icon table and the star, the
 // icon or two icons of the set that draw it, and how they are turned, mirrored, cropped and
-// placed. Every firearm points right, muzzle level, grip down.
+// placed. Every firearm points right, muzzle level, grip down. Why each icon was chosen, by its
+// picture: docs/icons.md, whose table follows this one (a test holds them together).
 #pragma once
 
 #include <cstdint>
@@ -76,9 +77,9 @@ inline constexpr ArtRow artTable[] = {
     {34, "SAMPFUNCS\\weapons_icons\\snipericon.png", {.icon = "winchester-rifle", .turn = 40},
         {.icon = "telescope", .x = 0.5, .y = 0.3, .size = 0.3}},
     {35, "SAMPFUNCS\\weapons_icons\\rocketlaicon.png",
-        {.icon = "missile-launcher", .turn = 45, .crop = {-110, 0, 622, 330}}},
+        {.icon = "missile-launcher", .turn = 34, .crop = {-110, 120, 622, 320}}},
     {36, "SAMPFUNCS\\weapons_icons\\heatseekicon.png",
-        {.icon = "missile-launcher", .turn = 45, .crop = {-110, 0, 622, 330}},
+        {.icon = "missile-launcher", .turn = 34, .crop = {-110, 120, 622, 320}},
         {.icon = "crosshair", .x = 0.8, .y = 0.2, .size = 0.35}},
     {37, "SAMPFUNCS\\weapons_icons\\flameicon.png", {.icon = "flamethrower", .turn = 40}},
     {38, "SAMPFUNCS\\weapons_icons\\minigunicon.png", {.icon = "minigun"}},

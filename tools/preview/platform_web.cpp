@@ -1,5 +1,5 @@
 // The web build's preview runs in the page's Emscripten file system, where the page puts the
-// placeholder icons and the player's files before each run.
+// shipped icons and the player's files before each run.
 #include "tools/preview/platform.h"
 
 namespace preview {
