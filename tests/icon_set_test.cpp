@@ -5,6 +5,7 @@
 
 #include "hud/icon_table.h"
 #include "sim/paint/raster.h"
+#include "sim/paint/raster_shared.h"
 #include "tools/make-icons/art_table.h"
 
 #include <gtest/gtest.h>
@@ -83,22 +84,21 @@ uint32_t bigEndian(const std::string& bytes, size_t at) {
     return value;
 }
 
-// What is wrong with the PNG file's chunks, or "": a whole 8-bit RGBA picture 128 x 128, ended by
-// IEND, with no text chunk.
+// What is wrong with the PNG file, or "": whole (as the stand-in checks a texture, checksums
+// included), an 8-bit RGBA picture 128 x 128, with no text chunk.
 std::string pngFault(const std::string& png) {
-    if (png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return "no PNG signature";
+    if (!standin::isWholePng(png)) return "not a whole PNG";
     bool header = false;
     for (size_t at = 8; at + 12 <= png.size();) {
         const uint32_t length = bigEndian(png, at);
         const std::string type = png.substr(at + 4, 4);
-        if (at + 12 + length > png.size()) return "the chunk " + type + " is cut";
         if (type == "IHDR") {
             header = bigEndian(png, at + 8) == 128 && bigEndian(png, at + 12) == 128 &&
                      png[at + 16] == 8 && png[at + 17] == 6;
             if (!header) return "not 128 x 128 with 8-bit RGBA";
         }
         if (type == "tEXt" || type == "zTXt" || type == "iTXt") return "a text chunk " + type;
-        if (type == "IEND") return header && at + 12 == png.size() ? "" : "IEND not last";
+        if (type == "IEND") return header ? "" : "no header";
         at += 12 + length;
     }
     return "no IEND";
@@ -119,7 +119,7 @@ std::vector<std::string> expectedFiles() {
     return files;
 }
 
-// The shipped set's folder: the pictures and the credit.
+// The credit, beside the pictures.
 constexpr const char* kCredits = "SAMPFUNCS/weapons_icons/CREDITS.txt";
 
 class IconSetTest : public ::testing::Test {
