@@ -96,11 +96,11 @@ std::optional<IconLibrary> loadIconLibrary(const std::string& dir, const std::st
 }
 
 std::string creditText(const IconLibrary& library) {
-    return "The weapon icons are drawn from the " + library.setName + " icon set\n" + "by " +
-           library.author + " (" + library.authorUrl + "),\n" +  //
-           "licensed under " + library.licence + ": " + library.licenceUrl + "\n" +
-           "(https://creativecommons.org/licenses/by/3.0/).\n" + "Taken from the npm package " +
-           kLibraryPackage + " " + library.version + ".\n" +
+    return "The weapon icons are drawn from " + library.setName + ", an icon set by " +
+           library.author + "\n(" + library.authorUrl + "), licensed under " + library.licence +
+           "\n(https://creativecommons.org/licenses/by/3.0/; the set's licence text:\n" +
+           library.licenceUrl + ").\n" +  //
+           "Taken from the npm package " + kLibraryPackage + " " + library.version + ".\n" +
            "Zorvex renders each icon as a white silhouette with a dark outline (the star in\n" +
            "gold), turned, mirrored, cropped or combined with another icon of the set so that\n" +
            "every firearm points the same way.\n";
