@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string_view>
 
 #include "hud/icon_table.h"
 #include "settings/config.h"
@@ -22,6 +23,11 @@ constexpr char hostModule[] = "SAMPFUNCS.asi";
 constexpr char standInProduct[] = "Zorvex preview stand-in";
 // The first this many icon files missing, and as many damaged, are named; the rest counted.
 constexpr std::size_t namedIcons = 10;
+// Of the names the plug-in imports and the host lacks, the first this many get a line of their
+// own, each with at most nearNames of the host's names for the same member; one line counts the
+// rest. A host of any size and a plug-in of any imports so make a report of a few kilobytes.
+constexpr std::size_t namedLacks = 50;
+constexpr std::size_t nearNames = 3;
 
 struct Plugin {
     const char* file;
@@ -81,22 +87,58 @@ std::string joined(const std::vector<std::string>& items, std::size_t named) {
     return out;
 }
 
+std::size_t commonPrefix(std::string_view a, std::string_view b) {
+    std::size_t n = 0;
+    while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+    return n;
+}
+
+// The host's names for the member a lacking import names, the nearest first: in the sorted
+// names, those beside the import's place that share the longest start with it.
+struct NearNames {
+    std::vector<std::string_view> nearest;  // at most nearNames
+    std::size_t count = 0;                  // all the names for the member
+};
+
+NearNames nearNamesOf(const std::vector<std::string>& sorted, std::string_view name) {
+    const std::string_view prefix = memberPrefix(name);
+    const auto starts = [&](const std::string& e) { return e.compare(0, prefix.size(), prefix); };
+    const auto lo = std::partition_point(sorted.begin(), sorted.end(),
+                                         [&](const std::string& e) { return starts(e) < 0; });
+    const auto hi = std::partition_point(lo, sorted.end(),
+                                         [&](const std::string& e) { return starts(e) == 0; });
+    NearNames near;
+    near.count = std::size_t(hi - lo);
+    auto after = std::lower_bound(lo, hi, name,
+                                  [](const std::string& e, std::string_view n) { return e < n; });
+    auto before = after;
+    while (near.nearest.size() < nearNames && (before != lo || after != hi)) {
+        const bool takeBefore = after == hi || (before != lo && commonPrefix(*(before - 1), name) >=
+                                                                    commonPrefix(*after, name));
+        near.nearest.push_back(takeBefore ? *--before : *after++);
+    }
+    return near;
+}
+
 class Checker {
 public:
-    Checker(const std::string& folder, Undecorate undecorate)
-        : folder_(folder), undecorate_(undecorate) {}
+    Checker(const std::string& folder, Undecorate undecorate, const LineSink& write)
+        : folder_(folder), undecorate_(undecorate), write_(write) {}
 
-    Report run() {
+    bool run() {
         const std::optional<std::vector<std::string>> hostExports = checkHost();
         checkPlugins(hostExports);
         checkIcons();
         checkConfig();
-        return std::move(report_);
+        return problem_;
     }
 
 private:
-    void ok(const std::string& text) { report_.lines.push_back("ok: " + text); }
-    void problem(const std::string& text) { report_.lines.push_back("problem: " + text); }
+    void ok(const std::string& text) { write_("ok: " + text); }
+    void problem(const std::string& text) {
+        problem_ = true;
+        write_("problem: " + text);
+    }
 
     // A decorated name with, where the system reads it back, its declaration.
     std::string shown(const std::string& name) const {
@@ -202,26 +244,47 @@ private:
         }
         if (!hostExports) return;  // the host's problem is already named
 
-        const std::set<std::string> offered(hostExports->begin(), hostExports->end());
+        std::vector<std::string> offered = *hostExports;
+        std::sort(offered.begin(), offered.end());
+        const auto isOffered = [&](const std::string& name) {
+            return std::binary_search(offered.begin(), offered.end(), name);
+        };
         std::set<std::string> seen;
+        std::size_t found = 0;
+        for (const std::string& name : imports) {
+            if (seen.insert(name).second && isOffered(name)) ++found;
+        }
+        if (found == seen.size()) {
+            ok("SAMPFUNCS.asi exports all " + std::to_string(seen.size()) + " names " +
+               plugin.file + " imports");
+            return;
+        }
+        if (found == 0) {
+            problem("SAMPFUNCS.asi exports none of the " + std::to_string(seen.size()) + " names " +
+                    plugin.file + " imports: it is not SAMPFUNCS");
+            return;
+        }
+        seen.clear();
         std::size_t lacking = 0;
         for (const std::string& name : imports) {
-            if (!seen.insert(name).second || offered.count(name) != 0) continue;
-            ++lacking;
-            const std::string_view prefix = memberPrefix(name);
-            std::vector<std::string> similar;
-            for (const std::string& e : *hostExports) {
-                if (std::string_view(e).substr(0, prefix.size()) == prefix)
-                    similar.push_back(shown(e));
+            if (!seen.insert(name).second || isOffered(name)) continue;
+            if (++lacking > namedLacks) continue;
+            const NearNames near = nearNamesOf(offered, name);
+            std::string has;
+            for (const std::string_view e : near.nearest) {
+                has += (has.empty() ? "" : ", ") + shown(std::string(e));
+            }
+            if (near.count > near.nearest.size()) {
+                has += " (and " + std::to_string(near.count - near.nearest.size()) + " more)";
             }
             problem("SAMPFUNCS.asi lacks " + declaredMember(name) + " as " + plugin.file +
                     " imports it: " + shown(name) + "; " +
-                    (similar.empty() ? std::string("SAMPFUNCS.asi has no export of that member")
-                                     : "SAMPFUNCS.asi has " + joined(similar, similar.size())));
+                    (has.empty() ? std::string("SAMPFUNCS.asi has no export of that member")
+                                 : "SAMPFUNCS.asi has " + has));
         }
-        if (lacking == 0) {
-            ok("SAMPFUNCS.asi exports all " + std::to_string(seen.size()) + " names " +
-               plugin.file + " imports");
+        if (lacking > namedLacks) {
+            problem("SAMPFUNCS.asi lacks " + std::to_string(lacking - namedLacks) +
+                    " more of the names " + plugin.file + " imports");
         }
     }
 
@@ -301,20 +364,14 @@ private:
 
     std::string folder_;
     Undecorate undecorate_;
-    Report report_;
+    const LineSink& write_;
+    bool problem_ = false;
 };
 
 }  // namespace
 
-bool Report::hasProblem() const {
-    for (const std::string& line : lines) {
-        if (line.rfind("problem: ", 0) == 0) return true;
-    }
-    return false;
-}
-
-Report checkGameFolder(const std::string& folder, Undecorate undecorate) {
-    return Checker(folder, undecorate).run();
+bool checkGameFolder(const std::string& folder, Undecorate undecorate, const LineSink& write) {
+    return Checker(folder, undecorate, write).run();
 }
 
 }  // namespace zcheck
