@@ -2,6 +2,7 @@
 #include "hud/frame.h"
 
 #include <atomic>
+#include <iterator>
 #include <string>
 
 #include "host/game_state.h"
@@ -164,7 +165,7 @@ void drawBars(const Theme& theme, bool motion) {
     if (!watching) return;
     const int32_t values[] = {bars[0].number, bars[1].number, bars[2].number,
                               read[3] ? bars[3].number : 0, read[3]};
-    const bool changed = changedLately(theme, Watched::bars, values, 5);
+    const bool changed = changedLately(theme, Watched::bars, values, std::size(values));
     for (int i = 0; i < barCount; ++i) {
         if (!read[i]) continue;
         drawBar(theme, static_cast<BarName>(i), bars[i],

@@ -34,17 +34,12 @@ struct MotionState {
     uint64_t now = 0;
     TrailState trails[barCount];
     WarningState warnings[barCount];
-    WatchState watches[4];
+    WatchState watches[watchedCount];
 };
 
 MotionState state;
 
 int indexOf(BarName bar) { return static_cast<int>(bar); }
-
-const Warning& warningOf(const Warnings& warn, BarName bar) {
-    const Warning* const warnings[] = {&warn.orange, &warn.blue, &warn.red, &warn.white};
-    return *warnings[indexOf(bar)];
-}
 
 bool isAuto(Visibility visibility) { return visibility == Visibility::automatic; }
 
@@ -102,7 +97,7 @@ Trail followTrail(const Theme& theme, BarName bar, int32_t width) {
 
 bool showsWarning(const Theme& theme, BarName bar, bool warned) {
     WarningState& warning = state.warnings[indexOf(bar)];
-    if (!warned || !warningOf(theme.warn, bar).on) {
+    if (!warned) {
         warning.on = false;
         return false;
     }
@@ -117,7 +112,7 @@ void dropBar(BarName bar) {
     state.warnings[indexOf(bar)] = WarningState{};
 }
 
-bool changedLately(const Theme& theme, Watched watched, const int32_t* values, int count) {
+bool changedLately(const Theme& theme, Watched watched, const int32_t* values, std::size_t count) {
     WatchState& watch = state.watches[static_cast<int>(watched)];
     count = std::min(count, mostWatchedValues);
     if (!watch.seen || !std::equal(values, values + count, watch.values)) {

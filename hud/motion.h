@@ -4,6 +4,7 @@
 // forgets it, and so does a frame with a theme published since (start-up, a reload).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "settings/theme.h"
@@ -29,15 +30,16 @@ struct Trail {
     double end = 0;
 };
 Trail followTrail(const Theme& theme, BarName bar, int32_t width);
-// Whether a bar read in this frame shows the warning colour now; `warned` is whether its number
-// is at or below its warning.
+// Whether a bar read in this frame shows the warning colour now; `warned` is whether it has a
+// warning and its number is at or below it.
 bool showsWarning(const Theme& theme, BarName bar, bool warned);
 // A bar whose value this frame did not read, or that had no width: its trail and warning end.
 void dropBar(BarName bar);
 
 // The values an element set to auto watches.
 enum class Watched { bars, weapon, money, stars };
-constexpr int mostWatchedValues = 5;
+constexpr int watchedCount = 4;
+constexpr std::size_t mostWatchedValues = 5;
 // Notes this drawn frame's values (at most mostWatchedValues) and tells whether they last changed
 // less than auto_ms ago; the first drawn frame counts as a change.
-bool changedLately(const Theme& theme, Watched watched, const int32_t* values, int count);
+bool changedLately(const Theme& theme, Watched watched, const int32_t* values, std::size_t count);

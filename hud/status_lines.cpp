@@ -2,6 +2,7 @@
 #include "hud/status_lines.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "host/game_state.h"
@@ -88,7 +89,7 @@ void drawWatchedWeapon(const Theme& theme, int32_t weaponId) {
     const bool hasClip = readWeapon(ammoInClip, clip);
     const bool hasTotal = readWeapon(ammoTotal, total);
     const int32_t values[] = {weaponId, hasClip, clip, hasTotal, total};
-    const bool changed = changedLately(theme, Watched::weapon, values, 5);
+    const bool changed = changedLately(theme, Watched::weapon, values, std::size(values));
     if (isShown(theme.show.icon, changed)) drawIcon(theme, weaponId);
     if (!isShown(theme.show.ammo, changed) || weaponId <= 15) return;
     if (hasTotal && (hasClip || showsTotalOnly(weaponId))) {
@@ -120,7 +121,7 @@ void drawMoney(const Theme& theme) {
     // Shown on change, a missing money source is a value of its own.
     const int32_t amount = source != nullptr ? money(source) : 0;
     const int32_t values[] = {source != nullptr, amount};
-    if (watched && !changedLately(theme, Watched::money, values, 2)) return;
+    if (watched && !changedLately(theme, Watched::money, values, std::size(values))) return;
     if (source == nullptr) return;
     const std::string text = "$" + decimalText(amount);
     printAt(theme, text.c_str(), theme.colours.money, panelGeometry.money);
