@@ -10,7 +10,8 @@ namespace zcheck {
 // The readable declaration of a decorated name, or empty where the system offers none.
 using Undecorate = std::string (*)(const std::string& decorated);
 
-// Takes each line as it is found; each starts with "ok: " or "problem: ".
+// Takes each line as it is found; each starts with "ok: ", "problem: " or "note: " (worth
+// knowing, and no problem).
 using LineSink = std::function<void(const std::string& line)>;
 
 // Writes the findings for the game folder (UTF-8), which the caller has found to be a readable
