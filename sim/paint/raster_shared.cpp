@@ -2,6 +2,8 @@
 // rasters, and the backdrop.
 #include "sim/paint/raster_shared.h"
 
+#include "sim/host/regular_file.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -244,7 +246,7 @@ std::string pngProblem(const std::string& bytes) {
 bool isWholePng(const std::string& bytes) { return pngProblem(bytes).empty(); }
 
 std::optional<std::string> readWholePng(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = openRegularFile(path);
     if (!f) return std::nullopt;
     std::string bytes;
     char buffer[1 << 16];
