@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,12 +42,21 @@ Lines play(const char* file, const Scene& scene, const std::vector<std::string>&
             const std::string field = step.substr(0, equals);
             const std::string value = step.substr(equals + 1);
             Scene& now = standin::scene();
-            if (field == "red") now.red = std::stof(value);
-            if (field == "money") now.money = std::stoi(value);
-            if (field == "stars") now.stars = std::stoi(value);
-            if (field == "weapon") now.weapon = static_cast<uint8_t>(std::stoi(value));
-            if (field == "clip") now.clip = std::stoi(value);
-            if (field == "menu") now.menu = value == "1";
+            if (field == "red") {
+                now.red = std::stof(value);
+            } else if (field == "money") {
+                now.money = std::stoi(value);
+            } else if (field == "stars") {
+                now.stars = std::stoi(value);
+            } else if (field == "weapon") {
+                now.weapon = static_cast<uint8_t>(std::stoi(value));
+            } else if (field == "clip") {
+                now.clip = std::stoi(value);
+            } else if (field == "menu") {
+                now.menu = value == "1";
+            } else {
+                ADD_FAILURE() << "no such step: " << step;
+            }
             standin::applyScene();
         }
     }

@@ -62,6 +62,7 @@ uint64_t readClock() {
 }
 
 void advanceClock(uint64_t milliseconds) { hostState().clock += milliseconds; }
+
 bool hostHeapIsSound() {
     const StandinHostSide* side = hostState().side;
     return side == nullptr || side->heapIsSound();
