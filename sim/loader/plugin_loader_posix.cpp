@@ -116,8 +116,9 @@ void removeFoldersOnSignals() {
     }
 }
 
-PluginModule::PluginModule(const std::string& path, const std::string& configFile, Config config) {
-    const bool editable = config == Config::editable;
+PluginModule::PluginModule(const std::string& path, const std::string& configFile,
+                           ConfigEdits edits) {
+    const bool editable = edits == ConfigEdits::allowed;
     FileOpen why = FileOpen::failed;
     if (std::FILE* module = openRegularFile(path, &why)) {
         std::fclose(module);

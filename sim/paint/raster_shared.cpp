@@ -108,12 +108,12 @@ Span clipSpan(int64_t start, int64_t length, int limit) {
 
 std::optional<TurnedTexture> turnTexture(int texWidth, int texHeight, int x, int y, int w, int h,
                                          float rotationDegrees, int screenWidth, int screenHeight) {
-    constexpr double kPi = 3.14159265358979323846;
+    constexpr double pi = 3.14159265358979323846;
     if (w <= 0 || h <= 0 || !std::isfinite(rotationDegrees)) return std::nullopt;
     const double tw = texWidth, th = texHeight;
     const double dw = w, dh = h;
     const double cx = x + dw / 2, cy = y + dh / 2;
-    const double rad = std::fmod(static_cast<double>(rotationDegrees), 360.0) * kPi / 180.0;
+    const double rad = std::fmod(static_cast<double>(rotationDegrees), 360.0) * pi / 180.0;
     const double c = std::cos(rad), s = std::sin(rad);
 
     // Whole rectangle off the screen: nothing to do.
