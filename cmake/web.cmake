@@ -28,7 +28,8 @@ add_subdirectory(tools/preview)
 function(zorvex_add_studio_program name plugin factory code)
     add_executable(${name} ${STANDIN_LINKED_LOADER_SOURCES})
     target_compile_definitions(${name} PRIVATE ZORVEX_LINKED_PLUGIN="${plugin}")
-    target_link_libraries(${name} PRIVATE zorvex-preview-code zorvex-plugin-code ${code})
+    target_link_libraries(${name} PRIVATE zorvex-play-code zorvex-preview-code
+        zorvex-plugin-code ${code})
     # The fixed game addresses (0x58DB60, 0xB7CDB4) lie below the data at 16 MiB. The page
     # calls the preview's main itself, in a fresh instance for each run.
     target_link_options(${name} PRIVATE
@@ -39,11 +40,13 @@ function(zorvex_add_studio_program name plugin factory code)
         -sINVOKE_RUN=0
         -sEXIT_RUNTIME=0
         -sFORCE_FILESYSTEM=1
-        -sEXPORTED_RUNTIME_METHODS=FS,callMain
+        -sEXPORTED_RUNTIME_METHODS=FS,callMain,ccall
         -sGLOBAL_BASE=16777216
         -sINITIAL_MEMORY=67108864
         -sALLOW_MEMORY_GROWTH=1
         -sDYNAMIC_EXECUTION=0
+        # The plug-in's monotonic clock is the stand-in's (sim/loader/clock_import_web.cpp).
+        -Wl,--wrap=clock_gettime
         --js-library ${PROJECT_SOURCE_DIR}/sim/paint/raster_canvas.js)
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS
         ${PROJECT_SOURCE_DIR}/sim/paint/raster_canvas.js)

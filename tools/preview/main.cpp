@@ -15,6 +15,7 @@
 #include "tools/preview/options.h"
 #include "tools/preview/panel_crop.h"
 #include "tools/preview/platform.h"
+#include "tools/preview/run_events.h"
 #include "tools/preview/sheet.h"
 #if ZORVEX_RENDER_THREAD
 #include "sim/host/render_thread.h"
@@ -52,34 +53,13 @@ int writePicture(const preview::Options& options) {
     return 0;
 }
 
-// The events in order, the host's through hostEvent and a new scene through changeScene; the
-// player's edits of zorvex.ini go to the file beside the loaded module.
-template <typename HostEvent, typename ChangeScene>
-void playEvents(const preview::Options& options, standin::PluginModule& plugin, HostEvent hostEvent,
-                ChangeScene changeScene) {
-    for (const preview::RunEvent& event : options.events) {
-        switch (event.kind) {
-            case preview::RunEvent::Kind::host: hostEvent(event.host); break;
-            case preview::RunEvent::Kind::writeConfig: plugin.writeConfig(event.bytes); break;
-            case preview::RunEvent::Kind::removeConfig: plugin.removeConfig(); break;
-            case preview::RunEvent::Kind::wait: standin::advanceClock(event.milliseconds); break;
-            case preview::RunEvent::Kind::changeScene: {
-                standin::Scene next = standin::scene();
-                event.change(next);
-                changeScene(next);
-                break;
-            }
-        }
-    }
-}
-
 #if ZORVEX_RENDER_THREAD
 // The events on this thread while a render thread presents the frames; a frame event waits for
 // the render thread's next frame.
 void playThreaded(const preview::Options& options, standin::PluginModule& plugin) {
     standin::RenderThread render(options.threads);
-    playEvents(
-        options, plugin,
+    preview::playEvents(
+        options.events, plugin,
         [&render](const standin::Event& event) {
             if (event.kind == standin::EventKind::frame) {
                 render.waitForFrame();
@@ -97,12 +77,7 @@ void play(const preview::Options& options, standin::PluginModule& plugin) {
 #if ZORVEX_RENDER_THREAD
     if (options.threads > 0) return playThreaded(options, plugin);
 #endif
-    playEvents(
-        options, plugin, [](const standin::Event& event) { standin::run(event); },
-        [](const standin::Scene& next) {
-            standin::scene() = next;
-            standin::applyScene();
-        });
+    preview::playEventsHere(options.events, plugin);
 }
 
 // The resolution sheet: the report on standard output once the picture is written, its path on

@@ -8,7 +8,7 @@ with no request for anything.
                 --version VERSION --out FILE.html
 
 Each PATH.js has its PATH.wasm beside it. The page's own scripts go in in this order: engine.js,
-state.js, page.js, ui.js; ui.css goes in with the styles.
+state.js, page.js, ui.js, play.js; ui.css goes in with the styles.
 """
 
 import argparse
@@ -19,7 +19,7 @@ import os
 import re
 import sys
 
-PAGE_SCRIPTS = ["engine.js", "state.js", "page.js", "ui.js"]
+PAGE_SCRIPTS = ["engine.js", "state.js", "page.js", "ui.js", "play.js"]
 PAGE_STYLES = ["ui.css"]
 
 

@@ -202,28 +202,32 @@ const ZorvexEngine = (() => {
             return files;
         }
 
-        // One run of the preview with these arguments on a fresh instance of the build's
-        // program: its exit status, its standard output and error lines, and the pictures it
-        // wrote (path -> canvas).
-        run(lite, args, files, records) {
+        // A fresh instance of the build's program, ready when this returns: the program was
+        // compiled already.
+        instance(lite, module) {
             const factory = lite ? globalThis.ZorvexStudioLite : globalThis.ZorvexStudioFull;
             const program = this.programs[lite ? 'lite' : 'full'];
-            const out = [], err = [];
-            const module = {
+            Object.assign(module, {
                 noInitialRun: true,
-                print: (line) => out.push(line),
-                printErr: (line) => err.push(line),
                 instantiateWasm: (imports, receive) => {
                     const instance = new WebAssembly.Instance(program, imports);
                     receive(instance, program);
                     return instance.exports;
                 },
+            });
+            factory(module).catch(() => {});
+            return module;
+        }
+
+        // A fresh instance with the files in its file system (path -> bytes), their decoded
+        // records at hand, and the pictures it writes kept as canvases in
+        // module.zorvexPictures (path -> canvas).
+        loaded(lite, files, records, module) {
+            this.instance(lite, Object.assign(module, {
                 zorvexDecodedPng: (bytes) => records.get(contentKey(bytes)) || null,
                 zorvexPicturesInMemory: true,
                 zorvexPictures: {},
-            };
-            // The instance is ready when the factory returns: the program was compiled already.
-            factory(module).catch(() => {});
+            }));
             const fs = module.FS;
             const folders = new Set();
             for (const [path, bytes] of Object.entries(files)) {
@@ -232,6 +236,18 @@ const ZorvexEngine = (() => {
                 folders.add(folder);
                 fs.writeFile(path, bytes);
             }
+            return module;
+        }
+
+        // One run of the preview with these arguments on a fresh instance of the build's
+        // program: its exit status, its standard output and error lines, and the pictures it
+        // wrote (path -> canvas).
+        run(lite, args, files, records) {
+            const out = [], err = [];
+            const module = this.loaded(lite, files, records, {
+                print: (line) => out.push(line),
+                printErr: (line) => err.push(line),
+            });
             let status;
             try {
                 status = module.callMain(args);
@@ -242,20 +258,27 @@ const ZorvexEngine = (() => {
             return {status, out, err, pictures: module.zorvexPictures};
         }
 
-        async render(request) {
-            const started = performance.now();
-            const lite = !!request.lite;
-            const view = request.view || 'panel';
+        // What a request's runs read: its files (the icon set over the placeholders, and
+        // zorvex.ini) by their path in the program's file system, the icons' decoded records,
+        // and the preview's flags for its scene and file.
+        async inputs(request) {
             const icons = this.iconFiles(request.icons);
             const records = await this.decodeIcons(icons);
-
             const files = {};
             for (const [name, bytes] of Object.entries(icons)) files[iconFolder + '/' + name] = bytes;
-            const scene = (lite ? ['--lite'] : []).concat(request.flags || []);
+            const scene = (request.lite ? ['--lite'] : []).concat(request.flags || []);
             if (request.ini !== null && request.ini !== undefined) {
                 files[configPath] = new TextEncoder().encode(request.ini);
                 scene.push('--config', configPath);
             }
+            return {files, records, scene};
+        }
+
+        async render(request) {
+            const started = performance.now();
+            const lite = !!request.lite;
+            const view = request.view || 'panel';
+            const {files, records, scene} = await this.inputs(request);
             const run = (args) => this.run(lite, args, files, records);
             const result = {trace: '', notice: '', report: '', image: null, pngDataUrl: null,
                             ms: 0, error: ''};

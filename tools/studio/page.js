@@ -10,6 +10,7 @@
 //   ZorvexPage.state              the current state (tools/studio/state.js)
 //   ZorvexPage.setState(state)    writes it to the address and redraws
 //   ZorvexPage.setIcons(icons)    the player's icon files ({name: bytes} or null), and redraws
+//   ZorvexPage.icons              those files
 //   ZorvexPage.onRender(fn)       fn(result, state) after each redraw (engine.render's result),
 //                                 which shows its picture
 'use strict';
@@ -105,6 +106,7 @@ const ZorvexPage = (() => {
     return {
         get state() { return state; },
         get engine() { return engine; },
+        get icons() { return icons; },
         setState(next) {
             state = next;
             writeAddress();
