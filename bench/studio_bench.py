@@ -7,9 +7,12 @@ The page is opened from disk, then redrawn N times for each view as a player's d
 redraw a change of the scene's money: the panel at 3840x2160 and the resolution sheet. Each time
 runs from the change to its picture painted: the engine's render, a fresh plug-in instance
 included, and a pixel read from the picture, which makes the browser paint what it may have
-put off. The figure is the median of the N. The last line is
+put off. The figure is the median of the N. Then Play (tools/studio/play.js) runs its scene at
+1920x1080 in the panel view, a frame a browser frame from one start-up of the plug-in: `play fps`
+is its frames over its real time (the browser's frame rate at most), and the median step, the
+frame drawn and shown, says how much of a frame it takes. The last line is
 
-  studio redraw ms: panel X, sheet Y
+  studio redraw ms: panel X, sheet Y, play fps Z
 """
 
 import argparse
@@ -47,6 +50,18 @@ def redraw_times(browser, request, redraws):
     }})()""")
 
 
+def play_once(browser):
+    """Play's scene in the page's default state, 1920x1080 in the panel view, to its end."""
+    browser.evaluate("location.hash = ''")
+    browser.wait_for(READY + " && !document.getElementById('play').disabled", "the panel view")
+    browser.evaluate("ZorvexPlay.start()")
+    browser.wait_for("ZorvexPlay.last !== null && !ZorvexPlay.playing", "the play's end")
+    play = browser.evaluate("ZorvexPlay.last")
+    if not play["ended"]:
+        raise BrowserError(f"the play stopped before its end: {play['error']}")
+    return play
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--page", required=True)
@@ -64,9 +79,14 @@ def main():
                 medians[name] = statistics.median(times)
                 print(f"studio {name}: median {medians[name]:.1f} ms, fastest {min(times):.1f}, "
                       f"slowest {max(times):.1f} of {len(times)} redraws")
+            play = play_once(browser)
+            print(f"studio play: {play['frames']} frames in {play['ms'] / 1000:.1f} s, "
+                  f"median step {statistics.median(play['stepMs']):.1f} ms, slowest "
+                  f"{max(play['stepMs']):.1f}")
     except BrowserError as e:
         sys.exit(f"studio_bench.py: {e}")
-    print(f"studio redraw ms: panel {medians['panel']:.1f}, sheet {medians['sheet']:.1f}")
+    print(f"studio redraw ms: panel {medians['panel']:.1f}, sheet {medians['sheet']:.1f}, "
+          f"play fps {play['fps']:.1f}")
 
 
 if __name__ == "__main__":

@@ -21,8 +21,8 @@
 #    against its floor replayed in the same process, in a plain timing loop (the fastest of
 #    repeated batches); its table and its two lines.
 # 4. Zorvex Studio's page (make web) in headless Chromium: the median redraw of the panel at
-#    3840x2160 and of the sheet (bench/studio_bench.py); its line
-#    "studio redraw ms: panel X, sheet Y" ends the output.
+#    3840x2160 and of the sheet, and Play's frames a second at 1920x1080 (bench/studio_bench.py);
+#    its line "studio redraw ms: panel X, sheet Y, play fps Z" ends the output.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."

@@ -13,11 +13,12 @@
 //   ZorvexPlay.start()   plays the scene from the page's current state; ZorvexPlay.stop() ends it
 //   ZorvexPlay.playing   true while it plays
 //   ZorvexPlay.last      the latest play, for a look at what it did: {args, events, trace,
-//                        frames, pictures, ms, fps, ended, stopped, error}; args the preview's
-//                        command line it started with, events the --run words of its steps in
-//                        order (tick first), trace its default-level trace, each line as the
-//                        preview prints it; `zorvex-preview --trace ARGS... --run EVENTS` (with
-//                        the config's path) prints the same trace natively
+//                        frames, pictures, stepMs, ms, fps, ended, stopped, error}; args the
+//                        preview's command line it started with, events the --run words of its
+//                        steps in order (tick first), trace its default-level trace, each line
+//                        as the preview prints it (`zorvex-preview ARGS... --run EVENTS`, with
+//                        the config's path, prints the same natively); stepMs each step's time,
+//                        the frame drawn and shown; fps the frames over the play's real time
 'use strict';
 
 const ZorvexPlay = (() => {
@@ -70,6 +71,7 @@ const ZorvexPlay = (() => {
                 for (const change of sceneChanges[this.next++].set) words.push('set:' + change);
             }
             words.push('frame');
+            const began = performance.now();
             const {result, output} = this.call('zorvexPlayStep',
                                                new TextEncoder().encode(words.join(',')));
             if (result === 2 || result === 3) throw new Error(output);
@@ -77,6 +79,7 @@ const ZorvexPlay = (() => {
             this.record.trace.push(...linesOf(output));
             this.record.frames++;
             if (result === 1) this.show(this.module.zorvexPictures[picturePath]);
+            this.record.stepMs.push(performance.now() - began);
         }
 
         show(picture) {
@@ -128,7 +131,8 @@ const ZorvexPlay = (() => {
         const {files, records, scene} = await engine.inputs(request);
         if (ZorvexPage.state !== state || ZorvexPage.icons !== icons || current) return;
         const record = {args: scene.concat(sceneStart, ['--trace']), events: ['tick'],
-                        trace: [], frames: 0, pictures: 0, ms: 0, fps: 0, ended: false,
+                        trace: [], frames: 0, pictures: 0, stepMs: [], ms: 0, fps: 0,
+                        ended: false,
                         stopped: false, error: ''};
         last = record;
         const module = engine.loaded(request.lite, files, records, {
