@@ -41,9 +41,9 @@ BadLineSink badLinesTo(Take& take) {
 }
 
 // Reads "key = value" lines in the sections [zorvex] (also before any section), [colours] (or
-// [colors]), [show] and [clock], and ";" or "#" comments, in UTF-8 or in UTF-16 with its
-// byte-order mark. A bad line changes nothing; a file that is too large (in its own bytes) or
-// not text gives the defaults. Every bad line goes to everyBadLine, if given.
+// [colors]), [show], [clock], [motion] and [warn], and ";" or "#" comments, in UTF-8 or in UTF-16
+// with its byte-order mark. A bad line changes nothing; a file that is too large (in its own bytes)
+// or not text gives the defaults. Every bad line goes to everyBadLine, if given.
 Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem,
                    BadLineSink everyBadLine = {});
 

@@ -16,6 +16,7 @@
 #include "host/host.h"
 #include "sim/host/regular_file.h"
 #include "sim/host/standin.h"
+#include "sim/loader/clock_import.h"
 #include "sim/loader/plugin_loader.h"
 
 namespace standin {
@@ -150,6 +151,7 @@ PluginModule::PluginModule(const std::string& path, const std::string& configFil
         const char* why = dlerror();
         throw std::runtime_error("cannot load plug-in " + path + ": " + (why ? why : "unknown"));
     }
+    pointClockAtStandIn(handle_);
     entry_ = dlsym(handle_, "DllMain");
     if (entry_ == nullptr) {
         dlclose(handle_);

@@ -50,11 +50,16 @@
     // Every zorvex.ini key, one row each: where it lives, the control it gets and its default.
     const showKeys = ['background', 'bars', 'numbers', 'icon', 'ammo', 'money', 'stars', 'name',
         'clock'];
+    // The elements that can also show themselves when they change.
+    const autoKeys = ['bars', 'numbers', 'icon', 'ammo', 'money', 'stars'];
     const colourKeys = [
         ['background', '96000000'], ['orange', 'FFFF8000'], ['blue', 'FF3399FF'],
         ['red', 'FFFF0000'], ['white', 'FFFFFFFF'], ['border', 'FF000000'], ['text', 'FFFFFFFF'],
         ['money', 'FF00CC00'], ['icon', 'FFFFFFFF'], ['star', 'FFFFFFFF'],
+        ['trail', 'B4FFFFFF'], ['warn', 'FFFFFFFF'],
     ];
+    const milliseconds = (section, key, min, max, fallback) => ({ section, key, kind: 'range',
+        min, max, step: 1, places: 0, fallback, form: /^[-+]?\d+$/ });
     const iniKeys = [
         { section: 'zorvex', key: 'layout', kind: 'choice', choices: ['canvas', 'fit'],
             fallback: 'canvas' },
@@ -74,12 +79,21 @@
         { section: 'zorvex', key: 'toggle_command', kind: 'text', fallback: '' },
         ...colourKeys.map(([key, fallback]) => ({ section: 'colours', key, kind: 'colour',
             fallback })),
-        ...showKeys.map((key) => ({ section: 'show', key, kind: 'switch', fallback: 'on' })),
+        ...showKeys.map((key) => ({ section: 'show', key, kind: 'switch', fallback: 'on',
+            auto: autoKeys.includes(key) })),
         { section: 'clock', key: 'hours', kind: 'choice', choices: ['24', '12'], fallback: '24' },
         { section: 'clock', key: 'seconds', kind: 'switch', fallback: 'on' },
+        { section: 'motion', key: 'trail', kind: 'switch', fallback: 'off' },
+        milliseconds('motion', 'trail_ms', 50, 5000, '600'),
+        milliseconds('motion', 'auto_ms', 500, 60000, '4000'),
+        ...['orange', 'blue', 'red', 'white'].map((key) => ({ section: 'warn', key,
+            kind: 'warning', fallback: 'off' })),
+        { section: 'warn', key: 'blink', kind: 'switch', fallback: 'on' },
+        milliseconds('warn', 'blink_ms', 200, 5000, '800'),
     ];
     const sectionTitles = {
         zorvex: '[zorvex]', colours: '[colours]', show: '[show]', clock: '[clock]',
+        motion: '[motion]', warn: '[warn]',
     };
 
     // ---- zorvex.ini's text: finding a key's line and rewriting it, keeping every other line ----
@@ -183,7 +197,15 @@
         case 'choice':
             return row.choices.includes(word) ? { value: word, bad: false }
                 : { value: row.fallback, bad: true };
+        case 'warning': {
+            if (word === 'off') return { value: 'off', bad: false };
+            const number = /^[-+]?\d+$/.test(text) ? Number(text) : NaN;
+            return number >= -100000 && number <= 100000 ? { value: text, bad: false }
+                : { value: text, bad: true };
+        }
         case 'switch':
+            // auto: shown a while after a change; the box shows it half set.
+            if (row.auto && word === 'auto') return { value: 'auto', bad: false };
             if (['on', 'yes', 'true', '1'].includes(word)) return { value: 'on', bad: false };
             if (['off', 'no', 'false', '0'].includes(word)) return { value: 'off', bad: false };
             return { value: row.fallback, bad: true };
@@ -471,7 +493,10 @@
             } else if (key.kind === 'switch') {
                 const box = element('input', { type: 'checkbox', id });
                 box.addEventListener('change', () => write(box.checked ? 'on' : 'off'));
-                control.set = (value) => { box.checked = value === 'on'; };
+                control.set = (value) => {
+                    box.checked = value === 'on';
+                    box.indeterminate = value === 'auto';
+                };
                 line.className = 'switch';
                 line.prepend(box);
             } else if (key.kind === 'range') {
@@ -525,7 +550,7 @@
                     alpha, hex);
             } else {
                 const text = element('input', { type: 'text', id, spellcheck: 'false',
-                    maxlength: 32, placeholder: 'none' });
+                    maxlength: 32, placeholder: key.kind === 'warning' ? 'off' : 'none' });
                 text.addEventListener('input', () => write(text.value.trim() === '' ? null
                     : text.value.trim()));
                 control.set = (value) => {
