@@ -16,12 +16,51 @@ constexpr std::size_t maxConfigBytes = 64 * 1024;
 // What the one notice says about the file: its first problem, or empty when there is none.
 struct ConfigProblem {
     char text[160] = {};
+    bool wholeFile = false;  // the file is ignored whole: too large, or not text
+};
+
+// Where a line of the file that names a section or one of the keys stands, for tools that rewrite
+// a key's value in place.
+struct ConfigLine {
+    unsigned long number;
+    const char* section;  // as KeyDescription names it; null for a section the reader does not know
+    int key;              // describeKey's index; -1 for the section's header
+    std::size_t valueBegin, valueEnd;  // the value's bytes in the file, blanks trimmed
+    bool taken;                        // false: the value is bad and the key keeps its default
+};
+
+struct KeyLineSink {
+    void (*take)(void* context, const ConfigLine& line) = nullptr;
+    void* context = nullptr;
 };
 
 // Reads "key = value" lines in the sections [zorvex] (also before any section), [colours] (or
 // [colors]), [show] and [clock], and ";" or "#" comments. A bad line changes nothing; a file that
 // is too large or not text gives the defaults.
-Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem);
+// Each header and key line goes to keyLines, in the file's order.
+Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem,
+                   KeyLineSink keyLines = {});
 
 // The settings that differ from the defaults as "key = value", joined by ", "; empty when none.
 void describeChanges(const Config& config, char* out, std::size_t size);
+
+// zorvex.ini's keys as the reader takes them, for the tools that describe the file or edit it.
+enum class ValueKind { word, onOff, number, colour, command };
+
+struct KeyDescription {
+    const char* section;  // "zorvex", "colours", "show" or "clock"
+    const char* name;
+    ValueKind kind;
+    const char* allowed;       // as a notice lists it
+    const char* const* words;  // ValueKind::word: its words, in the order of the values they give
+    std::size_t wordCount;
+    double least, most;     // ValueKind::number: its range
+    int decimals;           // ValueKind::number: the most decimals it takes; -1: any
+    bool needsFit;          // ignored, and named, in the canvas layout
+    char defaultValue[40];  // as a player writes it; empty when there is none
+};
+
+std::size_t configKeyCount();
+KeyDescription describeKey(std::size_t index);
+// The value the key describeKey(index) names has in config, as a player writes it.
+void configValue(const Config& config, std::size_t index, char* out, std::size_t size);

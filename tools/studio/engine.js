@@ -14,6 +14,8 @@
 //       view: 'panel',                    // 'panel' | 'sheet' | 'trace'
 //       png: false,                       // also the whole screen as a PNG data URL
 //   });
+//   engine.readIni(text) -> zorvex.ini's text as the plug-in's own reader takes it
+//       (tools/studio/ini_reader.cpp): {notice, wholeFile, values, lines}, at once
 //   result = {
 //       trace,       // what `zorvex-preview --trace FLAGS` prints natively: the default run
 //                    // (tick,frame) at the default level, one line after another, each ending
@@ -202,28 +204,49 @@ const ZorvexEngine = (() => {
             return files;
         }
 
-        // One run of the preview with these arguments on a fresh instance of the build's
-        // program: its exit status, its standard output and error lines, and the pictures it
-        // wrote (path -> canvas).
-        run(lite, args, files, records) {
+        // A fresh instance of the build's program, ready when this returns: the program was
+        // compiled already.
+        instance(lite, module) {
             const factory = lite ? globalThis.ZorvexStudioLite : globalThis.ZorvexStudioFull;
             const program = this.programs[lite ? 'lite' : 'full'];
-            const out = [], err = [];
-            const module = {
+            Object.assign(module, {
                 noInitialRun: true,
-                print: (line) => out.push(line),
-                printErr: (line) => err.push(line),
                 instantiateWasm: (imports, receive) => {
                     const instance = new WebAssembly.Instance(program, imports);
                     receive(instance, program);
                     return instance.exports;
                 },
+            });
+            factory(module).catch(() => {});
+            return module;
+        }
+
+        // The plug-in's reader keeps nothing between files, so one instance reads them all.
+        readIni(text) {
+            if (!this.reader) this.reader = this.instance(false, {print: () => {}, printErr: () => {}});
+            const reader = this.reader;
+            const bytes = new TextEncoder().encode(text);
+            const at = reader._malloc(Math.max(bytes.length, 1));
+            try {
+                reader.HEAPU8.set(bytes, at);
+                return JSON.parse(reader.UTF8ToString(reader._zorvexReadIni(at, bytes.length)));
+            } finally {
+                reader._free(at);
+            }
+        }
+
+        // One run of the preview with these arguments on a fresh instance of the build's
+        // program: its exit status, its standard output and error lines, and the pictures it
+        // wrote (path -> canvas).
+        run(lite, args, files, records) {
+            const out = [], err = [];
+            const module = this.instance(lite, {
+                print: (line) => out.push(line),
+                printErr: (line) => err.push(line),
                 zorvexDecodedPng: (bytes) => records.get(contentKey(bytes)) || null,
                 zorvexPicturesInMemory: true,
                 zorvexPictures: {},
-            };
-            // The instance is ready when the factory returns: the program was compiled already.
-            factory(module).catch(() => {});
+            });
             const fs = module.FS;
             const folders = new Set();
             for (const [path, bytes] of Object.entries(files)) {

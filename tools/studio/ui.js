@@ -4,209 +4,94 @@
 (function () {
     'use strict';
 
-    // The resolution sheet's sizes, in its order (the preview's defaultSheetSizes).
-    const sheetSizes = [
-        '640x480', '800x600', '1024x768', '1280x720', '1280x1024',
-        '1366x768', '1440x900', '1600x900', '1680x1050', '1920x1080',
-        '1920x1200', '2560x1080', '2560x1440', '3440x1440', '3840x2160',
-    ];
+    // The tables the C++ owns, as `zorvex-preview --describe` printed them at build time:
+    // zorvex.ini's keys, the icon files by weapon id, the sheet's sizes, the scene's defaults.
+    const tables = ZorvexStudioAssets.tables;
+    const sheetSizes = tables.sheetSizes;
     // A canvas larger than this on a side takes the browser's memory, not the plug-in's time.
     const largestSide = 8192;
-
-    // The icon files the plug-in loads, by weapon id (hud/icon_table.h); 19 to 21 have none.
-    const weaponIcons = [
-        [0, 'fist'], [1, 'brassknuckleicon'], [2, 'golfclubicon'], [3, 'nitestickicon'],
-        [4, 'knifecuricon'], [5, 'baticon'], [6, 'shovelicon'], [7, 'poolcueicon'],
-        [8, 'katanaicon'], [9, 'chnsawicon'], [10, 'pd'], [11, 'sv'], [12, 'lb'], [13, 'wd'],
-        [14, 'floweraicon'], [15, 'caneicon'], [16, 'grenadeicon'], [17, 'teargasicon'],
-        [18, 'molotovicon'], [22, 'colt45icon'], [23, 'silencedicon'],
-        [24, 'desert_eagleicon'], [25, 'chromegunicon'], [26, 'sawnofficon'],
-        [27, 'shotgspaicon'], [28, 'micro_uziicon'], [29, 'mp5lngicon'], [30, 'ak47icon'],
-        [31, 'm4icon'], [32, 'tec9icon'], [33, 'cuntgunicon'], [34, 'snipericon'],
-        [35, 'rocketlaicon'], [36, 'heatseekicon'], [37, 'flameicon'], [38, 'minigunicon'],
-        [39, 'satchelicon'], [40, 'bombicon'], [41, 'spraycanicon'], [42, 'fire_exicon'],
-        [43, 'cameraicon'], [44, 'nvgogglesicon'], [45, 'nvgogglesicon'], [46, 'paraicon'],
-    ];
-    const starIcon = 'star';
-
-    const missingWords = ['pool', 'local', 'ped', 'weapon', 'money', 'hud', 'font', 'name', 'game'];
+    const weaponIcons = tables.icons.map(([id, file]) => [id, file.replace(/\.png$/, '')]);
+    const starIcon = tables.star.replace(/\.png$/, '');
+    const missingWords = tables.missing;
 
     // The scene: the preview's flags, by the address key that carries each one.
     const sceneFields = [
-        { key: 'clip', label: 'clip', kind: 'int', fallback: '30' },
-        { key: 'ammo', label: 'ammunition', kind: 'int', fallback: '150' },
-        { key: 'money', label: 'money', kind: 'int', fallback: '1500' },
-        { key: 'stars', label: 'stars', kind: 'int', fallback: '3' },
-        { key: 'orange', label: 'orange', kind: 'float', fallback: '3123' },
-        { key: 'blue', label: 'blue', kind: 'float', fallback: '2000' },
-        { key: 'red', label: 'red', kind: 'float', fallback: '57.5' },
-        { key: 'white', label: 'white', kind: 'float', fallback: '100' },
-        { key: 'name', label: 'name', kind: 'text', fallback: 'Pilot' },
-        { key: 'id', label: 'id', kind: 'id', fallback: '12' },
+        { key: 'clip', label: 'clip', kind: 'int' },
+        { key: 'ammo', label: 'ammunition', kind: 'int' },
+        { key: 'money', label: 'money', kind: 'int' },
+        { key: 'stars', label: 'stars', kind: 'int' },
+        { key: 'orange', label: 'orange', kind: 'float' },
+        { key: 'blue', label: 'blue', kind: 'float' },
+        { key: 'red', label: 'red', kind: 'float' },
+        { key: 'white', label: 'white', kind: 'float' },
+        { key: 'name', label: 'name', kind: 'text' },
+        { key: 'id', label: 'id', kind: 'id' },
     ];
-    const sceneDefaults = { size: '1920x1080', weapon: '31', missing: '' };
-    for (const field of sceneFields) sceneDefaults[field.key] = field.fallback;
+    const sceneDefaults = tables.scene;
 
     // Every zorvex.ini key, one row each: where it lives, the control it gets and its default.
-    const showKeys = ['background', 'bars', 'numbers', 'icon', 'ammo', 'money', 'stars', 'name',
-        'clock'];
-    const colourKeys = [
-        ['background', '96000000'], ['orange', 'FFFF8000'], ['blue', 'FF3399FF'],
-        ['red', 'FFFF0000'], ['white', 'FFFFFFFF'], ['border', 'FF000000'], ['text', 'FFFFFFFF'],
-        ['money', 'FF00CC00'], ['icon', 'FFFFFFFF'], ['star', 'FFFFFFFF'],
-    ];
-    const iniKeys = [
-        { section: 'zorvex', key: 'layout', kind: 'choice', choices: ['canvas', 'fit'],
-            fallback: 'canvas' },
-        { section: 'zorvex', key: 'scale', kind: 'range', min: 0.5, max: 3, step: 0.05,
-            places: 3, fallback: '1', form: /^-?(\d+\.?\d*|\.\d+)$/ },
-        { section: 'zorvex', key: 'corner', kind: 'choice',
-            choices: ['top-right', 'top-left', 'bottom-right', 'bottom-left'],
-            fallback: 'top-right', fitOnly: true },
-        { section: 'zorvex', key: 'offset_x', kind: 'range', min: -1920, max: 1920, step: 1,
-            places: 0, fallback: '0', fitOnly: true,
-            form: /^[-+]?\d+$/ },
-        { section: 'zorvex', key: 'offset_y', kind: 'range', min: -1080, max: 1080, step: 1,
-            places: 0, fallback: '0', fitOnly: true,
-            form: /^[-+]?\d+$/ },
-        { section: 'zorvex', key: 'opacity', kind: 'range', min: 0, max: 1, step: 0.001,
-            places: 3, fallback: '1', form: /^\d+(\.\d{1,3})?$/ },
-        { section: 'zorvex', key: 'toggle_command', kind: 'text', fallback: '' },
-        ...colourKeys.map(([key, fallback]) => ({ section: 'colours', key, kind: 'colour',
-            fallback })),
-        ...showKeys.map((key) => ({ section: 'show', key, kind: 'switch', fallback: 'on' })),
-        { section: 'clock', key: 'hours', kind: 'choice', choices: ['24', '12'], fallback: '24' },
-        { section: 'clock', key: 'seconds', kind: 'switch', fallback: 'on' },
-    ];
-    const sectionTitles = {
-        zorvex: '[zorvex]', colours: '[colours]', show: '[show]', clock: '[clock]',
-    };
-
-    // ---- zorvex.ini's text: finding a key's line and rewriting it, keeping every other line ----
-
-    // Section names as the plug-in reads them: trimmed, any case, [colors] for [colours].
-    function sectionName(line) {
-        const text = line.trim();
-        if (!text.startsWith('[') || !text.endsWith(']')) return null;
-        const name = text.slice(1, -1).trim().toLowerCase();
-        return name === 'colors' ? 'colours' : name;
-    }
-
-    // Each line's section and, for a "key = value" line, its key, with where the value starts.
-    function iniLines(text) {
-        let section = 'zorvex';  // lines before any section header belong to [zorvex]
-        return text.split('\n').map((raw) => {
-            const trimmed = raw.trim();
-            const row = { raw, section, key: null, header: null };
-            if (trimmed === '' || trimmed.startsWith(';') || trimmed.startsWith('#')) return row;
-            const header = sectionName(raw);
-            if (trimmed.startsWith('[')) {
-                section = header === null ? '' : header;
-                row.header = section;
-                row.section = section;
-                return row;
-            }
-            const equals = raw.indexOf('=');
-            if (equals < 0) return row;
-            const key = raw.slice(0, equals).trim().toLowerCase();
-            if (key === '') return row;
-            row.key = key;
-            row.equals = equals;
-            return row;
-        });
-    }
-
-    // The last line that sets KEY in SECTION (a later line overrides an earlier one), or -1.
-    function keyLine(lines, section, key) {
-        for (let i = lines.length - 1; i >= 0; --i) {
-            if (lines[i].key === key && lines[i].section === section) return i;
+    const controlKinds = { word: 'choice', switch: 'switch', number: 'range', colour: 'colour',
+        command: 'text' };
+    const iniKeys = tables.keys.map((key, index) => {
+        const row = { index, section: key.section, key: key.name, kind: controlKinds[key.kind],
+            fallback: key.default, fitOnly: key.needsFit, allowed: key.allowed };
+        if (key.kind === 'word') row.choices = key.words;
+        if (key.kind === 'number') {
+            // A key that takes any decimals moves by a fiftieth of its range.
+            row.min = key.least;
+            row.max = key.most;
+            row.step = key.decimals < 0 ? (key.most - key.least) / 50 : 10 ** -key.decimals;
+            row.places = key.decimals < 0 ? 3 : key.decimals;
         }
-        return -1;
+        return row;
+    });
+    const layoutKey = iniKeys.find((key) => key.section === 'zorvex' && key.key === 'layout');
+
+    // ---- zorvex.ini's text, as the plug-in's reader takes it (engine.readIni) ----
+
+    function readIni(text) {
+        return ZorvexPage.engine.readIni(text);
     }
 
-    function lineValue(row) {
-        return row.raw.slice(row.equals + 1).trim();
+    // The last line that sets the key (a later line overrides an earlier one), or null.
+    function keyLine(read, key) {
+        let found = null;
+        for (const line of read.lines) if (line[2] === key.index) found = line;
+        return found;
     }
 
-    // The value KEY has in TEXT as written, or null when no line sets it.
-    function iniValue(text, section, key) {
-        const lines = iniLines(text);
-        const at = keyLine(lines, section, key);
-        return at < 0 ? null : lineValue(lines[at]);
-    }
-
-    // TEXT with KEY set to VALUE: its line rewritten in place (its spacing and case kept), or a new
-    // line at the end of its section, or a new section at the end. A null VALUE removes the line.
-    function withIniValue(text, section, key, value) {
+    // TEXT with KEY set to VALUE: its value rewritten in place (the line's spacing and case kept),
+    // or a new line after its section's last, or a new section at the end. A null VALUE removes
+    // the line.
+    function withIniValue(text, section, name, value) {
+        const key = iniKeys.find((row) => row.section === section && row.key === name);
+        const read = readIni(text);
         const newline = text.includes('\r\n') ? '\r\n' : '\n';
-        const lines = iniLines(text);
-        const at = keyLine(lines, section, key);
-        const raws = lines.map((row) => row.raw);
-        if (at >= 0) {
-            const row = lines[at];
+        const end = newline === '\r\n' ? '\r' : '';
+        const at = keyLine(read, key);
+        const raws = text.split('\n');
+        if (at !== null) {
             if (value === null) {
-                raws.splice(at, 1);
+                raws.splice(at[0] - 1, 1);
                 return raws.join('\n');
             }
-            const after = row.raw.slice(row.equals + 1);
-            const gap = after.match(/^[ \t]*/)[0];
-            const end = row.raw.endsWith('\r') ? '\r' : '';
-            raws[at] = row.raw.slice(0, row.equals + 1) + (gap === '' && /\s=$/.test(
-                row.raw.slice(0, row.equals + 1)) ? ' ' : gap) + value + end;
-            return raws.join('\n');
+            // The value's bytes; its ends are blanks or '=', so each side decodes whole.
+            const bytes = new TextEncoder().encode(text);
+            const decoder = new TextDecoder();
+            return decoder.decode(bytes.subarray(0, at[3])) + value +
+                decoder.decode(bytes.subarray(at[4]));
         }
         if (value === null) return text;
-        // After the section's last key or its header; keys before any header are [zorvex]'s.
-        let last = -1;
-        for (let i = 0; i < lines.length; ++i) {
-            const row = lines[i];
-            if (row.section === section && (row.key !== null || row.header !== null)) last = i;
-        }
-        const end = newline === '\r\n' ? '\r' : '';
-        if (last >= 0) {
-            raws.splice(last + 1, 0, key + ' = ' + value + end);
+        let last = 0;
+        for (const line of read.lines) if (line[1] === section) last = line[0];
+        if (last > 0) {
+            raws.splice(last, 0, name + ' = ' + value + end);
             return raws.join('\n');
         }
         let body = text;
         if (body !== '' && !body.endsWith('\n')) body += newline;
         if (body.trim() !== '' && !/(\r?\n){2}$/.test(body)) body += newline;
-        return body + '[' + section + ']' + newline + key + ' = ' + value + newline;
-    }
-
-    // ---- reading a value for a control, leniently; the plug-in's reader has the last word ----
-
-    function controlValue(row, written) {
-        if (written === null) return { value: row.fallback, bad: false };
-        const text = written.trim();
-        const word = text.toLowerCase();
-        switch (row.kind) {
-        case 'choice':
-            return row.choices.includes(word) ? { value: word, bad: false }
-                : { value: row.fallback, bad: true };
-        case 'switch':
-            if (['on', 'yes', 'true', '1'].includes(word)) return { value: 'on', bad: false };
-            if (['off', 'no', 'false', '0'].includes(word)) return { value: 'off', bad: false };
-            return { value: row.fallback, bad: true };
-        case 'range': {
-            const number = row.form.test(text) ? Number(text) : NaN;
-            return number >= row.min && number <= row.max ? { value: text, bad: false }
-                : { value: row.fallback, bad: true };
-        }
-        case 'colour': {
-            const digits = text.replace(/^(0x|#)/i, '');
-            if (/^[0-9a-f]{8}$/i.test(digits)) return { value: digits.toUpperCase(), bad: false };
-            if (/^[0-9a-f]{6}$/i.test(digits)) {
-                return { value: 'FF' + digits.toUpperCase(), bad: false };
-            }
-            return { value: row.fallback, bad: true };
-        }
-        default: {
-            // A chat command's name: one leading '/', then 1 to 15 of a-z 0-9 _, not hudreload.
-            const name = text.replace(/^\//, '').toLowerCase();
-            return /^[a-z0-9_]{1,15}$/.test(name) && name !== 'hudreload'
-                ? { value: text, bad: false } : { value: text, bad: true };
-        }
-        }
+        return body + '[' + section + ']' + newline + name + ' = ' + value + newline;
     }
 
     function numberText(value, places) {
@@ -396,7 +281,7 @@
             for (const key of iniKeys) {
                 if (key.section !== section) {
                     section = key.section;
-                    theme.append(element('h3', { text: sectionTitles[section] }));
+                    theme.append(element('h3', { text: '[' + section + ']' }));
                     switches = null;
                 }
                 if (key.kind !== 'switch') {
@@ -552,19 +437,18 @@
             this.change({ ini: text === '' ? null : text });
         }
 
-        // The controls as the text has them.
+        // The controls as the plug-in reads the text: each shows the value that applies, a bad
+        // line's key its default, marked.
         showIni() {
-            const text = this.iniText.value;
-            const lines = iniLines(text);
-            const layout = controlValue(iniKeys[0], iniValue(text, 'zorvex', 'layout'));
-            const fit = layout.value === 'fit';
+            if (!ZorvexPage.engine) return;  // shown once the engine is there
+            const read = readIni(this.iniText.value);
+            const fit = read.values[layoutKey.index] === 'fit';
             for (const control of Object.values(this.controls)) {
                 const { key } = control;
-                const at = keyLine(lines, key.section, key.key);
-                const read = controlValue(key, at < 0 ? null : lineValue(lines[at]));
-                control.set(read.value);
-                control.line.classList.toggle('bad', read.bad);
-                control.line.classList.toggle('unset', at < 0);
+                const at = keyLine(read, key);
+                control.set(read.values[key.index]);
+                control.line.classList.toggle('bad', at !== null && !at[5]);
+                control.line.classList.toggle('unset', at === null);
                 if (key.fitOnly) control.line.classList.toggle('idle', !fit);
             }
         }
@@ -730,7 +614,9 @@
         // ---- after each redraw ----
 
         rendered(result, state) {
-            if (state !== this.shown) this.show(state);  // the address was changed by hand
+            // The address was changed by hand, or the engine that reads the text just came.
+            if (state !== this.shown || !this.readerShown) this.show(state);
+            this.readerShown = true;
             this.lastTrace = result.trace || '';
             this.showChat(this.lastTrace, result.notice || '');
             this.showIcons();
