@@ -1,13 +1,53 @@
 // The reader's invariants: settings in their ranges, the same answer twice, a printable
-// description of them, and a notice that is short, printable and about zorvex.ini, whatever the
-// file holds.
+// description of them, a notice that is short, printable and about zorvex.ini, and every bad
+// line in the file's order and counted by the notice, whatever the file holds.
 #include "fuzz/config_check.h"
 
 #include <cstring>
+#include <utility>
 
 #include "settings/config.h"
 
 namespace configcheck {
+
+namespace {
+
+// Every bad line the sink heard: printable, about zorvex.ini, in the file's order, the first one
+// the notice's, the others counted there.
+void checkEveryBadLine(const std::vector<std::pair<unsigned long, std::string>>& heard,
+                       const std::string& notice, std::vector<std::string>& found) {
+    if (heard.empty() != notice.empty()) {
+        found.push_back("the sink heard " + std::to_string(heard.size()) +
+                        " bad lines for the notice: " + notice);
+        return;
+    }
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        const auto& [number, text] = heard[i];
+        if (i > 0 && number <= heard[i - 1].first) {
+            found.push_back("the sink heard line " + std::to_string(number) + " after " +
+                            std::to_string(heard[i - 1].first));
+        }
+        if (text.rfind("zorvex.ini ", 0) != 0) {
+            found.push_back("a bad line's text does not name zorvex.ini: " + text);
+        }
+        for (unsigned char c : text) {
+            if (c < 0x20 || c > 0x7E) {
+                found.push_back("a bad line's text holds the byte " + std::to_string(c));
+                break;
+            }
+        }
+    }
+    if (!heard.empty() && notice.rfind(heard.front().second, 0) != 0) {
+        found.push_back("the notice does not start with the first bad line: " + notice);
+    }
+    if (heard.size() > 1 && notice.find(" (and " + std::to_string(heard.size() - 1) +
+                                        " more bad line") == std::string::npos) {
+        found.push_back("the notice does not count the sink's other " +
+                        std::to_string(heard.size() - 1) + " lines: " + notice);
+    }
+}
+
+}  // namespace
 
 std::vector<std::string> findings(const uint8_t* data, std::size_t size) {
     std::vector<std::string> found;
@@ -78,13 +118,17 @@ std::vector<std::string> findings(const uint8_t* data, std::size_t size) {
         found.push_back("a file over 64 KiB was not ignored: " + notice);
     }
 
+    // Read again, the second time with every bad line asked for.
+    std::vector<std::pair<unsigned long, std::string>> heard;
+    auto keep = [&](const BadLine& line) { heard.emplace_back(line.number, line.text); };
     ConfigProblem again;
-    const Config second = parseConfig(text, size, again);
+    const Config second = parseConfig(text, size, again, badLinesTo(keep));
     char secondChanges[sizeof changes];
     describeChanges(second, secondChanges, sizeof secondChanges);
     if (changed != secondChanges || std::strcmp(again.text, problem.text) != 0) {
         found.push_back("the same bytes read differently the second time");
     }
+    checkEveryBadLine(heard, notice, found);
     return found;
 }
 

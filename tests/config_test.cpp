@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz/config_check.h"
@@ -23,6 +24,33 @@ void PrintTo(const ConfigCase& row, std::ostream* out) { *out << row.name; }
 
 class ConfigLines : public testing::TestWithParam<ConfigCase> {};
 
+std::string changesOf(const Config& config) {
+    char text[512];
+    describeChanges(config, text, sizeof text);
+    return text;
+}
+
+// Read with a sink, the file gives the same settings and notice; the notice names the first line
+// the sink heard, and counts the others.
+void expectTheSinkAgrees(const std::string& text, const Config& config, const char* notice) {
+    std::vector<std::string> heard;
+    auto keep = [&](const BadLine& line) { heard.emplace_back(line.text); };
+    ConfigProblem told;
+    const Config read = parseConfig(text.data(), text.size(), told, badLinesTo(keep));
+    EXPECT_STREQ(told.text, notice);
+    EXPECT_EQ(changesOf(read), changesOf(config));
+    if (heard.empty()) {
+        EXPECT_STREQ(notice, "");
+        return;
+    }
+    std::string expected = heard.front();
+    if (heard.size() > 1) {
+        expected += " (and " + std::to_string(heard.size() - 1) + " more bad line" +
+                    (heard.size() == 2 ? ")" : "s)");
+    }
+    EXPECT_EQ(notice, expected);
+}
+
 TEST_P(ConfigLines, SetWhatTheyNameAndReportTheFirstBadLine) {
     const ConfigCase& row = GetParam();
     ConfigProblem problem;
@@ -30,6 +58,7 @@ TEST_P(ConfigLines, SetWhatTheyNameAndReportTheFirstBadLine) {
     EXPECT_EQ(config.layout, row.layout);
     EXPECT_EQ(config.scale, row.scale);
     EXPECT_STREQ(problem.text, row.notice);
+    expectTheSinkAgrees(row.text, config, problem.text);
 }
 
 std::string repeated(char c, std::size_t count) { return std::string(count, c); }
@@ -112,12 +141,6 @@ void PrintTo(const KeyCase& row, std::ostream* out) { *out << row.name; }
 
 class Keys : public testing::TestWithParam<KeyCase> {};
 
-std::string changesOf(const Config& config) {
-    char text[512];
-    describeChanges(config, text, sizeof text);
-    return text;
-}
-
 // Each key's good values land, as describeChanges writes them back; each bad one keeps the default
 // and is named.
 TEST_P(Keys, SetTheirValueOrNameTheLine) {
@@ -126,6 +149,7 @@ TEST_P(Keys, SetTheirValueOrNameTheLine) {
     const Config config = parseConfig(row.text.data(), row.text.size(), problem);
     EXPECT_EQ(changesOf(config), row.changes);
     EXPECT_STREQ(problem.text, row.notice);
+    expectTheSinkAgrees(row.text, config, problem.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -311,6 +335,59 @@ TEST(Keys, EveryNoticeFitsWithTheLongestQuote) {
     }
 }
 
+struct BadLineCase {
+    const char* name;
+    std::string text;
+    std::vector<std::pair<unsigned long, std::string>> lines;  // what the sink hears, in order
+};
+
+void PrintTo(const BadLineCase& row, std::ostream* out) { *out << row.name; }
+
+class EveryBadLine : public testing::TestWithParam<BadLineCase> {};
+
+// Each bad line once, in the file's order, as the notice would name it alone.
+TEST_P(EveryBadLine, ReachesTheSinkInTheFilesOrder) {
+    const BadLineCase& row = GetParam();
+    std::vector<std::pair<unsigned long, std::string>> heard;
+    auto keep = [&](const BadLine& line) { heard.emplace_back(line.number, line.text); };
+    ConfigProblem problem;
+    parseConfig(row.text.data(), row.text.size(), problem, badLinesTo(keep));
+    EXPECT_EQ(heard, row.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, EveryBadLine,
+    testing::Values(
+        BadLineCase{"None", "layout = fit\n[colours]\ntext = 00FF00\n", {}},
+        BadLineCase{"Empty", "", {}},
+        BadLineCase{"One", "sclae = 2\n", {{1, "zorvex.ini line 1: unknown key \"sclae\""}}},
+        BadLineCase{"EachKind",
+                    "sclae = 2\nlayout = fit\nwide\nscale = 9\n[other]\nx = 1\n[show]\nhp = 0\n",
+                    {{1, "zorvex.ini line 1: unknown key \"sclae\""},
+                     {3, "zorvex.ini line 3: expected key = value, not \"wide\""},
+                     {4, "zorvex.ini line 4: bad value \"9\" for scale (0.5 to 3)"},
+                     {5, "zorvex.ini line 5: unknown section \"[other]\""},
+                     {8, "zorvex.ini line 8: unknown key \"hp\" in [show]"}}},
+        // Known only once the whole file is read, and still heard in its place.
+        BadLineCase{"NeedsFitBetweenOthers",
+                    "bogus = 1\ncorner = top-left\nscale = 0\n",
+                    {{1, "zorvex.ini line 1: unknown key \"bogus\""},
+                     {2, "zorvex.ini line 2: \"corner\" needs layout = fit"},
+                     {3, "zorvex.ini line 3: bad value \"0\" for scale (0.5 to 3)"}}},
+        BadLineCase{"NeedsFitOnceForItsFirstLine",
+                    "offset_x = 5\ncorner = top-left\noffset_x = 9\n",
+                    {{1, "zorvex.ini line 1: \"offset_x\" needs layout = fit"}}},
+        BadLineCase{"NeedsFitMetLater",
+                    "corner = top-left\nlayout = fit\nx = 1\n",
+                    {{3, "zorvex.ini line 3: unknown key \"x\""}}},
+        BadLineCase{"TooLarge",
+                    repeated(';', maxConfigBytes + 1),
+                    {{0, "zorvex.ini is over 64 KiB; ignored"}}},
+        BadLineCase{"NotText",
+                    std::string("x = 1\nscale = 2\0\ny = 2\n", 22),
+                    {{2, "zorvex.ini is not text (byte 0x00 on line 2); ignored"}}}),
+    [](const testing::TestParamInfo<BadLineCase>& info) { return std::string(info.param.name); });
+
 TEST(DescribeChanges, CutsToTheBufferAndHandlesNoRoom) {
     Config config;
     config.layout = Layout::fit;
@@ -331,7 +408,7 @@ TEST(KeyLines, NameEachHeaderAndKeyWithItsValue) {
         "hours = 13\n";
     std::vector<ConfigLine> lines;
     ConfigProblem problem;
-    parseConfig(text.data(), text.size(), problem,
+    parseConfig(text.data(), text.size(), problem, {},
                 {[](void* context, const ConfigLine& line) {
                      static_cast<std::vector<ConfigLine>*>(context)->push_back(line);
                  },
