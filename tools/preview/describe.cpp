@@ -105,7 +105,8 @@ std::string describeTables() {
     for (std::size_t i = 0; i < missing.size(); ++i) {
         out += (i > 0 ? ", " : "") + quoted(missing[i]);
     }
-    out += "],\n\"largestSide\": " + number(standin::maxScreenSide) + "\n}\n";
+    out += "],\n\"largestSide\": " + number(standin::maxScreenSide) +
+           ",\n\"maxConfigBytes\": " + number(maxConfigBytes) + "\n}\n";
     return out;
 }
 

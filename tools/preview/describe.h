@@ -7,7 +7,8 @@
 namespace preview {
 
 // {"keys": [...], "sections": [...], "icons": [...], "star": NAME, "sheetSizes": [...],
-//  "scene": {...}, "missing": [...], "largestSide": N}; README.md describes each field.
+//  "scene": {...}, "missing": [...], "largestSide": N, "maxConfigBytes": N}; docs/preview.md
+//  describes each field.
 std::string describeTables();
 
 }  // namespace preview

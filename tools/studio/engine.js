@@ -28,6 +28,8 @@
 //       pngDataUrl,  // png: the last frame at the screen's size over the preview's backdrop
 //       ms,          // how long the render took, in milliseconds
 //       error,       // what the preview said on standard error when it refused the flags, or ''
+//       refusal,     // view 'panel': why the preview drew no picture of a screen it traced
+//                    // (a size over the picture's limit), or ''
 //   };
 //
 // Each render is a promise because the browser decodes PNG files only asynchronously: icons not
@@ -221,8 +223,16 @@ const ZorvexEngine = (() => {
             return module;
         }
 
-        // The plug-in's reader keeps nothing between files, so one instance reads them all.
+        // The plug-in's reader keeps nothing between files, so one instance reads them all; the
+        // last text's reading is kept, as the page asks for it more than once.
         readIni(text) {
+            if (this.lastRead && this.lastRead.text === text) return this.lastRead.read;
+            const read = this.readBytes(text);
+            this.lastRead = {text, read};
+            return read;
+        }
+
+        readBytes(text) {
             if (!this.reader) this.reader = this.instance(false, {print: () => {}, printErr: () => {}});
             const reader = this.reader;
             const bytes = new TextEncoder().encode(text);
@@ -281,7 +291,7 @@ const ZorvexEngine = (() => {
             }
             const run = (args) => this.run(lite, args, files, records);
             const result = {trace: '', notice: '', report: '', image: null, pngDataUrl: null,
-                            ms: 0, error: ''};
+                            ms: 0, error: '', refusal: ''};
 
             // The default run and its trace, with the panel's picture when the view shows it.
             const traced = scene.concat(['--trace']);
@@ -290,12 +300,15 @@ const ZorvexEngine = (() => {
                 : run(traced);
             if (view === 'panel' && main.status === 2) {
                 // A screen no picture can hold is still traced.
+                result.refusal = main.err.join('\n');
                 main = run(traced);
             }
             if (main.status === 0) {
                 result.trace = joinLines(main.out);
                 result.notice = noticeOf(main.out);
-                result.image = main.pictures['/out/panel.png'] || null;
+                // With no panel to cut out the preview writes the whole screen, and says so.
+                const noPanel = main.err.some((line) => line.includes('drew no panel'));
+                result.image = noPanel ? null : main.pictures['/out/panel.png'] || null;
             } else {
                 result.error = main.err.join('\n');
             }
