@@ -30,8 +30,10 @@ VIEWS = {
     "sheet": {"flags": [], "view": "sheet"},
 }
 SHEET_SCALES = ["0.5", "1", "2", "3"]
+# The sheet as the page shows it fitted to the views at 1920x1080.
+SHEET_WIDTH = 720
 for scale in SHEET_SCALES:
-    VIEWS[f"sheet at scale {scale}"] = {"flags": [], "view": "sheet",
+    VIEWS[f"sheet at scale {scale}"] = {"flags": [], "view": "sheet", "sheetWidth": SHEET_WIDTH,
                                         "ini": f"[zorvex]\nlayout = fit\nscale = {scale}\n"}
 
 
@@ -53,6 +55,15 @@ def redraw_times(browser, request, redraws):
     }})()""")
 
 
+def sheet_max(browser, redraws):
+    """The slowest of the medians of the sheet at SHEET_SCALES, in ms, and the medians."""
+    medians = {}
+    for scale in SHEET_SCALES:
+        medians[scale] = statistics.median(
+            redraw_times(browser, VIEWS[f"sheet at scale {scale}"], redraws))
+    return max(medians.values()), medians
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--page", required=True)
@@ -72,9 +83,9 @@ def main():
                       f"slowest {max(times):.1f} of {len(times)} redraws")
     except BrowserError as e:
         sys.exit(f"studio_bench.py: {e}")
-    sheet_max = max(medians[f"sheet at scale {scale}"] for scale in SHEET_SCALES)
+    slowest = max(medians[f"sheet at scale {scale}"] for scale in SHEET_SCALES)
     print(f"studio redraw ms: panel {medians['panel']:.1f}, sheet {medians['sheet']:.1f}, "
-          f"sheet max {sheet_max:.1f}")
+          f"sheet max {slowest:.1f}")
 
 
 if __name__ == "__main__":

@@ -14,6 +14,9 @@
   page_test.py --page HTML long-tasks INPUT
       INPUT (one of BIG_INPUTS) typed into the text at 1920x1080 in the panel view: no main-thread
       task of the page takes 100 ms or more (the browser's long-task entries).
+  page_test.py --page HTML sheet-max
+      The sheet with the fit layout at the scales 0.5, 1, 2 and 3, as `make bench` times it:
+      the slowest of its medians, `sheet max`, stays under 100 ms.
   page_test.py --page HTML address
       A 1.5 MB state is not written to the address, and the page says why.
   page_test.py --page HTML names
@@ -29,7 +32,9 @@ import tempfile
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench"))
 from chromium import Browser, BrowserError  # noqa: E402
+from studio_bench import sheet_max  # noqa: E402
 from studio_test import READY, page_url, stray_requests, trace_difference  # noqa: E402
 
 FIVE_BAD_LINES = ("[zorvex]\nlayout = fit\nscale = 9\ncolour = red\n[colours]\nmoney = green\n"
@@ -217,6 +222,21 @@ def check_long_tasks(browser, args):
         raise Failed(f"{args.input}: a task of {min(tries):.0f} ms, over {LONGEST_TASK_MS} ms")
 
 
+def check_sheet_max(browser, args):
+    open_page(browser, args.page)
+    tries = []
+    for _ in range(3):
+        slowest, medians = sheet_max(browser, 9)
+        tries.append(slowest)
+        print("sheet medians: " + ", ".join(f"scale {scale} {ms:.1f} ms"
+                                            for scale, ms in medians.items()))
+        if slowest < LONGEST_TASK_MS:
+            break
+    print(f"sheet max {min(tries):.1f} ms (tries: {', '.join(f'{t:.0f}' for t in tries)})")
+    if min(tries) >= LONGEST_TASK_MS:
+        raise Failed(f"sheet max {min(tries):.1f} ms, over {LONGEST_TASK_MS} ms")
+
+
 def check_address(browser, args):
     open_page(browser, args.page, "ini=" + urllib.parse.quote(THEME, safe=""))
     before = browser.evaluate("location.hash")
@@ -256,6 +276,7 @@ def main():
     for name in ("bad-lines", "ignored", "open"):
         commands.add_parser(name).add_argument("--native", required=True)
     commands.add_parser("long-tasks").add_argument("input")
+    commands.add_parser("sheet-max")
     commands.add_parser("address")
     commands.add_parser("names")
     args = parser.parse_args()
@@ -263,6 +284,7 @@ def main():
         print(f"FAIL: no page {args.page}: run `make web` first", file=sys.stderr)
         return 1
     checks = {"in-view": check_in_view, "long-tasks": check_long_tasks,
+              "sheet-max": check_sheet_max,
               "address": check_address, "names": check_names}
     try:
         with tempfile.TemporaryDirectory(prefix="zorvex-studio-page-") as folder, \

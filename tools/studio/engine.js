@@ -13,6 +13,8 @@
 //                                         // value removes that file); null: the placeholder set
 //       view: 'panel',                    // 'panel' | 'sheet' | 'trace'
 //       png: false,                       // also the whole screen as a PNG data URL
+//       sheetWidth: 1200,                 // 'sheet': its picture painted at most this wide
+//                                         // (each tile drawn scaled); absent: at 1:1
 //   });
 //   engine.readIni(text) -> zorvex.ini's text as the plug-in's own reader takes it
 //       (tools/studio/ini_reader.cpp): {notice, wholeFile, values, lines}, at once
@@ -248,13 +250,14 @@ const ZorvexEngine = (() => {
         // One run of the preview with these arguments on a fresh instance of the build's
         // program: its exit status, its standard output and error lines, and the pictures it
         // wrote (path -> canvas).
-        run(lite, args, files, records) {
+        run(lite, args, files, records, pictureWidth) {
             const out = [], err = [];
             const module = this.instance(lite, {
                 print: (line) => out.push(line),
                 printErr: (line) => err.push(line),
                 zorvexDecodedPng: (bytes) => records.get(contentKey(bytes)) || null,
                 zorvexPicturesInMemory: true,
+                zorvexPictureWidth: pictureWidth || 0,
                 zorvexPictures: {},
             });
             const fs = module.FS;
@@ -289,7 +292,7 @@ const ZorvexEngine = (() => {
                 files[configPath] = new TextEncoder().encode(request.ini);
                 scene.push('--config', configPath);
             }
-            const run = (args) => this.run(lite, args, files, records);
+            const run = (args, pictureWidth) => this.run(lite, args, files, records, pictureWidth);
             const result = {trace: '', notice: '', report: '', image: null, pngDataUrl: null,
                             ms: 0, error: '', refusal: ''};
 
@@ -315,7 +318,7 @@ const ZorvexEngine = (() => {
 
             if (view === 'sheet' && main.status === 0) {
                 const args = withoutFlags(scene, ['--size']).concat(['--sheet', '--out', '/out/sheet.png']);
-                const sheet = run(args);
+                const sheet = run(args, request.sheetWidth);
                 if (sheet.status === 0) {
                     result.report = joinLines(sheet.out);
                     result.image = sheet.pictures['/out/sheet.png'] || null;

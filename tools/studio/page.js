@@ -15,6 +15,8 @@
 //   ZorvexPage.onAddress(fn)      fn(written) when the state is written to the address or, too
 //                                 large for it, is not (written false)
 //   ZorvexPage.addressLimit       the longest address written, in characters
+//   ZorvexPage.setSheetWidth(px)  the sheet's picture painted at most px wide (0: at 1:1), and
+//                                 redrawn when the sheet is in view
 'use strict';
 
 const ZorvexPage = (() => {
@@ -25,6 +27,7 @@ const ZorvexPage = (() => {
     let engine = null;
     let state = ZorvexState.parse(location.hash);
     let icons = null;
+    let sheetWidth = 0;
     let drawing = false;
     let again = false;
     let addressWritten = -Infinity;
@@ -66,7 +69,7 @@ const ZorvexPage = (() => {
                 await new Promise((done) => setTimeout(done, 0));
                 again = false;
                 const drawn = state;
-                const request = Object.assign(ZorvexState.toRender(drawn), {icons});
+                const request = Object.assign(ZorvexState.toRender(drawn), {icons, sheetWidth});
                 const result = await renderOf(request);
                 if (!again && drawn === state) {
                     show(result);
@@ -151,6 +154,11 @@ const ZorvexPage = (() => {
         },
         onRender(listener) { listeners.push(listener); },
         onAddress(listener) { addressListeners.push(listener); },
+        setSheetWidth(width) {
+            if (width === sheetWidth) return;
+            sheetWidth = width;
+            if (state.view === 'sheet') redraw();
+        },
         addressLimit,
     };
 })();

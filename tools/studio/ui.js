@@ -168,9 +168,10 @@
     const listedBadLines = 200;
     const lineHeight = 18;  // px, the text's and its gutter's (ui.css .editor)
     const textPadding = 6;
-    // A text box lays out a longer text in more than a frame's time, and one of 5000 lines in
-    // about 100 ms: the text beyond either is shown read only, its lines cut at shownChars.
-    const editedChars = 64 * 1024;
+    // A text box lays out 64 Ki characters, or 5000 lines, in about 50 to 100 ms: a text beyond
+    // half that, or 1000 lines, is shown read only, its lines cut at shownChars. A zorvex.ini of
+    // every key is under 2 KB.
+    const editedChars = 32 * 1024;
     const editedLines = 1000;
     const shownChars = 2000;
 
@@ -875,7 +876,10 @@
             this.sheetZoom.addEventListener('click', () => {
                 const full = this.sheetHolder.classList.toggle('full');
                 this.sheetZoom.setAttribute('aria-pressed', String(full));
+                this.fitSheet();
             });
+            // Fitted, the sheet is painted at the views' width: a fraction of the pixels of 1:1.
+            new ResizeObserver(() => this.fitSheet()).observe(root);
             this.reportHolder = element('div', { class: 'sheet-report' });
             this.traceHolder = element('div', { class: 'trace-view' });
             root.replaceChildren(bar,
@@ -959,6 +963,12 @@
                 (zoom === 2 ? ', doubled' : ', 1:1');
             canvas.setAttribute('aria-label', 'The panel at ' + size + ': ' +
                 whatIsDrawn(this.lastTrace));
+        }
+
+        fitSheet() {
+            const full = this.sheetHolder.classList.contains('full');
+            const width = Math.round((this.views.clientWidth - 20) * (devicePixelRatio || 1));
+            this.page.setSheetWidth(full ? 0 : Math.max(width, 200));
         }
 
         showSheet(result) {
