@@ -5,11 +5,13 @@ set(ZORVEX_PLUGIN_SOURCES
     ${PROJECT_SOURCE_DIR}/host/game_state.cpp
     ${PROJECT_SOURCE_DIR}/settings/config.cpp
     ${PROJECT_SOURCE_DIR}/settings/config_file.cpp
+    ${PROJECT_SOURCE_DIR}/settings/utf16.cpp
     ${PROJECT_SOURCE_DIR}/hud/canvas.cpp
     ${PROJECT_SOURCE_DIR}/hud/theme_slots.cpp
     ${PROJECT_SOURCE_DIR}/hud/layout.cpp
     ${PROJECT_SOURCE_DIR}/hud/fonts.cpp
     ${PROJECT_SOURCE_DIR}/hud/icons.cpp
+    ${PROJECT_SOURCE_DIR}/hud/icon_file_stamp.cpp
     ${PROJECT_SOURCE_DIR}/hud/print.cpp
     ${PROJECT_SOURCE_DIR}/hud/frame.cpp
     ${PROJECT_SOURCE_DIR}/hud/status_lines.cpp)

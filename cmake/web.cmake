@@ -2,9 +2,10 @@
 # The plug-in's own sources in both builds, the stand-in host and game of sim/ with a painter on
 # an HTML canvas (sim/paint/raster_canvas.cpp), and the preview's own code, linked into one WebAssembly
 # program per build; the page runs the preview's entry in a fresh instance of it for each redraw.
-# tools/studio/build_page.py inlines both programs, the page's scripts and styles, the
-# placeholder icons and the tables the native `zorvex-preview --describe` printed (zorvex.ini's
-# keys, the icon files, the sheet's sizes, the scene's defaults) into the one HTML file. Included from the root CMakeLists.txt.
+# tools/studio/build_page.py inlines both programs, the page's scripts and styles, the icons
+# with their credit and the tables the native `zorvex-preview --describe` printed (zorvex.ini's
+# keys, the icon files, the sheet's sizes, the scene's defaults) into the one HTML file. Included
+# from the root CMakeLists.txt.
 
 # Emscripten's C++ library lacks the floating-point to_chars and from_chars: every source gets
 # them first. C++ exceptions as WebAssembly's own, which the preview's errors are thrown as.
@@ -12,9 +13,9 @@ set(ZORVEX_WEB_COMPILE_OPTIONS -fwasm-exceptions
     "SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/web_charconv.h")
 add_compile_options(${ZORVEX_WEB_COMPILE_OPTIONS})
 
-# The native build's game folder holds the placeholder icon set the page carries.
+# The native build's game folder holds the icon set the page carries.
 set(ZORVEX_NATIVE_GAME_DIR ${PROJECT_SOURCE_DIR}/build/native/game CACHE PATH
-    "Game folder of the native build, with the placeholder icon set")
+    "Game folder of the native build, with the icon set")
 
 include(sim/paint/raster.cmake)
 

@@ -31,10 +31,10 @@ zorvex_add_plugin(zorvex-lite)
 zorvex_add_version_resource(zorvex "Zorvex HUD with clock")
 zorvex_add_version_resource(zorvex-lite "Zorvex HUD without clock")
 
-# The native build's game folder, with the placeholder icon set; the Windows preview reads it
+# The native build's game folder, with the icon set; the Windows preview reads it
 # through Wine's drive Z:, which is the Unix root.
 set(ZORVEX_NATIVE_GAME_DIR ${PROJECT_SOURCE_DIR}/build/native/game CACHE PATH
-    "Game folder of the native build, with the placeholder icon set")
+    "Game folder of the native build, with the icon set")
 
 # A program that loads plug-ins. Its image sits at 0x400000, without relocations so that it
 # cannot be moved, and carries two sections over the fixed game addresses
@@ -69,6 +69,11 @@ zorvex_add_loader_program(zorvex-wine-soak
     ${PROJECT_SOURCE_DIR}/tests/soak.cpp
     ${PROJECT_SOURCE_DIR}/tests/resident_memory_win32.cpp)
 target_link_libraries(zorvex-wine-soak PRIVATE fuzz-scenario psapi)
+zorvex_add_loader_program(zorvex-wine-reloads
+    ${PROJECT_SOURCE_DIR}/tests/wine/reloads_win32.cpp
+    ${PROJECT_SOURCE_DIR}/tests/reload_memory.cpp
+    ${PROJECT_SOURCE_DIR}/tests/resident_memory_win32.cpp)
+target_link_libraries(zorvex-wine-reloads PRIVATE psapi)
 
 # The frame against its replayed floor under Wine (`make bench`, scripts/bench.sh). The replay
 # calls the host's members as the plug-in does, through the host's import library.
@@ -94,7 +99,7 @@ set(ZORVEX_STUDIO_PAGE ${PROJECT_SOURCE_DIR}/build/web/zorvex-studio.html CACHE 
     "Zorvex Studio's page (make web), which the release carries")
 
 # The release: dist/zorvex-VERSION.zip for players, with the two plug-ins and the install check
-# without their debug information, the placeholder icons the native build draws and the texts;
+# without their debug information, the icons the native build draws and the texts;
 # dist/zorvex-modkit-VERSION.zip for modders, the preview in one folder (cmake/dist/), Zorvex
 # Studio's page in it too; the page on its own, dist/zorvex-studio-VERSION.html; and
 # dist/SHA256SUMS, their checksums. They are the same bytes from every clone.

@@ -1,6 +1,6 @@
 // The reader's invariants: settings in their ranges, the same answer twice, a printable
 // description of them, a notice that is short, printable and about zorvex.ini, and every bad
-// line in the file's order and counted by the notice, whatever the file holds.
+// line in the file's order and counted by the notice, whatever the file holds; the same in UTF-16.
 #include "fuzz/config_check.h"
 
 #include <cstring>
@@ -47,7 +47,69 @@ void checkEveryBadLine(const std::vector<std::pair<unsigned long, std::string>>&
     }
 }
 
+// The code point of the UTF-8 sequence at text[at], which moves past it; false when it is not
+// valid (cut short, overlong, a surrogate, past U+10FFFF).
+bool nextCodePoint(const std::string& text, std::size_t& at, uint32_t& code) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80   ? 1
+                               : lead < 0xC2 ? 0
+                               : lead < 0xE0 ? 2
+                               : lead < 0xF0 ? 3
+                               : lead < 0xF5 ? 4
+                                             : 0;
+    if (length == 0 || at + length > text.size()) return false;
+    code = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[at + k]);
+        if ((next & 0xC0) != 0x80) return false;
+        code = code << 6 | (next & 0x3Fu);
+    }
+    const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        return false;
+    }
+    at += length;
+    return true;
+}
+
+// A file of valid UTF-8, saved as UTF-16 instead, reads the same, as long as its own bytes are
+// not too many.
+void checkUtf16(const std::string& text, const std::string& changed, const std::string& notice,
+                std::vector<std::string>& found) {
+    for (bool bigEndian : {false, true}) {
+        std::string wide;
+        if (!utf16From(text, bigEndian, wide) || wide.size() > maxConfigBytes) return;
+        ConfigProblem problem;
+        const Config config = parseConfig(wide.data(), wide.size(), problem);
+        char changes[1024];
+        describeChanges(config, changes, sizeof changes);
+        if (changed != changes || notice != problem.text) {
+            found.push_back(std::string("the file read differently as UTF-16 ") +
+                            (bigEndian ? "BE" : "LE") + ": " + problem.text);
+        }
+    }
+}
+
 }  // namespace
+
+bool utf16From(const std::string& utf8, bool bigEndian, std::string& out) {
+    out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    auto unit = [&](uint32_t value) {
+        const char high = static_cast<char>(value >> 8), low = static_cast<char>(value & 0xFF);
+        out += bigEndian ? std::string{high, low} : std::string{low, high};
+    };
+    for (std::size_t at = 0; at < utf8.size();) {
+        uint32_t code = 0;
+        if (!nextCodePoint(utf8, at, code)) return false;
+        if (code < 0x10000) {
+            unit(code);
+        } else {
+            unit(0xD800 + ((code - 0x10000) >> 10));
+            unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+        }
+    }
+    return true;
+}
 
 std::vector<std::string> findings(const uint8_t* data, std::size_t size) {
     std::vector<std::string> found;
@@ -129,6 +191,7 @@ std::vector<std::string> findings(const uint8_t* data, std::size_t size) {
         found.push_back("the same bytes read differently the second time");
     }
     checkEveryBadLine(heard, notice, found);
+    checkUtf16(std::string(text, size), changed, notice, found);
     return found;
 }
 

@@ -25,8 +25,10 @@ struct ConfigLine {
     unsigned long number;
     const char* section;  // as KeyDescription names it; null for a section the reader does not know
     int key;              // describeKey's index; -1 for the section's header
-    std::size_t valueBegin, valueEnd;  // the value's bytes in the file, blanks trimmed
-    bool taken;                        // false: the value is bad and the key keeps its default
+    // The value's bytes, blanks and enclosing quotes trimmed: in the file, or in its UTF-8 copy
+    // when it is UTF-16.
+    std::size_t valueBegin, valueEnd;
+    bool taken;  // false: the value is bad and the key keeps its default
 };
 
 struct KeyLineSink {
@@ -37,9 +39,9 @@ struct KeyLineSink {
 // One bad line of the file, as the notice names it when it is the only one.
 struct BadLine {
     unsigned long number;  // from 1; for a file refused whole, the line of its first non-text
-                           // byte, or 0 when it is too large
-    const char* text;      // "zorvex.ini line N: ...", without the count of the others; valid
-                           // during the call only
+                           // byte, or 0 (too large, or no memory to decode its UTF-16)
+    const char* text;      // as the notice names it were it the only bad line ("zorvex.ini line
+                           // N: ..."); valid during the call only
 };
 
 // Takes every bad line of a file, in the file's order, for those who show them all (zorvex-check,
@@ -57,9 +59,10 @@ BadLineSink badLinesTo(Take& take) {
 }
 
 // Reads "key = value" lines in the sections [zorvex] (also before any section), [colours] (or
-// [colors]), [show] and [clock], and ";" or "#" comments. A bad line changes nothing; a file that
-// is too large or not text gives the defaults. Every bad line goes to everyBadLine, and each
-// header and key line to keyLines, in the file's order, if given.
+// [colors]), [show] and [clock], and ";" or "#" comments, in UTF-8 or in UTF-16 with its
+// byte-order mark. A bad line changes nothing; a file that is too large (in its own bytes) or
+// not text gives the defaults. Every bad line goes to everyBadLine, and each header and key line
+// to keyLines, in the file's order, if given.
 Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem,
                    BadLineSink everyBadLine = {}, KeyLineSink keyLines = {});
 

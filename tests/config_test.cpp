@@ -2,6 +2,7 @@
 // the fuzz target's seeds and every failing input it found, through the same checks.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "zorvex.ini line 1: bad value \"%n%n%s%x\" for layout (canvas or fit)"},
         ConfigCase{"FormatInKey", "%n%s = 1\n", canvas, 1,
                    "zorvex.ini line 1: unknown key \"%n%s\""},
-        ConfigCase{"QuotedSafely", "layout = \"caf\xC3\xA9\"\n", canvas, 1,
-                   "zorvex.ini line 1: bad value \"'caf?\?'\" for layout (canvas or fit)"},
+        ConfigCase{"QuotedSafely", "layout = say \"caf\xC3\xA9\"\n", canvas, 1,
+                   "zorvex.ini line 1: bad value \"say 'caf?\?'\" for layout (canvas or fit)"},
         ConfigCase{
             "LongTextCut", "layout = " + repeated('w', 100), canvas, 1,
             "zorvex.ini line 1: bad value \"wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww...\" for layout "
@@ -119,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"OtherSectionIsNotOurs", "[other]\nlayout = fit\n[zorvex]\nscale = 2\n", canvas,
                    2, "zorvex.ini line 1: unknown section \"[other]\""},
         ConfigCase{"BrokenSection", "[zorvex\nlayout = fit\n", canvas, 1,
-                   "zorvex.ini line 1: unknown section \"[zorvex\""},
+                   "zorvex.ini line 1: section \"[zorvex\" lacks its closing ]; its 1 key is "
+                   "ignored"},
         ConfigCase{"LargestFile", "layout = fit\n" + repeated(';', maxConfigBytes - 13), fit, 1,
                    ""},
         ConfigCase{"OneByteTooLarge", "layout = fit\n" + repeated(';', maxConfigBytes - 12), canvas,
@@ -380,6 +382,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"NeedsFitMetLater",
                     "corner = top-left\nlayout = fit\nx = 1\n",
                     {{3, "zorvex.ini line 3: unknown key \"x\""}}},
+        // Named once the section is over, in its place all the same.
+        BadLineCase{"UnclosedSectionBetweenOthers",
+                    "bogus = 1\n[colours\ntext = 00FF00\n[zorvex]\nscale = 0\n",
+                    {{1, "zorvex.ini line 1: unknown key \"bogus\""},
+                     {2,
+                      "zorvex.ini line 2: section \"[colours\" lacks its closing ]; its 1 key is "
+                      "ignored"},
+                     {5, "zorvex.ini line 5: bad value \"0\" for scale (0.5 to 3)"}}},
         BadLineCase{"TooLarge",
                     repeated(';', maxConfigBytes + 1),
                     {{0, "zorvex.ini is over 64 KiB; ignored"}}},
@@ -387,6 +397,181 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string("x = 1\nscale = 2\0\ny = 2\n", 22),
                     {{2, "zorvex.ini is not text (byte 0x00 on line 2); ignored"}}}),
     [](const testing::TestParamInfo<BadLineCase>& info) { return std::string(info.param.name); });
+
+// Valid UTF-8 as Notepad's "Unicode" (little-endian) or "Unicode big endian".
+std::string utf16(const std::string& utf8, bool bigEndian) {
+    std::string out;
+    EXPECT_TRUE(configcheck::utf16From(utf8, bigEndian, out)) << "not UTF-8: " << utf8;
+    return out;
+}
+
+struct Reading {
+    std::string changes;
+    std::string notice;
+    std::vector<std::pair<unsigned long, std::string>> lines;
+    bool operator==(const Reading& other) const {
+        return changes == other.changes && notice == other.notice && lines == other.lines;
+    }
+};
+
+void PrintTo(const Reading& read, std::ostream* out) {
+    *out << "changes \"" << read.changes << "\", notice \"" << read.notice << "\", "
+         << read.lines.size() << " bad lines";
+}
+
+Reading readingOf(const std::string& text) {
+    Reading read;
+    auto keep = [&](const BadLine& line) { read.lines.emplace_back(line.number, line.text); };
+    ConfigProblem problem;
+    read.changes = changesOf(parseConfig(text.data(), text.size(), problem, badLinesTo(keep)));
+    read.notice = problem.text;
+    return read;
+}
+
+struct TextCase {
+    const char* name;
+    std::string text;
+};
+
+void PrintTo(const TextCase& row, std::ostream* out) { *out << row.name; }
+
+class Utf16Files : public testing::TestWithParam<TextCase> {};
+
+// The settings, the notice and every bad line, byte for byte those of the file in UTF-8.
+TEST_P(Utf16Files, ReadAsTheSameFileInUtf8) {
+    const std::string& text = GetParam().text;
+    const Reading utf8 = readingOf(text);
+    EXPECT_EQ(readingOf(utf16(text, false)), utf8);
+    EXPECT_EQ(readingOf(utf16(text, true)), utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Utf16Files,
+    testing::Values(
+        TextCase{"Empty", ""},
+        TextCase{
+            "Theme",
+            "; mine\r\n[zorvex]\r\nlayout = fit\r\ncorner = bottom-left\r\nscale = 1.5\r\n"
+            "[colours]\r\ntext = 00FF00\r\n[show]\r\nstars = off\r\n[clock]\r\nhours = 12\r\n"},
+        TextCase{"BadLines", "sclae = 2\nlayout = fit\nwide\nscale = %n\n[other]\ncorner = top\n"},
+        // Outside ASCII where only ASCII is allowed: a bad value, its bytes each shown as "?".
+        TextCase{"NonAsciiValueAndKey", "layout = caf\xC3\xA9\n\xE4\xB8\xAD = 1\n"},
+        TextCase{"NonAsciiInComments",
+                 "; caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x8E\xAE\nlayout = fit\n"},
+        TextCase{"FourByteCharacterInAValue",
+                 "layout = \xF0\x9F\x8E\xAE"
+                 "fit\n"},
+        TextCase{"ControlCharacter", "layout = fit\nscale = 2\x01\n"},
+        TextCase{"NulCharacter", std::string("layout = fit\n\0\n", 15)},
+        // U+FEFF after the mark, as a UTF-8 byte-order mark is at the start of UTF-8.
+        TextCase{"ByteOrderMarkInTheText", "\xEF\xBB\xBFlayout = fit\n"}),
+    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+// Line ends of old editors, quoted values and doubled marks, as a player's editor leaves them.
+INSTANTIATE_TEST_SUITE_P(
+    Editors, ConfigLines,
+    testing::Values(
+        ConfigCase{"CrOnly", "[zorvex]\rlayout = fit\rscale = 2\r", fit, 2, ""},
+        ConfigCase{"CrOnlyLinesCounted", "layout = fit\r\rsclae = 2\r", fit, 1,
+                   "zorvex.ini line 3: unknown key \"sclae\""},
+        ConfigCase{"MixedLineEnds", "layout = fit\r\nscale = 2\rscale = 9\n", fit, 2,
+                   "zorvex.ini line 3: bad value \"9\" for scale (0.5 to 3)"},
+        ConfigCase{"CrOnlyNotText", "layout = fit\rscale = 2\x01\r", canvas, 1,
+                   "zorvex.ini is not text (byte 0x01 on line 2); ignored"},
+        ConfigCase{"QuotedValue", "layout = \"fit\"\nscale = \"1.5\"\n", fit, 1.5, ""},
+        ConfigCase{"QuotedBadValue", "layout = \"wide\"\n", canvas, 1,
+                   "zorvex.ini line 1: bad value \"wide\" for layout (canvas or fit)"},
+        ConfigCase{"QuotedNothing", "layout = \"\"\n", canvas, 1,
+                   "zorvex.ini line 1: bad value \"\" for layout (canvas or fit)"},
+        ConfigCase{"QuotedSpacesKept", "layout = \" fit \"\n", canvas, 1,
+                   "zorvex.ini line 1: bad value \" fit \" for layout (canvas or fit)"},
+        ConfigCase{"QuoteOnOneSide", "layout = \"fit\n", canvas, 1,
+                   "zorvex.ini line 1: bad value \"'fit\" for layout (canvas or fit)"},
+        ConfigCase{"QuoteAlone", "layout = \"\n", canvas, 1,
+                   "zorvex.ini line 1: bad value \"'\" for layout (canvas or fit)"},
+        ConfigCase{"TwoByteOrderMarks", "\xEF\xBB\xBF\xEF\xBB\xBFlayout = fit\n", fit, 1, ""},
+        ConfigCase{"ThreeByteOrderMarks", "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF\nscale = 2", canvas,
+                   2, ""},
+        // Only at the start of the file is a mark not text.
+        ConfigCase{"ByteOrderMarkOnALaterLine", "layout = fit\n\xEF\xBB\xBFscale = 2\n", fit, 1,
+                   "zorvex.ini line 2: unknown key \"???scale\""},
+        ConfigCase{"UnclosedSection", "[colours\ntext = 00FF00\n; mine\nstar = FFFFFF\n", canvas, 1,
+                   "zorvex.ini line 1: section \"[colours\" lacks its closing ]; its 2 keys are "
+                   "ignored"},
+        ConfigCase{"UnclosedSectionWithoutKeys", "[colours\n\n[zorvex]\nlayout = fit\n", fit, 1,
+                   "zorvex.ini line 1: section \"[colours\" lacks its closing ]"},
+        // Its keys end at the next section; a line without "=" is not one of them.
+        ConfigCase{"UnclosedSectionEnds",
+                   "[show\nstars = off\nnot a key\n[zorvex]\nlayout = fit\nsclae = 2\n", fit, 1,
+                   "zorvex.ini line 1: section \"[show\" lacks its closing ]; its 1 key is ignored "
+                   "(and 1 more bad line)"},
+        ConfigCase{"UnclosedSectionAfterABadLine", "sclae = 2\n[clock\nhours = 12\n", canvas, 1,
+                   "zorvex.ini line 1: unknown key \"sclae\" (and 1 more bad line)"},
+        ConfigCase{"TwoUnclosedSections", "[show\na = 1\n[clock\nb = 2\nc = 3\n", canvas, 1,
+                   "zorvex.ini line 1: section \"[show\" lacks its closing ]; its 1 key is ignored "
+                   "(and 1 more bad line)"},
+        // A header with its "]" and more after it is another matter: an unknown section.
+        ConfigCase{"TextAfterTheBracket", "[colours] ; mine\ntext = 00FF00\n", canvas, 1,
+                   "zorvex.ini line 1: unknown section \"[colours] ; mine\""}),
+    [](const testing::TestParamInfo<ConfigCase>& info) { return std::string(info.param.name); });
+
+// UTF-16 that no UTF-8 file stands for, and the size limit, which counts the file's own bytes.
+INSTANTIATE_TEST_SUITE_P(
+    Utf16, ConfigLines,
+    testing::Values(
+        ConfigCase{"LittleEndian", std::string("\xFF\xFEl\0a\0y\0o\0u\0t\0=\0f\0i\0t\0", 22), fit,
+                   1, ""},
+        ConfigCase{"BigEndian", std::string("\xFE\xFF\0l\0a\0y\0o\0u\0t\0=\0f\0i\0t", 22), fit, 1,
+                   ""},
+        ConfigCase{"MarkAlone", "\xFF\xFE", canvas, 1, ""},
+        ConfigCase{"OddLastByte", utf16("layout = fit\n", false) + "x", fit, 1,
+                   "zorvex.ini line 2: expected key = value, not \"???\""},
+        ConfigCase{
+            "UnpairedSurrogate",
+            utf16("layout = ", false) + std::string("\x00\xD8", 2) + utf16("\n", false).substr(2),
+            canvas, 1, "zorvex.ini line 1: bad value \"???\" for layout (canvas or fit)"},
+        ConfigCase{"LargestFile",
+                   utf16("layout = fit\n", false) +
+                       utf16(repeated(';', (maxConfigBytes - 28) / 2), false).substr(2),
+                   fit, 1, ""},
+        ConfigCase{"OneUnitTooLarge",
+                   utf16("layout = fit\n", false) +
+                       utf16(repeated(';', (maxConfigBytes - 28) / 2 + 1), false).substr(2),
+                   canvas, 1, "zorvex.ini is over 64 KiB; ignored"},
+        // 40,000 bytes of UTF-8 are 80,002 of UTF-16: too large, although the text is not.
+        ConfigCase{"LargeOnlyAsUtf16", utf16("layout = fit\n" + repeated(';', 40000 - 13), true),
+                   canvas, 1, "zorvex.ini is over 64 KiB; ignored"},
+        // 64 KiB of UTF-16 holding characters of three bytes each in UTF-8: 96 KiB of text, read.
+        ConfigCase{"LargestFileOfWideCharacters",
+                   utf16("layout = fit\n;", false) +
+                       [] {
+                           std::string wide;
+                           for (std::size_t i = 0; i < (maxConfigBytes - 30) / 2; ++i) {
+                               wide += "\x2D\x4E";  // U+4E2D, three bytes in UTF-8
+                           }
+                           return wide;
+                       }(),
+                   fit, 1, ""}),
+    [](const testing::TestParamInfo<ConfigCase>& info) { return std::string(info.param.name); });
+
+// The longest notice of a section without its "]": a 32-byte quote, on one of the largest file's
+// last lines, with a five-digit count of keys.
+TEST(Keys, TheUnclosedSectionsNoticeFitsWhole) {
+    std::string text;
+    for (int i = 0; i < 10000; ++i) text += "x\n";
+    text += "[" + std::string(40, 'v') + "\n";
+    std::size_t keys = 0;
+    for (; text.size() + 3 <= maxConfigBytes; ++keys) text += "k=\n";
+    std::vector<std::string> heard;
+    auto keep = [&](const BadLine& line) { heard.emplace_back(line.text); };
+    ConfigProblem problem;
+    parseConfig(text.data(), text.size(), problem, badLinesTo(keep));
+    ASSERT_EQ(heard.size(), 10001u);
+    EXPECT_GE(keys, 10000u);
+    EXPECT_EQ(heard.back(), "zorvex.ini line 10001: section \"[" + std::string(31, 'v') +
+                                "...\" lacks its closing ]; its " + std::to_string(keys) +
+                                " keys are ignored");
+}
 
 TEST(DescribeChanges, CutsToTheBufferAndHandlesNoRoom) {
     Config config;

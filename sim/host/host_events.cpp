@@ -6,6 +6,7 @@
 #include "sim/host/host_drawing.h"
 #include "sim/host/host_lock.h"
 #include "sim/host/host_state.h"
+#include "sim/host/texture_source.h"
 #include "sim/host/trace.h"
 
 namespace standin {
@@ -26,6 +27,7 @@ void resetHost(const Scene& newScene, TraceLevel level) {
     host.present = nullptr;
     host.gameDestructor = nullptr;
     host.commands.clear();
+    host.commandHandlers.clear();
     host.texturesCreated = 0;
     host.fontsCreated = 0;
     // Handles stay valid: a plug-in of an earlier run may still hold them.
@@ -69,6 +71,20 @@ void enter(const char* callback, const char* argument = nullptr) {
     recordLine(std::move(line));
 }
 
+// The plug-in's main loop and chat commands run in the game folder, as in the game's process.
+class InGameFolderForPlugin {
+public:
+    InGameFolderForPlugin() : folder_(hostState().scene.iconsDir) {
+        hostState().gameFolder = folder_.folder();
+    }
+    ~InGameFolderForPlugin() { hostState().gameFolder.clear(); }
+    InGameFolderForPlugin(const InGameFolderForPlugin&) = delete;
+    InGameFolderForPlugin& operator=(const InGameFolderForPlugin&) = delete;
+
+private:
+    InGameFolder folder_;
+};
+
 void leave(const char* callback, const char* result = nullptr) {
     if (hostState().traceLevel == TraceLevel::off) return;
     std::string line = "< ";
@@ -104,7 +120,10 @@ void tick() {
     if (host.mainLoop == nullptr) return;
     const bool startedBefore = host.gameDestructor != nullptr;
     enter("onMainLoop");
-    host.side->callMainLoop(host.mainLoop);
+    {
+        const InGameFolderForPlugin inGameFolder;
+        host.side->callMainLoop(host.mainLoop);
+    }
     leave("onMainLoop");
     // A game that goes away right after start-up.
     if (!startedBefore && host.gameDestructor != nullptr && isMissing(missingGame)) {
@@ -126,17 +145,19 @@ bool frame() {
     return presentFrame(host.present);
 }
 
-// The host hands the command's handler the text after the name. The trace names the handler,
-// which the host knows only by its address: the one command the plug-in has besides hudreload
-// is its toggle.
+// The host hands the command's handler the text after the name; the trace names the handler as
+// the registration named it.
 void command(const std::string& name, const std::string& text) {
     HostState& host = hostState();
     const auto command = host.commands.find(name);
     if (command == host.commands.end()) return;
-    const char* handler = name == "hudreload" ? "onHudReloadCommand" : "onHudToggleCommand";
-    enter(handler, text.c_str());
-    host.side->callCommand(command->second, text.data(), text.size());
-    leave(handler);
+    const RegisteredCommand registered = command->second;
+    enter(registered.traceName.c_str(), text.c_str());
+    {
+        const InGameFolderForPlugin inGameFolder;
+        host.side->callCommand(registered.handler, text.data(), text.size());
+    }
+    leave(registered.traceName.c_str());
 }
 
 void reload(const std::string& text) { command("hudreload", text); }
@@ -175,6 +196,7 @@ void standin_attachHostSide(const StandinHostSide* side) {
         host.present = nullptr;
         host.gameDestructor = nullptr;
         host.commands.clear();
+        host.commandHandlers.clear();
         return;
     }
     standin::publishHostVariables(host.game, host.pedSelf);

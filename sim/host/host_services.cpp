@@ -1,5 +1,6 @@
 // The host framework's services behind its classes' members (sim/host/host_members.cpp), through
 // the core's plain C interface. Each call is traced; results come from the scene.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
@@ -79,7 +80,8 @@ stTextureInfo* standin_LoadTextureFromFile(const char* path) {
     line << Quoted{path};
     standin::HostState& host = hostState();
     standin::SimTexture texture;
-    if (!standin::loadTexture(host.scene.iconsDir, path, texture)) {
+    const std::string& folder = host.gameFolder.empty() ? host.scene.iconsDir : host.gameFolder;
+    if (!standin::loadTexture(folder, path, texture)) {
         line.result(TextureHandle{0});
         return nullptr;
     }
@@ -148,7 +150,13 @@ bool standin_registerChatCommand(const char* text, size_t size, PluginCallback h
     const std::string name(text, size);
     TraceLine(TraceLevel::effects, "registerChatCommand") << Quoted{name.c_str()};
     const standin::HostLock lock;
-    hostState().commands[name] = handler;
+    standin::HostState& host = hostState();
+    auto& handlers = host.commandHandlers;
+    const auto known = std::find(handlers.begin(), handlers.end(), handler);
+    const std::size_t index = static_cast<std::size_t>(known - handlers.begin());
+    if (known == handlers.end()) handlers.push_back(handler);
+    const std::vector<std::string>& names = host.scene.commandHandlers;
+    host.commands[name] = {handler, index < names.size() ? names[index] : name};
     return true;
 }
 

@@ -29,8 +29,17 @@ struct SimTexture : stTextureInfo {
     std::shared_ptr<void> picture;  // the decoded image, where the host draws
 };
 
+// A chat command's handler and the name the trace gives it.
+struct RegisteredCommand {
+    PluginCallback handler = nullptr;
+    std::string traceName;
+};
+
 struct HostState {
     Scene scene;
+    // While a main-loop pass or a chat command runs: the game folder the host's loads resolve
+    // against (the current folder then, sim/host/texture_source.h). Empty otherwise.
+    std::string gameFolder;
     TraceLevel traceLevel = TraceLevel::off;
     std::vector<std::string> trace;
     std::FILE* echo = nullptr;
@@ -49,7 +58,8 @@ struct HostState {
     PluginCallback mainLoop = nullptr;
     PluginCallback present = nullptr;
     PluginCallback gameDestructor = nullptr;
-    std::map<std::string, PluginCallback> commands;
+    std::map<std::string, RegisteredCommand> commands;
+    std::vector<PluginCallback> commandHandlers;  // each once, in the order first registered
 
     // Handles live as long as the host: the plug-in may keep them for the process's life.
     std::deque<SimFont> fonts;

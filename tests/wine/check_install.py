@@ -23,10 +23,12 @@ import os
 import random
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
 import zipfile
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wine_e2e import READY_MARK, RUN_TIMEOUT, SERVER_RACE, RUN_ATTEMPTS, fail, wine_env  # noqa: E402
@@ -48,6 +50,20 @@ def write(path, data):
 def cut_in_half(path):
     with open(path, "r+b") as file:
         file.truncate(os.path.getsize(path) // 2)
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(
+        ">I", zlib.crc32(kind + data))
+
+
+def undecodable_star(game, _):
+    """A whole PNG by its chunks whose rows name filter type 9, which PNG does not have."""
+    header = struct.pack(">IIBBBBB", 16, 16, 8, 6, 0, 0, 0)
+    rows = b"".join(b"\x09" + bytes(64) for _ in range(16))
+    write(os.path.join(game, ICONS, "star.png"),
+          b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) +
+          png_chunk(b"IDAT", zlib.compress(rows)) + png_chunk(b"IEND", b""))
 
 
 def change_font_export(game, _):
@@ -133,8 +149,11 @@ CASES = {
     "missing-icon": (lambda game, _: os.remove(os.path.join(game, ICONS, "fist.png")), 1, [
         "problem: SAMPFUNCS/weapons_icons lacks 1 of the 44 icon files: fist.png"]),
     "cut-icon": (lambda game, _: cut_in_half(os.path.join(game, ICONS, "m4icon.png")), 1, [
-        "problem: SAMPFUNCS/weapons_icons holds 1 damaged (not a whole PNG) of the 44 icon "
-        "files: m4icon.png"]),
+        "problem: SAMPFUNCS/weapons_icons/m4icon.png does not decode: it is cut short in its "
+        "IDAT chunk"]),
+    "undecodable-icon": (undecodable_star, 1, [
+        "problem: SAMPFUNCS/weapons_icons/star.png does not decode: its image data does not "
+        "decode"]),
     "no-icons": (no_icons, 1, [
         f"problem: SAMPFUNCS/weapons_icons lacks 44 of the 44 icon files: {FIRST_TEN_ICONS} and "
         "34 more"]),

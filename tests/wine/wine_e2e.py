@@ -114,6 +114,11 @@ clock = maybe
 hours = 13
 """,
 }
+# theme.ini and theme-bad.ini as Notepad saves them in "Unicode" and "Unicode big endian".
+for _name in ("theme", "theme-bad"):
+    _text = CONFIG_FILES[_name + ".ini"].decode("ascii").replace("\n", "\r\n")
+    CONFIG_FILES[_name + "-utf16le.ini"] = b"\xff\xfe" + _text.encode("utf-16-le")
+    CONFIG_FILES[_name + "-utf16be.ini"] = b"\xfe\xff" + _text.encode("utf-16-be")
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # The example themes shipped in docs/themes, named in rows as {themes}/NAME.ini.
 THEMES = os.path.join(SOURCE, "docs", "themes")
@@ -196,7 +201,7 @@ def game_folders(root, game_dir):
     source = os.path.join(game_dir, "SAMPFUNCS", "weapons_icons")
     for name in ("fist.png", "m4icon.png", "colt45icon.png"):
         if not os.path.isfile(os.path.join(source, name)):
-            fail(f"no placeholder icon {name} in {source}: build the native tree first")
+            fail(f"no icon {name} in {source}: build the native tree first")
         shutil.copy(os.path.join(source, name), icons)
     with open(os.path.join(icons, "star.png"), "wb") as bad:
         bad.write(b"not a picture\n")

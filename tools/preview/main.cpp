@@ -141,8 +141,8 @@ int runPreview(preview::Options& options) {
     standin::echoTrace(stdout);
     standin::drawPictures(options.out.has_value());
     standin::PluginModule plugin(preview::pluginPath(options.lite), options.config,
-                                 options.editsConfig ? standin::PluginModule::Config::editable
-                                                     : standin::PluginModule::Config::fixed);
+                                 options.editsConfig ? standin::PluginModule::ConfigEdits::allowed
+                                                     : standin::PluginModule::ConfigEdits::none);
     plugin.callEntry(standin::processAttach);
     play(options, plugin);
     std::fflush(stdout);
