@@ -172,24 +172,28 @@ def check_ignored(browser, args, folder):
 
 
 def check_open(browser, args, folder):
-    path = os.path.join(folder, "mine.txt")
-    with open(path, "w", encoding="utf-8", newline="") as out:
-        out.write(THEME)
     open_page(browser, args.page)
     document = browser.send("DOM.getDocument")
     node = browser.send("DOM.querySelector", {"nodeId": document["root"]["nodeId"],
                                               "selector": "#ini-file"})
-    browser.evaluate("document.body.removeAttribute('data-ready')")
-    browser.send("DOM.setFileInputFiles", {"files": [path], "nodeId": node["nodeId"]})
-    browser.wait_for(READY, 'data-ready="1" after the file was opened')
-    expect("the opened file's text", browser.evaluate(
-        "document.getElementById('ini-text').value"), THEME)
-    difference = trace_difference(browser.evaluate(
-        "document.getElementById('trace').textContent").splitlines(),
-        native_trace(args.native, THEME, folder).splitlines())
-    if difference:
-        raise Failed(difference)
-    print("the opened file is drawn as natively")
+    # As saved by an editor, and by Notepad as "Unicode", which the plug-in reads the same.
+    for name, data in (("mine.txt", THEME.encode()),
+                       ("zorvex.ini", b"\xff\xfe" + THEME.encode("utf-16-le"))):
+        path = os.path.join(folder, name)
+        with open(path, "wb") as out:
+            out.write(data)
+        browser.evaluate("document.body.removeAttribute('data-ready')")
+        browser.send("DOM.setFileInputFiles", {"files": [path], "nodeId": node["nodeId"]})
+        browser.wait_for(READY, f'data-ready="1" after {name} was opened')
+        expect(f"{name}'s text", browser.evaluate("document.getElementById('ini-text').value"),
+               THEME)
+        native = subprocess.run([args.native, "--trace", "--config", path], check=True,
+                                capture_output=True, timeout=120).stdout.decode("latin-1")
+        difference = trace_difference(browser.evaluate(
+            "document.getElementById('trace').textContent").splitlines(), native.splitlines())
+        if difference:
+            raise Failed(f"{name}: {difference}")
+    print("each opened file is drawn as natively")
 
 
 def longest_task(browser, args):

@@ -648,33 +648,39 @@
         // draws only the lines in sight, read only. The controls still rewrite it.
         setText(text) {
             this.text = text;
-            const count = lineCount(text);
-            this.big = text.length > editedChars || count > editedLines;
+            // Counted only when short: a long text's lines are found in the reading's task.
+            const count = text.length > editedChars ? null : lineCount(text);
+            this.big = count === null || count > editedLines;
             this.iniText.hidden = this.big;
             this.viewer.hidden = !this.big;
-            if (this.big) {
-                // The hidden box keeps what it holds: taking a long text out of it costs as much
-                // as laying it out.
-                this.lineStarts = [0];
-                for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) {
-                    this.lineStarts.push(at + 1);
-                }
-                this.viewLines.style.height = 2 * textPadding + count * lineHeight + 'px';
-                this.bigNote.textContent = 'This text is ' + count.toLocaleString('en') +
-                    ' lines, ' + text.length.toLocaleString('en') + ' characters: too large to ' +
-                    'edit here, so it is shown read only, each line cut at ' + shownChars +
-                    ' characters. The controls still rewrite it, and Download keeps all of it.';
-            } else {
+            this.lineStarts = null;
+            this.lines = count;
+            if (!this.big) {
                 if (this.iniText.value !== text) this.iniText.value = text;
-                this.lineStarts = null;
                 this.bigNote.textContent = '';
             }
-            this.lines = count;
+        }
+
+        // Where each of a long text's lines starts, found once for the text.
+        indexLines() {
+            const text = this.text;
+            const starts = [0];
+            for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) {
+                starts.push(at + 1);
+            }
+            this.lineStarts = starts;
+            this.lines = starts.length;
+            this.viewLines.style.height = 2 * textPadding + this.lines * lineHeight + 'px';
+            this.bigNote.textContent = 'This text is ' + this.lines.toLocaleString('en') +
+                ' lines, ' + text.length.toLocaleString('en') + ' characters: too large to ' +
+                'edit here, so it is shown read only, each line cut at ' + shownChars +
+                ' characters. The controls still rewrite it, and Download keeps all of it.';
         }
 
         // The numbers and the bad lines' bands of the lines in sight, as the text scrolls; in the
         // read-only view the lines themselves too.
         showLines() {
+            if (this.big && this.lineStarts === null) this.indexLines();
             const scroller = this.big ? this.viewer : this.iniText;
             const first = Math.max(0, Math.floor((scroller.scrollTop - textPadding) / lineHeight));
             const shown = Math.ceil(scroller.clientHeight / lineHeight) + 2;
@@ -732,9 +738,13 @@
             this.showCaretLine();
         }
 
-        // A file opened with the button, as one dropped.
+        // A file opened with the button, as one dropped: UTF-8, or UTF-16 with its byte-order
+        // mark (Notepad's "Unicode"), which the plug-in reads as the same text.
         async openIni(file) {
-            this.changeIni(await file.text());
+            const bytes = new Uint8Array(await file.arrayBuffer());
+            const utf16 = bytes[0] === 0xFF && bytes[1] === 0xFE ? 'utf-16le'
+                : bytes[0] === 0xFE && bytes[1] === 0xFF ? 'utf-16be' : null;
+            this.changeIni(new TextDecoder(utf16 || 'utf-8', { ignoreBOM: !utf16 }).decode(bytes));
         }
 
         showState() {
