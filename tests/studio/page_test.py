@@ -20,7 +20,13 @@
   page_test.py --page HTML address
       A 1.5 MB state is not written to the address, and the page says why.
   page_test.py --page HTML names
-      Every control has an accessible name of its own (the browser's accessibility tree).
+      Every control has an accessible name of its own (the browser's accessibility tree), and
+      the chat's announcement changes with the notice only.
+  page_test.py --page HTML steps --native PREVIEW
+      Twelve changes of the text and the controls are undone and redone in order; reset gives
+      the default run.
+  page_test.py --page HTML captions
+      With nothing drawn, the caption and the picture's text say why.
 """
 
 import argparse
@@ -264,6 +270,18 @@ def check_names(browser, args):
             continue
         name = node.get("name", {}).get("value", "")
         names.setdefault(name, []).append(role)
+    # The announcement: a change that leaves the notice as it was announces nothing new.
+    announced = browser.evaluate("document.getElementById('chat-announce').textContent")
+    act(browser, "(() => { const e = document.getElementById('ini-zorvex-opacity-value'); "
+                 "e.value = '0.5'; e.dispatchEvent(new Event('input')); })()")
+    expect("the announcement after a change that names no line", browser.evaluate(
+        "document.getElementById('chat-announce').textContent"), announced)
+    expect("the chat itself is not announced", browser.evaluate(
+        "document.getElementById('chat').getAttribute('aria-live')"), None)
+    act(browser, type_text(json.dumps("scale = 9\n")))
+    expect("the announcement of a new notice", browser.evaluate(
+        "document.getElementById('chat-announce').textContent"),
+        'Zorvex: zorvex.ini line 1: bad value "9" for scale (0.5 to 3)')
     unnamed = names.pop("", [])
     shared = {name: found for name, found in names.items() if len(found) > 1}
     if unnamed or shared:
@@ -272,23 +290,74 @@ def check_names(browser, args):
     print(f"{len(names)} controls, each named apart")
 
 
+def check_steps(browser, args, folder):
+    open_page(browser, args.page)
+    texts = []
+    for step in range(12):
+        # Apart by more than a drag's pause, so that each is a step of its own.
+        browser.evaluate("new Promise((done) => setTimeout(done, 650))")
+        if step % 2 == 0:
+            act(browser, type_text(json.dumps(f"; step {step}\n[zorvex]\nopacity = 0.{step + 1}\n")))
+        else:
+            act(browser, "(() => { const e = document.getElementById('ini-show-bars'); "
+                         "e.checked = !e.checked; e.dispatchEvent(new Event('change')); })()")
+        texts.append(browser.evaluate("document.getElementById('ini-text').value"))
+    text = "document.getElementById('ini-text').value"
+    for want in reversed([""] + texts[:-1]):
+        act(browser, "document.getElementById('undo').click()")
+        expect("the text after an undo", browser.evaluate(text), want)
+    expect("undo is off at the start", browser.evaluate(
+        "document.getElementById('undo').disabled"), True)
+    for want in texts:
+        act(browser, "document.getElementById('redo').click()")
+        expect("the text after a redo", browser.evaluate(text), want)
+    act(browser, "document.getElementById('reset').click()")
+    expect("the text after reset", browser.evaluate(text), "")
+    native = subprocess.run([args.native, "--trace"], check=True, capture_output=True,
+                            timeout=120).stdout.decode("latin-1")
+    difference = trace_difference(browser.evaluate(
+        "document.getElementById('trace').textContent").splitlines(), native.splitlines())
+    if difference:
+        raise Failed(f"after reset: {difference}")
+    act(browser, "document.getElementById('undo').click()")
+    expect("reset is undone", browser.evaluate(text), texts[-1])
+    print(f"{len(texts)} steps undone and redone, and reset")
+
+
+def check_captions(browser, args):
+    for state, want in (("size=99999x99999", "a picture is 1 to 16384 pixels a side"),
+                        ("missing=ped", "the local player is missing (missing: ped)"),
+                        ("ini=" + urllib.parse.quote("[show]\n" + "".join(
+                            f"{key} = off\n" for key in ("background", "bars", "numbers", "icon",
+                                                         "ammo", "money", "stars", "name",
+                                                         "clock")), safe=""),
+                         "every element of the panel is switched off in [show]")):
+        open_page(browser, args.page, state)
+        caption = browser.evaluate("document.getElementById('panel-caption').textContent")
+        label = browser.evaluate(
+            "document.getElementById('panel-view').getAttribute('aria-label')")
+        expect(f"{state}: the caption says why", want in caption and caption == label, True)
+        print(caption)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--page", required=True)
     commands = parser.add_subparsers(dest="command", required=True)
     commands.add_parser("in-view").add_argument("size")
-    for name in ("bad-lines", "ignored", "open"):
+    for name in ("bad-lines", "ignored", "open", "steps"):
         commands.add_parser(name).add_argument("--native", required=True)
     commands.add_parser("long-tasks").add_argument("input")
     commands.add_parser("sheet-max")
     commands.add_parser("address")
     commands.add_parser("names")
+    commands.add_parser("captions")
     args = parser.parse_args()
     if not os.path.isfile(args.page):
         print(f"FAIL: no page {args.page}: run `make web` first", file=sys.stderr)
         return 1
     checks = {"in-view": check_in_view, "long-tasks": check_long_tasks,
-              "sheet-max": check_sheet_max,
+              "sheet-max": check_sheet_max, "captions": check_captions,
               "address": check_address, "names": check_names}
     try:
         with tempfile.TemporaryDirectory(prefix="zorvex-studio-page-") as folder, \
@@ -296,8 +365,8 @@ def main():
             if args.command in checks:
                 checks[args.command](browser, args)
             else:
-                {"bad-lines": check_bad_lines, "ignored": check_ignored,
-                 "open": check_open}[args.command](browser, args, folder)
+                {"bad-lines": check_bad_lines, "ignored": check_ignored, "open": check_open,
+                 "steps": check_steps}[args.command](browser, args, folder)
             stray = stray_requests(browser, args.page)
             thrown = browser.console_errors()
             if stray or thrown:
