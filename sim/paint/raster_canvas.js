@@ -2,8 +2,8 @@
 // library. Colours arrive as 0xAARRGGBB.
 //
 // A raster is not a canvas of the screen's size: it is the list of what was drawn on it, painted
-// onto a canvas only when something reads it (a pixel, a blit from it, a PNG of it), and then
-// only over the rectangle read. A frame at 3840x2160 of which only the panel is wanted paints
+// onto a canvas only when something reads it (a pixel, a PNG of it), and then only over the
+// rectangle read; a blit from it adds what was drawn on it so far to the target's list. A frame at 3840x2160 of which only the panel is wanted paints
 // the panel's rectangle and nothing else. Each operation paints exactly as it would on the whole
 // screen: the canvas read is the screen's moved by whole pixels. clear() paints the whole raster
 // with the opaque backdrop, so it drops every operation before it.

@@ -17,7 +17,7 @@
 //                                         // (each tile drawn scaled); absent: at 1:1
 //   });
 //   engine.readIni(text) -> zorvex.ini's text as the plug-in's own reader takes it
-//       (tools/studio/ini_reader.cpp): {notice, wholeFile, values, lines}, at once
+//       (tools/studio/ini_reader.cpp): {notice, wholeFile, values, lines, bad}, at once
 //   result = {
 //       trace,       // what `zorvex-preview --trace FLAGS` prints natively: the default run
 //                    // (tick,frame) at the default level, one line after another, each ending
