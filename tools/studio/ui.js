@@ -197,6 +197,7 @@
         start() {
             this.buildControls();
             this.buildViews();
+            this.showSteps();
             this.show(this.page.state);
             this.page.onRender((result, state) => this.rendered(result, state));
             this.page.onAddress((written) => {
@@ -272,6 +273,8 @@
             const state = this.page.state;
             const next = { lite: false, png: state.png, view: state.view, zoom: state.zoom,
                 ini: null, unknown: state.unknown };
+            // A step of its own, however soon after the last change.
+            this.lastStep = -Infinity;
             this.remember();
             this.lastStep = -Infinity;
             this.show(next);
