@@ -204,6 +204,24 @@ void writeSwitch(const Reading&, const void* field, Writer& out) {
     out.add(*static_cast<const bool*>(field) ? "on" : "off");
 }
 
+// A switch, or "auto" for an element that shows itself when it changes.
+bool readVisibility(const Reading& how, Text value, void* field) {
+    bool on = false;
+    if (readSwitch(how, value, &on)) {
+        *static_cast<Visibility*>(field) = on ? Visibility::on : Visibility::off;
+        return true;
+    }
+    if (!sameWord(value, "auto")) return false;
+    *static_cast<Visibility*>(field) = Visibility::automatic;
+    return true;
+}
+
+void writeVisibility(const Reading&, const void* field, Writer& out) {
+    constexpr const char* words[] = {"off", "on", "auto"};
+    const auto index = static_cast<std::size_t>(*static_cast<const Visibility*>(field));
+    out.add(index < std::size(words) ? words[index] : "");
+}
+
 bool readScale(const Reading& how, Text value, void* field) {
     double read = 0;
     const auto parsed = std::from_chars(value.begin, value.end, read, std::chars_format::fixed);
@@ -247,6 +265,28 @@ void writeInteger(const Reading&, const void* field, Writer& out) {
         std::to_chars(text, text + sizeof text - 1, *static_cast<const int32_t*>(field));
     *written.ptr = '\0';
     out.add(text);
+}
+
+// "off", or an integer within the reading's range at which the warning starts.
+bool readWarning(const Reading& how, Text value, void* field) {
+    auto& warning = *static_cast<Warning*>(field);
+    if (sameWord(value, "off")) {
+        warning = Warning{};
+        return true;
+    }
+    int32_t at = 0;
+    if (!readInteger(how, value, &at)) return false;
+    warning = Warning{true, at};
+    return true;
+}
+
+void writeWarning(const Reading& how, const void* field, Writer& out) {
+    const auto& warning = *static_cast<const Warning*>(field);
+    if (warning.on) {
+        writeInteger(how, &warning.at, out);
+    } else {
+        out.add("off");
+    }
 }
 
 // 0 to 1 with at most three decimals, kept in thousandths.
@@ -361,15 +401,25 @@ const Reading commandValue{ValueKind::command, readCommand, writeCommand,
                            "1 to 15 of a-z 0-9 _, not hudreload"};
 const Reading colourValue{ValueKind::colour, readColour, writeColour, "AARRGGBB or RRGGBB"};
 const Reading switchValue{ValueKind::onOff, readSwitch, writeSwitch, "on or off"};
+const Reading visibilityValue{ValueKind::onOffAuto, readVisibility, writeVisibility,
+                              "on, off or auto"};
+const Reading trailMsValue{ValueKind::number, readInteger, writeInteger,
+                           "50 to 5000",      Words(),     Range{50, 5000, 0}};
+const Reading autoMsValue{ValueKind::number, readInteger, writeInteger,
+                          "500 to 60000",    Words(),     Range{500, 60000, 0}};
+const Reading blinkMsValue{ValueKind::number, readInteger, writeInteger,
+                           "200 to 5000",     Words(),     Range{200, 5000, 0}};
+const Reading warningValue{ValueKind::numberOrOff,      readWarning, writeWarning,
+                           "-100000 to 100000, or off", Words(),     Range{-100000, 100000, 0}};
 const Reading hoursValue{ValueKind::word, readWord<bool>, writeWord<bool>, "24 or 12",
                          wordsOf(hourWords)};
 
-enum class Section { zorvex, colours, show, clock, other };
+enum class Section { zorvex, colours, show, clock, motion, warn, other };
 
 // A section's name in the file, and as notices and descriptions spell it: [zorvex]'s keys go by
 // their own name there.
-constexpr const char* sectionWords[] = {"zorvex", "colours", "show", "clock"};
-constexpr const char* sectionNames[] = {"", "[colours]", "[show]", "[clock]"};
+constexpr const char* sectionWords[] = {"zorvex", "colours", "show", "clock", "motion", "warn"};
+constexpr const char* sectionNames[] = {"", "[colours]", "[show]", "[clock]", "[motion]", "[warn]"};
 
 const char* sectionName(Section section) {
     return section == Section::other ? "" : sectionNames[static_cast<int>(section)];
@@ -402,16 +452,25 @@ const Key keys[] = {
     ZORVEX_COLOURS(COLOUR_KEY)
     // clang-format on
     {Section::show, "background", switchValue, LANDS_IN(show.background)},
-    {Section::show, "bars", switchValue, LANDS_IN(show.bars)},
-    {Section::show, "numbers", switchValue, LANDS_IN(show.numbers)},
-    {Section::show, "icon", switchValue, LANDS_IN(show.icon)},
-    {Section::show, "ammo", switchValue, LANDS_IN(show.ammo)},
-    {Section::show, "money", switchValue, LANDS_IN(show.money)},
-    {Section::show, "stars", switchValue, LANDS_IN(show.stars)},
+    {Section::show, "bars", visibilityValue, LANDS_IN(show.bars)},
+    {Section::show, "numbers", visibilityValue, LANDS_IN(show.numbers)},
+    {Section::show, "icon", visibilityValue, LANDS_IN(show.icon)},
+    {Section::show, "ammo", visibilityValue, LANDS_IN(show.ammo)},
+    {Section::show, "money", visibilityValue, LANDS_IN(show.money)},
+    {Section::show, "stars", visibilityValue, LANDS_IN(show.stars)},
     {Section::show, "name", switchValue, LANDS_IN(show.name)},
     {Section::show, "clock", switchValue, LANDS_IN(show.clock)},
     {Section::clock, "hours", hoursValue, LANDS_IN(twelveHour)},
     {Section::clock, "seconds", switchValue, LANDS_IN(seconds)},
+    {Section::motion, "trail", switchValue, LANDS_IN(motion.trail)},
+    {Section::motion, "trail_ms", trailMsValue, LANDS_IN(motion.trailMs)},
+    {Section::motion, "auto_ms", autoMsValue, LANDS_IN(motion.autoMs)},
+    {Section::warn, "orange", warningValue, LANDS_IN(warn.orange)},
+    {Section::warn, "blue", warningValue, LANDS_IN(warn.blue)},
+    {Section::warn, "red", warningValue, LANDS_IN(warn.red)},
+    {Section::warn, "white", warningValue, LANDS_IN(warn.white)},
+    {Section::warn, "blink", switchValue, LANDS_IN(warn.blink)},
+    {Section::warn, "blink_ms", blinkMsValue, LANDS_IN(warn.blinkMs)},
 };
 
 #undef COLOUR_KEY

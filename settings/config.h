@@ -59,10 +59,10 @@ BadLineSink badLinesTo(Take& take) {
 }
 
 // Reads "key = value" lines in the sections [zorvex] (also before any section), [colours] (or
-// [colors]), [show] and [clock], and ";" or "#" comments, in UTF-8 or in UTF-16 with its
-// byte-order mark. A bad line changes nothing; a file that is too large (in its own bytes) or
-// not text gives the defaults. Every bad line goes to everyBadLine, and each header and key line
-// to keyLines, in the file's order, if given.
+// [colors]), [show], [clock], [motion] and [warn], and ";" or "#" comments, in UTF-8 or in UTF-16
+// with its byte-order mark. A bad line changes nothing; a file that is too large (in its own bytes)
+// or not text gives the defaults. Every bad line goes to everyBadLine, and each header and key
+// line to keyLines, in the file's order, if given.
 Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem,
                    BadLineSink everyBadLine = {}, KeyLineSink keyLines = {});
 
@@ -70,17 +70,18 @@ Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem,
 void describeChanges(const Config& config, char* out, std::size_t size);
 
 // zorvex.ini's keys as the reader takes them, for the tools that describe the file or edit it.
-enum class ValueKind { word, onOff, number, colour, command };
+// onOffAuto: on, off or auto; numberOrOff: a number in its range, or off.
+enum class ValueKind { word, onOff, onOffAuto, number, numberOrOff, colour, command };
 
 struct KeyDescription {
-    const char* section;  // "zorvex", "colours", "show" or "clock"
+    const char* section;  // "zorvex", "colours", "show", "clock", "motion" or "warn"
     const char* name;
     ValueKind kind;
     const char* allowed;       // as a notice lists it
     const char* const* words;  // ValueKind::word: its words, in the order of the values they give
     std::size_t wordCount;
-    double least, most;     // ValueKind::number: its range
-    int decimals;           // ValueKind::number: the most decimals it takes; -1: any
+    double least, most;     // ValueKind::number and numberOrOff: its range
+    int decimals;           // the most decimals such a number takes; -1: any
     bool needsFit;          // ignored, and named, in the canvas layout
     char defaultValue[40];  // as a player writes it; empty when there is none
 };

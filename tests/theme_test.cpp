@@ -1,8 +1,10 @@
 // The theme through a loaded plug-in: a reload applies zorvex.ini anew, whole, with no font of its
 // own, and the hide command the file names hides and shows the panel.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "tests/harness.h"
@@ -65,6 +67,18 @@ TEST(Reload, AppliesTheWholeFileAnew) {
     EXPECT_EQ(clockMasked(run.plugin.frame()), frameWithoutFile());
 }
 
+// A FIFO named zorvex.ini is no file to read: opened for reading, it would wait for a writer
+// and hang the game. The reload reads the defaults and says nothing about the file.
+TEST(Reload, AFifoForTheFileIsNoFile) {
+    Started run("layout = fit\n");
+    run.plugin.writeConfig(nullptr);
+    ASSERT_EQ(mkfifo(run.plugin.configPath().c_str(), 0600), 0);
+    EXPECT_EQ(run.plugin.reload(""),
+              (Lines{"> onHudReloadCommand \"\"", reloaded, "< onHudReloadCommand"}));
+    EXPECT_EQ(clockMasked(run.plugin.frame()), frameWithoutFile());
+    std::remove(run.plugin.configPath().c_str());
+}
+
 // The icons are unchanged, so the reload loads none of them again.
 TEST(Reload, NamesTheFileFirstAndThenPostsTheReloadNotice) {
     Started run("");
@@ -74,7 +88,7 @@ TEST(Reload, NamesTheFileFirstAndThenPostsTheReloadNotice) {
     EXPECT_EQ(lines[0], "> onHudReloadCommand \"x\"");
     EXPECT_EQ(lines[1],
               "AddChatMessage 0xFFFFFFFF \"{ff9933}Zorvex: zorvex.ini line 3: bad value "
-              "\\\"maybe\\\" for [show] money (on or off)\"");
+              "\\\"maybe\\\" for [show] money (on, off or auto)\"");
     EXPECT_EQ(lines[2], reloaded);
     // The good lines of the file still apply.
     EXPECT_EQ(clockMasked(run.plugin.frame()), frameWithFile("layout = fit\n"));

@@ -48,26 +48,27 @@ enum class Read { ok, missing, tooLarge, unreadable };
 struct FileBytes {
     Read status;
     std::string bytes;
+    std::string why;  // unreadable: why, as "it is not a regular file"
 };
 
 // The file's bytes, at most limit of them: a larger file is refused, or with prefix its first
 // limit bytes are read.
 FileBytes readFile(const std::string& path, std::uintmax_t limit, bool prefix = false) {
     const PathStatus status = statusOf(path);
-    if (status.kind == PathKind::none) return {Read::missing, {}};
-    if (status.kind != PathKind::file) return {Read::unreadable, {}};
+    if (status.kind == PathKind::none) return {Read::missing, {}, {}};
+    if (status.kind != PathKind::file) return {Read::unreadable, {}, status.why};
     std::uintmax_t size = status.size;
     if (size > limit) {
-        if (!prefix) return {Read::tooLarge, {}};
+        if (!prefix) return {Read::tooLarge, {}, {}};
         size = limit;
     }
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(openForReading(path), std::fclose);
-    if (!in) return {Read::unreadable, {}};
+    if (!in) return {Read::unreadable, {}, "it cannot be opened"};
     std::string bytes(std::size_t(size), '\0');
     if (std::fread(bytes.data(), 1, bytes.size(), in.get()) != bytes.size()) {
-        return {Read::unreadable, {}};
+        return {Read::unreadable, {}, "reading it failed"};
     }
-    return {Read::ok, std::move(bytes)};
+    return {Read::ok, std::move(bytes), {}};
 }
 
 // The path of name in folder.
@@ -183,7 +184,7 @@ private:
             return std::nullopt;
         }
         if (file.status != Read::ok) {
-            problem(label + " cannot be read");
+            problem(label + " cannot be read (" + file.why + ")");
             return std::nullopt;
         }
         PeImage image(reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size());
@@ -241,7 +242,7 @@ private:
             return;
         }
         if (file.status != Read::ok) {
-            problem(label + " cannot be read");
+            problem(label + " cannot be read (" + file.why + ")");
             return;
         }
         PeImage image(reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size());
@@ -333,6 +334,11 @@ private:
                 missing.push_back(names[i]);
                 continue;
             }
+            if (file.status == Read::unreadable) {
+                damaged.push_back("SAMPFUNCS/weapons_icons/" + names[i] + " cannot be read (" +
+                                  file.why + ")");
+                continue;
+            }
             const std::string why = iconProblem(file, path);
             if (!why.empty()) {
                 damaged.push_back("SAMPFUNCS/weapons_icons/" + names[i] +
@@ -378,7 +384,6 @@ private:
     // of the file, then a full decode by the stand-in's own decoder.
     static std::string iconProblem(const FileBytes& file, const std::string& path) {
         if (file.status == Read::tooLarge) return "it is over 64 MiB";
-        if (file.status != Read::ok) return "it cannot be read";
         std::string why = standin::pngProblem(file.bytes);
         if (why.empty() && !standin::loadPng(path)) why = "its image data does not decode";
         return why;
@@ -418,7 +423,7 @@ private:
             return;
         }
         if (file.status != Read::ok) {
-            problem("SAMPFUNCS/zorvex.ini cannot be read");
+            problem("SAMPFUNCS/zorvex.ini cannot be read (" + file.why + ")");
             return;
         }
         ConfigProblem notice;

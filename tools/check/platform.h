@@ -23,15 +23,18 @@ enum class PathKind { none, file, folder, other };
 struct PathStatus {
     PathKind kind = PathKind::none;  // none also when the system cannot tell
     std::uintmax_t size = 0;         // of a file
+    std::string why;                 // of a folder or other: why it is no file to read
 };
 
-// What path names, following links.
+// What path names, following links. A link that leads nowhere (to nothing, or in a loop) is
+// other, with why.
 PathStatus statusOf(const std::string& path);
 
 // True when path names a folder whose entries can be listed.
 bool isReadableFolder(const std::string& path);
 
-// The file opened for reading bytes, or null.
+// The file opened for reading bytes, or null; null too for what is not a regular file, which is
+// told without waiting (a FIFO's open would wait for a writer).
 std::FILE* openForReading(const std::string& path);
 
 // The declaration a decorated name reads back as (dbghelp's UnDecorateSymbolName); empty

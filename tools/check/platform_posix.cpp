@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 
+#include "sim/host/regular_file.h"
 #include "tools/check/platform.h"
 
 namespace zcheck {
@@ -27,9 +29,16 @@ std::string programFolder() {
 
 PathStatus statusOf(const std::string& path) {
     struct stat info;
-    if (stat(path.c_str(), &info) != 0) return {};
-    if (S_ISREG(info.st_mode)) return {PathKind::file, std::uintmax_t(info.st_size)};
-    return {S_ISDIR(info.st_mode) ? PathKind::folder : PathKind::other, 0};
+    if (stat(path.c_str(), &info) != 0) {
+        if (errno == ELOOP) return {PathKind::other, 0, "it is a link in a loop of links"};
+        if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+            return {PathKind::other, 0, "it is a link to a file that is not there"};
+        }
+        return {};
+    }
+    if (S_ISREG(info.st_mode)) return {PathKind::file, std::uintmax_t(info.st_size), {}};
+    if (S_ISDIR(info.st_mode)) return {PathKind::folder, 0, "it is a folder"};
+    return {PathKind::other, 0, "it is not a regular file"};
 }
 
 bool isReadableFolder(const std::string& path) {
@@ -40,7 +49,7 @@ bool isReadableFolder(const std::string& path) {
     return true;
 }
 
-std::FILE* openForReading(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
+std::FILE* openForReading(const std::string& path) { return standin::openRegularFile(path); }
 
 std::string readableDeclaration(const std::string&) { return {}; }
 

@@ -68,9 +68,19 @@ PathStatus statusOf(const std::string& path) {
         name.pop_back();
     }
     struct _stat64 info;
-    if (_wstat64(name.c_str(), &info) != 0) return {};
-    if ((info.st_mode & _S_IFMT) == _S_IFREG) return {PathKind::file, std::uintmax_t(info.st_size)};
-    return {(info.st_mode & _S_IFMT) == _S_IFDIR ? PathKind::folder : PathKind::other, 0};
+    if (_wstat64(name.c_str(), &info) != 0) {
+        // The link itself is there, and leads to no file (to nothing, or round in a loop).
+        const DWORD attributes = GetFileAttributesW(name.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            return {PathKind::other, 0, "it is a link that leads to no file"};
+        }
+        return {};
+    }
+    if ((info.st_mode & _S_IFMT) == _S_IFREG) {
+        return {PathKind::file, std::uintmax_t(info.st_size), {}};
+    }
+    if ((info.st_mode & _S_IFMT) == _S_IFDIR) return {PathKind::folder, 0, "it is a folder"};
+    return {PathKind::other, 0, "it is not a regular file"};
 }
 
 bool isReadableFolder(const std::string& path) {
@@ -84,7 +94,17 @@ bool isReadableFolder(const std::string& path) {
     return true;
 }
 
-std::FILE* openForReading(const std::string& path) { return _wfopen(wide(path).c_str(), L"rb"); }
+// Windows has no FIFO in its folders; a folder or a device is refused once open.
+std::FILE* openForReading(const std::string& path) {
+    std::FILE* file = _wfopen(wide(path).c_str(), L"rb");
+    struct _stat64 info;
+    if (file != nullptr &&
+        (_fstat64(_fileno(file), &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
 
 std::string readableDeclaration(const std::string& decorated) {
     char readable[2048];

@@ -45,7 +45,9 @@ const char* kindName(ValueKind kind) {
     switch (kind) {
         case ValueKind::word: return "word";
         case ValueKind::onOff: return "switch";
+        case ValueKind::onOffAuto: return "switch-auto";
         case ValueKind::number: return "number";
+        case ValueKind::numberOrOff: return "number-or-off";
         case ValueKind::colour: return "colour";
         case ValueKind::command: return "command";
     }
@@ -67,7 +69,7 @@ std::string keyJson(const KeyDescription& key) {
         }
         out += "]";
     }
-    if (key.kind == ValueKind::number) {
+    if (key.kind == ValueKind::number || key.kind == ValueKind::numberOrOff) {
         out += ", \"least\": " + number(key.least) + ", \"most\": " + number(key.most) +
                ", \"decimals\": " + number(key.decimals);
     }

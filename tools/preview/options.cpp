@@ -4,14 +4,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <utility>
+
+#include "sim/host/regular_file.h"
 
 namespace preview {
 
@@ -40,8 +41,12 @@ const char* const usage =
     "  --icons DIR            game folder the icon paths resolve against\n"
     "  --config FILE          the zorvex.ini the plug-in finds beside itself (none)\n"
     "  --run EVENTS           comma list of tick, frame, reload[:TEXT], command:NAME,\n"
-    "                         config:[PATH], destroy (tick,frame); config:PATH puts PATH's\n"
-    "                         bytes in zorvex.ini beside the plug-in, config: deletes it\n"
+    "                         config:[PATH], destroy, wait:MS, set:FIELD=VALUE (tick,frame);\n"
+    "                         config:PATH puts PATH's bytes in zorvex.ini beside the plug-in,\n"
+    "                         config: deletes it; wait:MS moves the plug-in's clock on by MS\n"
+    "                         milliseconds, 0-3600000 (it reads 1000000 at the start);\n"
+    "                         set:FIELD=VALUE changes orange, blue, red, white, money, stars,\n"
+    "                         weapon, clip, ammo or menu as its flag reads VALUE\n"
     "  --threads N            a render thread presents N frames while EVENTS run; frame\n"
     "                         then waits for the next one (no --trace)\n"
     "  --trace[=all]          print the trace on standard output\n"
@@ -137,22 +142,73 @@ unsigned missingValue(const std::string& text) {
     return missing;
 }
 
-// A file named on the command line must be there to read; BadValue names it.
-std::ifstream readableFile(const std::string& path) {
-    std::error_code failed;
-    std::ifstream file(path, std::ios::binary);
+using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// A file named on the command line must be a regular file there to read, tested without waiting
+// (a FIFO would hang the open); BadValue names it.
+FileHandle readableFile(const std::string& path) {
     if (path.empty()) throw BadValue("the file name is empty");
-    if (!std::filesystem::is_regular_file(path, failed) || !file) {
-        throw BadValue("cannot read '" + path + "'");
+    standin::FileOpen why = standin::FileOpen::failed;
+    FileHandle file(standin::openRegularFile(path, &why), std::fclose);
+    if (!file) {
+        throw BadValue("cannot read '" + path + "'" +
+                       (why == standin::FileOpen::notRegular ? ": it is not a regular file" : ""));
     }
     return file;
 }
 
 std::string fileBytes(const std::string& path) {
-    std::ifstream file = readableFile(path);
-    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) throw BadValue("cannot read '" + path + "'");
+    const FileHandle file = readableFile(path);
+    std::string bytes;
+    char buffer[1 << 16];
+    std::size_t read;
+    while ((read = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+        bytes.append(buffer, read);
+    if (std::ferror(file.get())) throw BadValue("cannot read '" + path + "'");
     return bytes;
+}
+
+using SceneChange = std::function<void(standin::Scene&)>;
+
+// set:FIELD=VALUE, VALUE read as FIELD's own flag reads it.
+SceneChange sceneChange(const std::string& assignment) {
+    const auto equals = assignment.find('=');
+    const std::string field = assignment.substr(0, equals);
+    if (equals == std::string::npos) {
+        throw BadValue("'set:" + assignment + "' is not set:FIELD=VALUE");
+    }
+    const std::string value = assignment.substr(equals + 1);
+    const auto number = [&value](float standin::Scene::*member) -> SceneChange {
+        const float read = floatValue(value);
+        return [member, read](standin::Scene& scene) { scene.*member = read; };
+    };
+    const auto whole = [&value](int32_t standin::Scene::*member) -> SceneChange {
+        const int32_t read = int32Value(value);
+        return [member, read](standin::Scene& scene) { scene.*member = read; };
+    };
+    try {
+        if (field == "orange") return number(&standin::Scene::orange);
+        if (field == "blue") return number(&standin::Scene::blue);
+        if (field == "red") return number(&standin::Scene::red);
+        if (field == "white") return number(&standin::Scene::white);
+        if (field == "money") return whole(&standin::Scene::money);
+        if (field == "stars") return whole(&standin::Scene::stars);
+        if (field == "clip") return whole(&standin::Scene::clip);
+        if (field == "ammo") return whole(&standin::Scene::ammo);
+        if (field == "weapon") {
+            const auto id = wholeNumber<uint8_t>(value, 0, 255, "a weapon id from 0 to 255");
+            return [id](standin::Scene& scene) { scene.weapon = id; };
+        }
+        if (field == "menu") {
+            const bool menu = switchValue(value);
+            return [menu](standin::Scene& scene) { scene.menu = menu; };
+        }
+    } catch (const BadValue& bad) {
+        throw BadValue("set:" + field + ": " + bad.what());
+    }
+    throw BadValue("'" + field +
+                   "' is not one of orange, blue, red, white, money, stars, weapon, clip, ammo, "
+                   "menu");
 }
 
 std::vector<RunEvent> eventsValue(const std::string& text) {
@@ -177,10 +233,19 @@ std::vector<RunEvent> eventsValue(const std::string& text) {
             events.push_back({RunEvent::Kind::removeConfig, {}, {}});
         } else if (word.rfind("config:", 0) == 0) {
             events.push_back({RunEvent::Kind::writeConfig, {}, fileBytes(word.substr(7))});
+        } else if (word.rfind("wait:", 0) == 0) {
+            RunEvent wait{RunEvent::Kind::wait};
+            wait.milliseconds = wholeNumber<long>(word.substr(5), 0, 3600000,
+                                                  "a wait from 0 to 3600000 milliseconds");
+            events.push_back(std::move(wait));
+        } else if (word.rfind("set:", 0) == 0) {
+            RunEvent change{RunEvent::Kind::changeScene};
+            change.change = sceneChange(word.substr(4));
+            events.push_back(std::move(change));
         } else {
             throw BadValue("'" + word +
                            "' is not one of tick, frame, reload[:TEXT], command:NAME, "
-                           "config:[PATH], destroy");
+                           "config:[PATH], destroy, wait:MS, set:FIELD=VALUE");
         }
     }
     return events;
@@ -233,7 +298,8 @@ const std::map<std::string, Setter>& valueFlags() {
          [](const std::string& v, Options& o) {
              o.events = eventsValue(v);
              o.editsConfig = std::any_of(o.events.begin(), o.events.end(), [](const RunEvent& e) {
-                 return e.kind != RunEvent::Kind::host;
+                 return e.kind == RunEvent::Kind::writeConfig ||
+                        e.kind == RunEvent::Kind::removeConfig;
              });
          }},
         {"--threads",

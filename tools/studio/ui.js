@@ -30,12 +30,15 @@
     const sceneDefaults = tables.scene;
 
     // Every zorvex.ini key, one row each: where it lives, the control it gets and its default.
-    const controlKinds = { word: 'choice', switch: 'switch', number: 'range', colour: 'colour',
-        command: 'text' };
+    // A number that may also be off is typed; the others have a control of their kind.
+    const controlKinds = { word: 'choice', switch: 'switch', 'switch-auto': 'switch',
+        number: 'range', 'number-or-off': 'warning', colour: 'colour', command: 'text' };
     const iniKeys = tables.keys.map((key, index) => {
         const row = { index, section: key.section, key: key.name, kind: controlKinds[key.kind],
             fallback: key.default, fitOnly: key.needsFit, allowed: key.allowed };
         if (key.kind === 'word') row.choices = key.words;
+        // auto: shown a while after a change; the box shows it half set.
+        if (key.kind === 'switch-auto') row.auto = true;
         if (key.kind === 'number') {
             // A key that takes any decimals moves by a fiftieth of its range.
             row.min = key.least;
@@ -505,7 +508,10 @@
                 const box = element('input', { type: 'checkbox', id, 'aria-label': name,
                     'aria-describedby': reason.id });
                 box.addEventListener('change', () => write(box.checked ? 'on' : 'off'));
-                control.set = (value) => { box.checked = value === 'on'; };
+                control.set = (value) => {
+                    box.checked = value === 'on';
+                    box.indeterminate = value === 'auto';
+                };
                 line.className = 'switch';
                 line.prepend(box);
             } else if (key.kind === 'range') {
@@ -560,8 +566,8 @@
                     alpha, hex);
             } else {
                 const text = element('input', { type: 'text', id, spellcheck: 'false',
-                    maxlength: 32, placeholder: 'none', 'aria-label': name,
-                    'aria-describedby': reason.id });
+                    maxlength: 32, placeholder: key.kind === 'warning' ? 'off' : 'none',
+                    'aria-label': name, 'aria-describedby': reason.id });
                 text.addEventListener('input', () => write(text.value.trim() === '' ? null
                     : text.value.trim()));
                 control.set = (value) => {
