@@ -22,7 +22,8 @@
 #    repeated batches); its table and its two lines.
 # 4. Zorvex Studio's page (make web) in headless Chromium: the median redraw of the panel at
 #    3840x2160 and of the sheet (bench/studio_bench.py); its line
-#    "studio redraw ms: panel X, sheet Y" ends the output.
+#    "studio redraw ms: panel X, sheet Y, sheet max Z" ends the output, Z the slowest sheet
+#    of the fit layout at the scales 0.5, 1, 2 and 3.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
