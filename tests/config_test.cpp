@@ -648,6 +648,48 @@ TEST(DescribeChanges, CutsToTheBufferAndHandlesNoRoom) {
     describeChanges(config, nullptr, 0);
 }
 
+// What a tool that rewrites the file learns of its lines: each header, and each key's line with
+// its value's bytes, whether the value was taken or not; lines of an unknown section name no key.
+TEST(KeyLines, NameEachHeaderAndKeyWithItsValue) {
+    const std::string text =
+        "\xEF\xBB\xBFscale = 2\r\n[Colors]\nred=  FF0000  \n[other]\nscale = 3\n[clock]\n"
+        "hours = 13\n";
+    std::vector<ConfigLine> lines;
+    ConfigProblem problem;
+    parseConfig(text.data(), text.size(), problem, {},
+                {[](void* context, const ConfigLine& line) {
+                     static_cast<std::vector<ConfigLine>*>(context)->push_back(line);
+                 },
+                 &lines});
+    ASSERT_EQ(lines.size(), 6u);
+    const auto value = [&text](const ConfigLine& line) {
+        return text.substr(line.valueBegin, line.valueEnd - line.valueBegin);
+    };
+    const auto key = [](const ConfigLine& line) { return describeKey(line.key); };
+    EXPECT_EQ(lines[0].number, 1u);
+    EXPECT_STREQ(key(lines[0]).name, "scale");
+    EXPECT_EQ(value(lines[0]), "2");
+    EXPECT_TRUE(lines[0].taken);
+    EXPECT_STREQ(lines[1].section, "colours");
+    EXPECT_EQ(lines[1].key, -1);
+    EXPECT_STREQ(key(lines[2]).name, "red");
+    EXPECT_EQ(value(lines[2]), "FF0000");
+    EXPECT_EQ(lines[3].section, nullptr);
+    EXPECT_STREQ(lines[4].section, "clock");
+    EXPECT_EQ(lines[5].number, 7u);
+    EXPECT_EQ(value(lines[5]), "13");
+    EXPECT_FALSE(lines[5].taken);
+}
+
+// A file ignored whole says so, apart from one whose lines are bad.
+TEST(ConfigProblem, MarksAFileIgnoredWhole) {
+    ConfigProblem problem;
+    parseConfig("a\x01", 2, problem);
+    EXPECT_TRUE(problem.wholeFile);
+    parseConfig("nothing\n", 8, problem);
+    EXPECT_FALSE(problem.wholeFile);
+}
+
 TEST(ConfigFuzzInputs, SeedsHoldTheInvariants) {
     fuzzinputs::expectNoFindings(ZORVEX_FUZZ_DIR "/config-corpus", true, configcheck::findings);
 }

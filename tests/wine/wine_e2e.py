@@ -160,8 +160,9 @@ SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file_
 THEMES = os.path.join(SOURCE, "docs", "themes")
 # The player zip's example file, every key at its default and commented out: as it ships
 # ({example.ini}), and with every key's line taken in but toggle_command's, which has no
-# default ({defaults.ini}).
-EXAMPLE = os.path.join(SOURCE, "cmake", "dist", "zorvex-example.ini")
+# default ({defaults.ini}). The native build writes it from the key table.
+EXAMPLE = os.environ.get("ZORVEX_EXAMPLE_INI",
+                         os.path.join(SOURCE, "build", "native", "zorvex-example.ini"))
 
 
 def every_default(example):

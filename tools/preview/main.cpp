@@ -12,6 +12,7 @@
 #include "sim/host/picture.h"
 #include "sim/host/standin.h"
 #include "sim/loader/plugin_loader.h"
+#include "tools/preview/describe.h"
 #include "tools/preview/options.h"
 #include "tools/preview/panel_crop.h"
 #include "tools/preview/platform.h"
@@ -152,6 +153,10 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.help) {
         std::fputs(preview::usage, stdout);
+        return 0;
+    }
+    if (parsed.options.describe) {
+        std::fputs(preview::describeTables().c_str(), stdout);
         return 0;
     }
     int status = 1;

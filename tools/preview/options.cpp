@@ -56,6 +56,8 @@ const char* const usage =
     "  --sheet                one frame at each of --sizes, the panels in one picture\n"
     "                         (--out, sheet.png) and the layout report on standard output\n"
     "  --sizes W1xH1,...      the sheet's screen sizes (15 from 640x480 to 3840x2160)\n"
+    "  --describe             print zorvex.ini's keys, the icon files, the sheet's sizes and\n"
+    "                         the scene's defaults as JSON, and run nothing\n"
     "  --help                 this text\n";
 
 namespace {
@@ -116,18 +118,21 @@ std::vector<std::string> commaList(const std::string& text) {
     return items;
 }
 
+// What --missing takes, in the order the usage lists it.
+const std::pair<const char*, unsigned> missingFlags[] = {
+    {"pool", standin::missingPool},   {"local", standin::missingLocal},
+    {"ped", standin::missingPed},     {"weapon", standin::missingWeapon},
+    {"money", standin::missingMoney}, {"hud", standin::missingHud},
+    {"font", standin::missingFont},   {"name", standin::missingName},
+    {"game", standin::missingGame},
+};
+
 unsigned missingValue(const std::string& text) {
-    static const std::map<std::string, unsigned> words = {
-        {"pool", standin::missingPool},   {"local", standin::missingLocal},
-        {"ped", standin::missingPed},     {"weapon", standin::missingWeapon},
-        {"money", standin::missingMoney}, {"hud", standin::missingHud},
-        {"font", standin::missingFont},   {"name", standin::missingName},
-        {"game", standin::missingGame},
-    };
     unsigned missing = 0;
     for (const std::string& word : commaList(text)) {
-        const auto found = words.find(word);
-        if (found == words.end()) {
+        const auto found = std::find_if(std::begin(missingFlags), std::end(missingFlags),
+                                        [&word](const auto& flag) { return word == flag.first; });
+        if (found == std::end(missingFlags)) {
             throw BadValue(
                 "'" + word +
                 "' is not one of pool, local, ped, weapon, money, hud, font, name, game");
@@ -348,6 +353,12 @@ std::string sheetConflict(const Options& options, const std::vector<std::string>
 
 }  // namespace
 
+std::vector<std::string> missingWords() {
+    std::vector<std::string> words;
+    for (const auto& flag : missingFlags) words.emplace_back(flag.first);
+    return words;
+}
+
 ParseResult parseOptions(const std::vector<std::string>& args) {
     ParseResult result;
     std::vector<std::string> given;  // the value flags, as given
@@ -372,7 +383,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             continue;
         }
         if (flag == "--lite" || flag == "--no-game" || flag == "--sheet" || flag == "--help" ||
-            flag == "-h") {
+            flag == "-h" || flag == "--describe") {
             if (inlineValue) {
                 result.error = flag + " takes no value";
                 return result;
@@ -381,6 +392,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (flag == "--no-game") options.scene.noGame = true;
             if (flag == "--sheet") options.sheet = true;
             if (flag == "--help" || flag == "-h") options.help = true;
+            if (flag == "--describe") options.describe = true;
             continue;
         }
         const auto setter = valueFlags().find(flag);

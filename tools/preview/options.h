@@ -38,7 +38,8 @@ struct Options {
     int scale = 1;
     bool cropPanel = false;
     bool help = false;
-    bool sheet = false;  // draw the resolution sheet and print the layout report
+    bool describe = false;  // print the tables (tools/preview/describe.h) and run nothing
+    bool sheet = false;     // draw the resolution sheet and print the layout report
     std::vector<ScreenSize> sheetSizes = defaultSheetSizes;
 };
 
@@ -48,6 +49,9 @@ struct ParseResult {
 };
 
 ParseResult parseOptions(const std::vector<std::string>& args);
+
+// What --missing takes, in order.
+std::vector<std::string> missingWords();
 
 extern const char* const usage;
 
