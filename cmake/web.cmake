@@ -2,7 +2,7 @@
 # The plug-in's code for both builds, the stand-in host and game of sim/ with a painter on an
 # HTML canvas (sim/paint/raster_canvas.cpp), and the preview's own code, linked into one
 # WebAssembly program per build; the page runs the preview's entry in a fresh instance of it for
-# each redraw. tools/studio/build_page.py inlines both programs, the page's scripts and styles,
+# each redraw, and Play one instance for a whole scene. tools/studio/build_page.py inlines both programs, the page's scripts and styles,
 # the icons with their credit and the tables the native `zorvex-preview --describe` printed
 # (zorvex.ini's keys, the icon files, the sheet's sizes, the scene's defaults) into the one HTML
 # file. Included from the root CMakeLists.txt.
@@ -35,7 +35,9 @@ function(zorvex_add_studio_program name plugin factory code)
         zorvex-plugin-code ${code})
     # The fixed game addresses (0x58DB60, 0xB7CDB4) lie below the data at 16 MiB. The page
     # calls the preview's main itself, in a fresh instance for each run, and reads zorvex.ini
-    # texts with the plug-in's reader (tools/studio/ini_reader.cpp) in one instance it keeps.
+    # texts with the plug-in's reader (tools/studio/ini_reader.cpp) in one instance it keeps;
+    # Play starts the plug-in once in an instance of its own and steps it frame by frame
+    # (tools/preview/play_web.cpp).
     target_link_options(${name} PRIVATE
         -fwasm-exceptions
         -sENVIRONMENT=web

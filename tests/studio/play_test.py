@@ -31,6 +31,9 @@ from studio_test import (Configs, check_page_alone, fail, open_ready,  # noqa: E
 PLAY_ENDED = "ZorvexPlay.last !== null && !ZorvexPlay.playing"
 # The page's own path for zorvex.ini in the program's file system (tools/studio/engine.js).
 PAGE_CONFIG = "/input/zorvex.ini"
+# Which of the two pictures the page shows: its own panel's, the play's.
+SHOWN = ("({panel: getComputedStyle(document.getElementById('panel-view')).display !== 'none',"
+         " play: getComputedStyle(document.getElementById('play-view')).display !== 'none'})")
 # The trail's colour when [colours] trail is not given.
 TRAIL_BOX = "0xB4FFFFFF"
 
@@ -110,15 +113,15 @@ def check_stops(args, configs):
             browser.wait_for("document.body.dataset.ready === '1'", "the redraw")
             browser.evaluate("document.getElementById('play').click()")
             browser.wait_for("ZorvexPlay.playing && ZorvexPlay.last.frames > 5", "a play")
+            playing = browser.evaluate(SHOWN)
+            if playing != {"panel": False, "play": True}:
+                fail(f"while the play runs the page shows {json.dumps(playing)}")
             before = browser.evaluate(f"(() => {{ {change}; return ZorvexPlay.last.frames; }})()")
             browser.wait_for("!ZorvexPlay.playing", f"the play stopped by {what}")
-            after = browser.evaluate("({stopped: ZorvexPlay.last.stopped,"
-                                     " frames: ZorvexPlay.last.frames,"
-                                     " panel: !document.getElementById('panel-view').hidden,"
-                                     " play: !document.getElementById('play-view').hidden})")
+            after = browser.evaluate(f"Object.assign({SHOWN}, {{stopped: ZorvexPlay.last.stopped,"
+                                     " frames: ZorvexPlay.last.frames})")
             # The change is seen before the next step, or, for an input, at once.
-            if (not after["stopped"] or after["frames"] != before or not after["panel"] or
-                    after["play"]):
+            if after != {"stopped": True, "frames": before, "panel": True, "play": False}:
                 fail(f"after {what} at frame {before} the play is {json.dumps(after)}")
         check_page_alone(browser, args.page)
     print("stopped by " + " and by ".join(stop_by))

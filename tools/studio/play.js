@@ -149,6 +149,8 @@ const ZorvexPlay = (() => {
         record.trace.push(...linesOf(output));
         current = play;
         button.textContent = 'Stop';
+        // No picture until a frame draws one (none at a size no picture holds).
+        canvas.width = canvas.height = 0;
         byId('panel-view')?.setAttribute('hidden', '');
         canvas.hidden = false;
         play.frameRequest = requestAnimationFrame((time) => play.tick(time));
