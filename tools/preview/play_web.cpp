@@ -31,6 +31,8 @@ struct Play {
 };
 
 std::unique_ptr<Play> play;
+// A start-up has been tried in this instance, whether it worked or not.
+bool tried = false;
 // What the last call hands the page: the trace lines it recorded, or why it refused.
 std::string output;
 
@@ -86,7 +88,7 @@ extern "C" {
 // start-up failed; zorvexPlayOutput() then holds the trace or the reason. Once per instance: the
 // plug-in's globals are fresh only once.
 EMSCRIPTEN_KEEPALIVE int zorvexPlayStart(const char* args, int length) {
-    if (play) {
+    if (tried) {
         output = "a play has started in this instance already";
         return 1;
     }
@@ -95,6 +97,7 @@ EMSCRIPTEN_KEEPALIVE int zorvexPlayStart(const char* args, int length) {
         output = parsed.error;
         return 2;
     }
+    tried = true;
     preview::Options& options = parsed.options;
     if (!options.iconsGiven) options.scene.iconsDir = preview::defaultGameFolder();
     try {
@@ -108,6 +111,8 @@ EMSCRIPTEN_KEEPALIVE int zorvexPlayStart(const char* args, int length) {
         play->plugin->callEntry(standin::processAttach);
         preview::playEventsHere(options.events, *play->plugin);
     } catch (const std::exception& failure) {
+        // A play that did not start takes no steps; the instance is not started again.
+        play.reset();
         output = failure.what();
         return 1;
     }

@@ -132,8 +132,7 @@ const ZorvexPlay = (() => {
         if (ZorvexPage.state !== state || ZorvexPage.icons !== icons || current) return;
         const record = {args: scene.concat(sceneStart, ['--trace']), events: ['tick'],
                         trace: [], frames: 0, pictures: 0, stepMs: [], ms: 0, fps: 0,
-                        ended: false,
-                        stopped: false, error: ''};
+                        ended: false, stopped: false, error: ''};
         last = record;
         const module = engine.loaded(request.lite, files, records, {
             print: () => {}, printErr: () => {},
