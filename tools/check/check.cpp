@@ -1,9 +1,11 @@
 // The checks of a game folder, in the order the report gives them: the host, the plug-ins, the
-// names each plug-in imports from the host, the icons, zorvex.ini.
+// names each plug-in imports from the host, the icons, zorvex.ini. Names are matched without
+// regard to case, as Windows does, so the report is the same on every system.
 #include "tools/check/check.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -11,6 +13,7 @@
 #include "hud/icon_table.h"
 #include "settings/config.h"
 #include "sim/paint/raster_shared.h"
+#include "tools/check/example_ini.h"
 #include "tools/check/pe_image.h"
 #include "tools/check/platform.h"
 
@@ -23,41 +26,97 @@ constexpr char standInProduct[] = "Zorvex preview stand-in";
 // The first this many icon files missing, and as many damaged, are named; the rest counted.
 constexpr std::size_t namedIcons = 10;
 
-struct Plugin {
+// The two builds, each under its own name, told apart by their version resource.
+struct Build {
     const char* file;
-    const char* role;
+    const char* description;  // the version resource's FileDescription
+    const char* role;         // under its own name
+    const char* strayRole;    // under the other build's name
 };
-constexpr Plugin plugins[] = {
-    {"zorvex.sf", "the HUD with the clock"},
-    {"zorvex-lite.sf", "the HUD without the clock"},
+constexpr Build builds[] = {
+    {"zorvex.sf", "Zorvex HUD with clock", "the HUD with the clock",
+     "the clock build, with the clock"},
+    {"zorvex-lite.sf", "Zorvex HUD without clock", "the HUD without the clock",
+     "the lite build, without the clock"},
 };
 
-enum class Read { ok, missing, tooLarge, unreadable };
+// The zip's other files, and the settings file's near misses, which the search for a plug-in
+// under another name passes over.
+constexpr const char* notPlugins[] = {
+    "zorvex-check.exe", "zorvex-install.txt", "zorvex-example.ini", "zorvex.ini",
+    "zorvex.ini.txt",   "zorvex.ini.ini",     "zorvex.txt"};
+// Names a player's editor gives zorvex.ini by mistake.
+constexpr const char* configMisnames[] = {"zorvex.ini.txt", "zorvex.ini.ini", "zorvex.txt"};
+
+char folded(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+// The same name to Windows, which folds case (ASCII is all the check's own names use).
+bool sameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return folded(x) == folded(y);
+           });
+}
+
+bool startsWithFolded(const std::string& name, const std::string& prefix) {
+    return name.size() >= prefix.size() && sameName(name.substr(0, prefix.size()), prefix);
+}
+
+// What the system's refusal means, and what to do about it.
+std::string refusalText(const Refusal& refusal, bool many = false) {
+    switch (refusal.kind) {
+        case Refusal::Kind::denied:
+            return std::string("permission denied; give your Windows user the right to read ") +
+                   (many ? "them" : "it") + " (Properties, Security) and run the check again";
+        case Refusal::Kind::inUse:
+            return "in use by another program; close that program and run the check again";
+        default:
+            return refusal.text + "; run the check again, and unpack the zip again if this stays";
+    }
+}
+
+enum class Read { ok, missing, tooLarge, notAFile, refused };
 
 struct FileBytes {
     Read status;
     std::string bytes;
+    Refusal refusal;  // of refused
 };
 
 // The file's bytes, at most limit of them: a larger file is refused, or with prefix its first
 // limit bytes are read.
 FileBytes readFile(const std::string& path, std::uintmax_t limit, bool prefix = false) {
     const PathStatus status = statusOf(path);
-    if (status.kind == PathKind::none) return {Read::missing, {}};
-    if (status.kind != PathKind::file) return {Read::unreadable, {}};
+    if (status.kind == PathKind::none) {
+        if (status.refusal.kind == Refusal::Kind::missing) return {Read::missing, {}, {}};
+        return {Read::refused, {}, status.refusal};
+    }
+    if (status.kind != PathKind::file) return {Read::notAFile, {}, {}};
     std::uintmax_t size = status.size;
     if (size > limit) {
-        if (!prefix) return {Read::tooLarge, {}};
+        if (!prefix) return {Read::tooLarge, {}, {}};
         size = limit;
     }
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(openForReading(path), std::fclose);
-    if (!in) return {Read::unreadable, {}};
+    const OpenFile opened = openForReading(path);
+    if (opened.file == nullptr) {
+        if (opened.refusal.kind == Refusal::Kind::missing) return {Read::missing, {}, {}};
+        return {Read::refused, {}, opened.refusal};
+    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(opened.file, std::fclose);
     std::string bytes(std::size_t(size), '\0');
     if (std::fread(bytes.data(), 1, bytes.size(), in.get()) != bytes.size()) {
-        return {Read::unreadable, {}};
+        return {Read::refused, {}, {Refusal::Kind::other, "it ends before its size"}};
     }
-    return {Read::ok, std::move(bytes)};
+    return {Read::ok, std::move(bytes), {}};
 }
+
+// Why a file that is there gives no bytes: the system's reason, or that it is a folder.
+std::string unreadText(const FileBytes& file, bool many = false) {
+    if (file.status == Read::notAFile) return "not a file but a folder or a device";
+    return refusalText(file.refusal, many);
+}
+
+// The last part of an icon's path.
+std::string fileName(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
 
 // The path of name in folder.
 std::string pathIn(const std::string& folder, const std::string& name) {
@@ -69,8 +128,6 @@ std::string pathIn(const std::string& folder, const std::string& name) {
     return folder.empty() || ended ? folder + name : folder + "/" + name;
 }
 
-bool exists(const std::string& path) { return statusOf(path).kind != PathKind::none; }
-
 std::string joined(const std::vector<std::string>& items, std::size_t named) {
     std::string out;
     for (std::size_t i = 0; i < items.size() && i < named; ++i) {
@@ -78,6 +135,26 @@ std::string joined(const std::vector<std::string>& items, std::size_t named) {
         out += items[i];
     }
     if (items.size() > named) out += " and " + std::to_string(items.size() - named) + " more";
+    return out;
+}
+
+// The Zorvex build the image's version resource names, or null.
+const Build* buildOf(PeImage& image) {
+    if (image.versionString("ProductName") != std::optional<std::string>("Zorvex")) return nullptr;
+    const std::optional<std::string> description = image.versionString("FileDescription");
+    if (!image.fault().empty() || !description) return nullptr;
+    for (const Build& build : builds) {
+        if (*description == build.description) return &build;
+    }
+    return nullptr;
+}
+
+// The text with its line ends as LF, to compare files a Windows editor may have rewritten.
+std::string unixLines(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' || i + 1 >= text.size() || text[i + 1] != '\n') out += text[i];
+    }
     return out;
 }
 
@@ -96,6 +173,7 @@ public:
 
 private:
     void ok(const std::string& text) { report_.lines.push_back("ok: " + text); }
+    void note(const std::string& text) { report_.lines.push_back("note: " + text); }
     void problem(const std::string& text) { report_.lines.push_back("problem: " + text); }
 
     // A decorated name with, where the system reads it back, its declaration.
@@ -104,11 +182,47 @@ private:
         return readable.empty() || readable == name ? name : name + " (" + readable + ")";
     }
 
+    // The folder's entries in name order; none when it cannot be listed.
+    const std::vector<std::string>& entriesOf(const std::string& folder) {
+        const auto known = listings_.find(folder);
+        if (known != listings_.end()) return known->second;
+        std::vector<std::string> names = listFolder(folder).names;
+        std::sort(names.begin(), names.end());
+        return listings_.emplace(folder, std::move(names)).first->second;
+    }
+
+    // The path of relative ('/' between its parts) in the game folder, each part the folder's
+    // entry of that name without regard to case, the exact name first; a part no entry matches
+    // stays as given.
+    std::string located(const std::string& relative) {
+        std::string path = folder_;
+        for (std::size_t start = 0;;) {
+            const std::size_t slash = relative.find('/', start);
+            const std::string part = relative.substr(start, slash - start);
+            const std::vector<std::string>& names = entriesOf(path);
+            std::string match = part;
+            if (std::find(names.begin(), names.end(), part) == names.end()) {
+                const auto same =
+                    std::find_if(names.begin(), names.end(),
+                                 [&](const std::string& n) { return sameName(n, part); });
+                if (same != names.end()) match = *same;
+            }
+            path = pathIn(path, match);
+            if (slash == std::string::npos) return path;
+            start = slash + 1;
+        }
+    }
+
+    // Something is there, or the system would not say whether it is.
+    bool present(const std::string& relative) {
+        const PathStatus status = statusOf(located(relative));
+        return status.kind != PathKind::none || status.refusal.kind != Refusal::Kind::missing;
+    }
+
     // The host's export names, or nothing when there is no usable host.
     std::optional<std::vector<std::string>> checkHost() {
-        const std::string inFolder = pathIn(folder_, hostModule);
-        const std::string inScripts = pathIn(folder_, std::string("scripts/") + hostModule);
-        const bool top = exists(inFolder), scripts = exists(inScripts);
+        const bool top = present(hostModule);
+        const bool scripts = present(std::string("scripts/") + hostModule);
         if (!top && !scripts) {
             problem("no SAMPFUNCS.asi in " + folder_ +
                     " nor in its scripts folder: is it the game folder? If it is, install "
@@ -121,13 +235,13 @@ private:
                 "keep one (this check reads SAMPFUNCS.asi)");
         }
         const std::string label = top ? "SAMPFUNCS.asi" : "scripts/SAMPFUNCS.asi";
-        const FileBytes file = readFile(top ? inFolder : inScripts, maxImageBytes);
+        const FileBytes file = readFile(located(label), maxImageBytes);
         if (file.status == Read::tooLarge) {
             problem(label + " is over 64 MiB, which no SAMPFUNCS is; reinstall SAMPFUNCS");
             return std::nullopt;
         }
         if (file.status != Read::ok) {
-            problem(label + " cannot be read");
+            problem(label + " cannot be read: " + unreadText(file));
             return std::nullopt;
         }
         PeImage image(reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size());
@@ -157,35 +271,37 @@ private:
     }
 
     void checkPlugins(const std::optional<std::vector<std::string>>& hostExports) {
-        std::vector<const Plugin*> installed;
-        for (const Plugin& plugin : plugins) {
-            if (exists(pathIn(folder_, std::string("SAMPFUNCS/") + plugin.file))) {
-                installed.push_back(&plugin);
-            }
+        std::vector<const Build*> installed;
+        for (const Build& build : builds) {
+            if (present(std::string("SAMPFUNCS/") + build.file)) installed.push_back(&build);
         }
         if (installed.empty()) {
             problem("no Zorvex plug-in: SAMPFUNCS holds neither zorvex.sf nor zorvex-lite.sf");
-        } else if (installed.size() > 1) {
+            findStrayPlugins();
+            return;
+        }
+        if (installed.size() > 1) {
             problem(
                 "both SAMPFUNCS/zorvex.sf and SAMPFUNCS/zorvex-lite.sf are installed: two "
                 "panels would be drawn; delete one of them");
-        } else {
-            ok(std::string("SAMPFUNCS/") + installed[0]->file + " is the one Zorvex plug-in (" +
-               installed[0]->role + ")");
         }
-        for (const Plugin* plugin : installed) checkBinding(*plugin, hostExports);
+        for (const Build* build : installed) {
+            checkPlugin(*build, installed.size() == 1, hostExports);
+        }
     }
 
-    void checkBinding(const Plugin& plugin,
-                      const std::optional<std::vector<std::string>>& hostExports) {
-        const std::string label = std::string("SAMPFUNCS/") + plugin.file;
-        const FileBytes file = readFile(pathIn(folder_, label), maxImageBytes);
+    // The plug-in under build's name: read, then named by what its version resource says it is,
+    // then its bindings.
+    void checkPlugin(const Build& named, bool alone,
+                     const std::optional<std::vector<std::string>>& hostExports) {
+        const std::string label = std::string("SAMPFUNCS/") + named.file;
+        const FileBytes file = readFile(located(label), maxImageBytes);
         if (file.status == Read::tooLarge) {
             problem(label + " is over 64 MiB, which no Zorvex plug-in is; unpack it again");
             return;
         }
         if (file.status != Read::ok) {
-            problem(label + " cannot be read");
+            problem(label + " cannot be read: " + unreadText(file));
             return;
         }
         PeImage image(reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size());
@@ -200,9 +316,20 @@ private:
             problem(label + " imports nothing from SAMPFUNCS.asi: it is no Zorvex plug-in");
             return;
         }
-        if (!hostExports) return;  // the host's problem is already named
+        if (alone) {
+            const Build* build = buildOf(image);
+            const std::string role = build == &named ? named.role
+                                     : build != nullptr
+                                         ? build->strayRole
+                                         : "a build its version resource does not name";
+            ok(label + " is the one Zorvex plug-in (" + role + ")");
+        }
+        if (hostExports) checkBinding(named, imports, *hostExports);
+    }
 
-        const std::set<std::string> offered(hostExports->begin(), hostExports->end());
+    void checkBinding(const Build& plugin, const std::vector<std::string>& imports,
+                      const std::vector<std::string>& hostExports) {
+        const std::set<std::string> offered(hostExports.begin(), hostExports.end());
         std::set<std::string> seen;
         std::size_t lacking = 0;
         for (const std::string& name : imports) {
@@ -210,7 +337,7 @@ private:
             ++lacking;
             const std::string_view prefix = memberPrefix(name);
             std::vector<std::string> similar;
-            for (const std::string& e : *hostExports) {
+            for (const std::string& e : hostExports) {
                 if (std::string_view(e).substr(0, prefix.size()) == prefix)
                     similar.push_back(shown(e));
             }
@@ -225,59 +352,163 @@ private:
         }
     }
 
+    // No plug-in under its own name: a file in the game folder, scripts/ or SAMPFUNCS/ whose
+    // version resource names a Zorvex build, or whose name starts with "zorvex", is named with
+    // what to do with it.
+    void findStrayPlugins() {
+        for (const std::string where : {"", "scripts/", "SAMPFUNCS/"}) {
+            const std::string folder = where.empty() ? folder_ : located(where);
+            for (const std::string& name : entriesOf(folder)) {
+                const bool ours = std::any_of(std::begin(notPlugins), std::end(notPlugins),
+                                              [&](const char* n) { return sameName(name, n); });
+                if (ours || statusOf(pathIn(folder, name)).kind != PathKind::file) continue;
+                const bool zorvexName = startsWithFolded(name, "zorvex");
+                const FileBytes file = readFile(pathIn(folder, name), maxImageBytes);
+                const Build* build = nullptr;
+                if (file.status == Read::ok && file.bytes.compare(0, 2, "MZ") == 0) {
+                    PeImage image(reinterpret_cast<const unsigned char*>(file.bytes.data()),
+                                  file.bytes.size());
+                    if (image.fault().empty() && image.isDll()) build = buildOf(image);
+                }
+                const std::string label = where + name;
+                if (build != nullptr) {
+                    const bool named = sameName(name, build->file);
+                    if (where == "SAMPFUNCS/") {
+                        problem(label + " is Zorvex's plug-in under another name: rename it " +
+                                build->file);
+                    } else if (named) {
+                        problem(label +
+                                " is Zorvex's plug-in in the wrong folder: move it into "
+                                "SAMPFUNCS");
+                    } else {
+                        problem(label +
+                                " is Zorvex's plug-in in the wrong folder and under another name: "
+                                "move it into SAMPFUNCS as SAMPFUNCS/" +
+                                build->file);
+                    }
+                } else if (zorvexName) {
+                    problem(label +
+                            " is named like Zorvex's plug-in but is no Zorvex build: unpack the "
+                            "zip into the game folder again");
+                }
+            }
+        }
+    }
+
     void checkIcons() {
         std::vector<std::string> files;
         for (const IconRow& row : iconTable) files.push_back(row.path);
         files.push_back(starIconPath);
-        std::vector<std::string> names, missing, damaged;
+        std::vector<std::string> names, missing, damaged, squeezed;
+        // The files that cannot be read, by the reason, with one of them to tell it.
+        std::map<std::string, std::pair<FileBytes, std::vector<std::string>>> unread;
         for (const std::string& path : files) {
-            const std::string name = path.substr(path.rfind('\\') + 1);
+            const std::string name = fileName(path);
             if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
         }
-        const std::string icons = pathIn(folder_, "SAMPFUNCS/weapons_icons");
-        if (!isReadableFolder(icons)) {
+        const std::string icons = located("SAMPFUNCS/weapons_icons");
+        const PathStatus folder = statusOf(icons);
+        if (folder.kind == PathKind::none && folder.refusal.kind == Refusal::Kind::missing) {
             problem("no SAMPFUNCS/weapons_icons folder: the " + std::to_string(names.size()) +
-                    " icon files are missing");
+                    " icon files are missing; unpack the zip into the game folder again");
             return;
         }
         for (const std::string& name : names) {
-            const FileBytes file = readFile(pathIn(icons, name), standin::maxPngBytes);
+            const FileBytes file =
+                readFile(located("SAMPFUNCS/weapons_icons/" + name), standin::maxPngBytes);
             if (file.status == Read::missing) {
                 missing.push_back(name);
+            } else if (file.status == Read::refused || file.status == Read::notAFile) {
+                auto& group = unread.try_emplace(unreadText(file), file, std::vector<std::string>())
+                                  .first->second;
+                group.second.push_back(name);
             } else if (file.status != Read::ok || !standin::isWholePng(file.bytes)) {
                 damaged.push_back(name);
+            } else if (const auto [w, h] = pngSize(file.bytes); w != h) {
+                squeezed.push_back(name + " (" + std::to_string(w) + " x " + std::to_string(h) +
+                                   ")");
             }
         }
-        const std::string of = " of the " + std::to_string(names.size()) + " icon files: ";
+        // A folder that may not be listed hides whether its files are there at all.
+        const Refusal listing = listFolder(icons).refusal;
+        const std::size_t read = names.size() - missing.size() - unreadCount(unread);
+        if (listing.kind != Refusal::Kind::none && read == 0) {
+            problem("SAMPFUNCS/weapons_icons cannot be listed: " + refusalText(listing));
+            return;
+        }
+        const std::string of = " of the " + std::to_string(names.size()) + " icon files";
         if (!missing.empty()) {
-            problem("SAMPFUNCS/weapons_icons lacks " + std::to_string(missing.size()) + of +
-                    joined(missing, namedIcons));
+            problem("SAMPFUNCS/weapons_icons lacks " + std::to_string(missing.size()) + of + ": " +
+                    joined(missing, namedIcons) + "; the panel shows " + unseen(missing) +
+                    ": unpack the zip into the game folder again to restore " +
+                    (missing.size() == 1 ? "it" : "them"));
+        }
+        for (const auto& [reason, group] : unread) {
+            const std::vector<std::string>& them = group.second;
+            problem("SAMPFUNCS/weapons_icons holds " + std::to_string(them.size()) + of +
+                    " that cannot be read (" + joined(them, namedIcons) +
+                    "): " + unreadText(group.first, them.size() > 1));
         }
         if (!damaged.empty()) {
             problem("SAMPFUNCS/weapons_icons holds " + std::to_string(damaged.size()) +
-                    " damaged (not a whole PNG)" + of + joined(damaged, namedIcons));
+                    " damaged (not a whole PNG)" + of + ": " + joined(damaged, namedIcons));
         }
-        if (missing.empty() && damaged.empty()) {
+        if (missing.empty() && damaged.empty() && unread.empty()) {
             ok("SAMPFUNCS/weapons_icons holds the " + std::to_string(names.size()) +
                " icon files, each a whole PNG");
         }
+        if (!squeezed.empty()) {
+            note("SAMPFUNCS/weapons_icons holds " + std::to_string(squeezed.size()) + of +
+                 " that are not square, which the panel draws squeezed into its square: " +
+                 joined(squeezed, namedIcons));
+        }
+    }
+
+    template <typename Groups>
+    static std::size_t unreadCount(const Groups& groups) {
+        std::size_t count = 0;
+        for (const auto& group : groups) count += group.second.second.size();
+        return count;
+    }
+
+    // What the panel shows in place of the missing icon files.
+    static std::string unseen(const std::vector<std::string>& missing) {
+        const bool stars =
+            std::find(missing.begin(), missing.end(), fileName(starIconPath)) != missing.end();
+        const std::size_t weapons = missing.size() - (stars ? 1 : 0);
+        std::string out;
+        if (weapons > 0) {
+            out = weapons == 1 ? "no picture for that weapon" : "no picture for those weapons";
+        }
+        if (stars) out += std::string(out.empty() ? "" : " and ") + "no wanted stars";
+        return out;
+    }
+
+    // The sides a whole PNG's header gives.
+    static std::pair<std::uint32_t, std::uint32_t> pngSize(const std::string& png) {
+        const auto be32 = [&png](std::size_t at) {
+            std::uint32_t value = 0;
+            for (std::size_t i = 0; i < 4; ++i) value = value << 8 | std::uint8_t(png[at + i]);
+            return value;
+        };
+        return {be32(16), be32(20)};
     }
 
     void checkConfig() {
-        if (exists(pathIn(folder_, "zorvex.ini"))) {
+        if (present("zorvex.ini")) {
             problem(
                 "zorvex.ini in the game folder is never read: it belongs in SAMPFUNCS, as "
                 "SAMPFUNCS/zorvex.ini");
         }
         // As the plug-in reads it: one byte more than the largest file it takes.
-        const FileBytes file =
-            readFile(pathIn(folder_, "SAMPFUNCS/zorvex.ini"), maxConfigBytes + 1, true);
+        const FileBytes file = readFile(located("SAMPFUNCS/zorvex.ini"), maxConfigBytes + 1, true);
         if (file.status == Read::missing) {
+            findConfigMisnames();
             ok("no zorvex.ini: the default layout");
             return;
         }
         if (file.status != Read::ok) {
-            problem("SAMPFUNCS/zorvex.ini cannot be read");
+            problem("SAMPFUNCS/zorvex.ini cannot be read: " + unreadText(file));
             return;
         }
         ConfigProblem notice;
@@ -289,6 +520,53 @@ private:
         const std::string changes = settingsText(config);
         ok("SAMPFUNCS/zorvex.ini sets " +
            (changes.empty() ? std::string("nothing: the default layout") : changes));
+        noteUnseenPanel(config);
+    }
+
+    // Settings that are good but leave nothing to see, which is seldom what the player meant.
+    void noteUnseenPanel(const Config& config) {
+        if (config.opacity == 0) {
+            note("SAMPFUNCS/zorvex.ini sets opacity = 0: the panel is drawn but cannot be seen");
+        }
+        const Shown& s = config.show;
+        if (!s.background && !s.bars && !s.numbers && !s.icon && !s.ammo && !s.money && !s.stars &&
+            !s.name && !s.clock) {
+            note(
+                "SAMPFUNCS/zorvex.ini switches every [show] element off: the panel draws "
+                "nothing");
+        }
+    }
+
+    // No zorvex.ini: the settings a player wrote under another name, or into the example.
+    void findConfigMisnames() {
+        for (const std::string where : {"SAMPFUNCS/", ""}) {
+            const std::string folder = where.empty() ? folder_ : located(where);
+            for (const std::string& name : entriesOf(folder)) {
+                const bool misnamed =
+                    std::any_of(std::begin(configMisnames), std::end(configMisnames),
+                                [&](const char* n) { return sameName(name, n); });
+                if (!misnamed) continue;
+                const std::string hidden = name.substr(name.rfind('.'));
+                const std::string hint = " (Windows may hide the " + hidden +
+                                         ": in File Explorer, View, show File name extensions)";
+                if (where.empty()) {
+                    problem(name +
+                            " in the game folder is never read: move it into SAMPFUNCS and "
+                            "rename it zorvex.ini" +
+                            hint);
+                } else {
+                    problem(where + name + " is never read: rename it zorvex.ini" + hint);
+                }
+            }
+        }
+        const FileBytes example =
+            readFile(located("SAMPFUNCS/zorvex-example.ini"), maxConfigBytes + 1, true);
+        if (example.status == Read::ok &&
+            unixLines(example.bytes) != unixLines(shippedExampleIni)) {
+            problem(
+                "SAMPFUNCS/zorvex-example.ini is changed, but only zorvex.ini is read: copy it "
+                "to SAMPFUNCS/zorvex.ini");
+        }
     }
 
     // The settings that differ from the defaults, as "key = value, ...", each key as the
@@ -302,6 +580,7 @@ private:
     std::string folder_;
     Undecorate undecorate_;
     Report report_;
+    std::map<std::string, std::vector<std::string>> listings_;
 };
 
 }  // namespace

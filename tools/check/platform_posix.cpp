@@ -1,13 +1,32 @@
-// zorvex-check natively: the folder comes from /proc/self/exe, and names stay decorated.
+// zorvex-check natively: the folder comes from /proc/self/exe, the reasons from errno, and names
+// stay decorated.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include "tools/check/platform.h"
 
 namespace zcheck {
+
+namespace {
+
+Refusal refusalOf(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR: return {Refusal::Kind::missing, {}};
+        case EACCES:
+        case EPERM: return {Refusal::Kind::denied, {}};
+        case EBUSY:
+        case ETXTBSY: return {Refusal::Kind::inUse, {}};
+        default: return {Refusal::Kind::other, std::strerror(error)};
+    }
+}
+
+}  // namespace
 
 std::vector<std::string> arguments(int argc, char** argv) {
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -27,20 +46,31 @@ std::string programFolder() {
 
 PathStatus statusOf(const std::string& path) {
     struct stat info;
-    if (stat(path.c_str(), &info) != 0) return {};
-    if (S_ISREG(info.st_mode)) return {PathKind::file, std::uintmax_t(info.st_size)};
-    return {S_ISDIR(info.st_mode) ? PathKind::folder : PathKind::other, 0};
+    if (stat(path.c_str(), &info) != 0) return {PathKind::none, 0, refusalOf(errno)};
+    if (S_ISREG(info.st_mode)) return {PathKind::file, std::uintmax_t(info.st_size), {}};
+    return {S_ISDIR(info.st_mode) ? PathKind::folder : PathKind::other, 0, {}};
 }
 
-bool isReadableFolder(const std::string& path) {
-    if (statusOf(path).kind != PathKind::folder) return false;
+FolderEntries listFolder(const std::string& path) {
+    FolderEntries out;
     DIR* const entries = opendir(path.c_str());
-    if (entries == nullptr) return false;
+    if (entries == nullptr) {
+        out.refusal = refusalOf(errno);
+        return out;
+    }
+    while (const dirent* entry = readdir(entries)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") out.names.push_back(name);
+    }
     closedir(entries);
-    return true;
+    return out;
 }
 
-std::FILE* openForReading(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
+OpenFile openForReading(const std::string& path) {
+    std::FILE* const file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return {nullptr, refusalOf(errno)};
+    return {file, {}};
+}
 
 std::string readableDeclaration(const std::string&) { return {}; }
 

@@ -1,12 +1,17 @@
-// zorvex-check.exe: wide paths from the system, dbghelp for the readable declarations, and the
-// wait for Enter when a double-click gave it a console of its own.
+// zorvex-check.exe: wide paths from the system, the reasons from GetLastError, dbghelp for the
+// readable declarations, and the wait for Enter when a double-click gave it a console of its
+// own.
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
 #include <dbghelp.h>
+#include <fcntl.h>
+#include <io.h>
 #include <shellapi.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 
 #include "tools/check/platform.h"
@@ -30,6 +35,41 @@ std::string utf8(const wchar_t* text, std::size_t size) {
     std::string out(std::size_t(length), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text, int(size), out.data(), length, nullptr, nullptr);
     return out;
+}
+
+// The system's words for error, without the full stop and line end it ends them with.
+std::string systemText(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string out = length == 0 ? std::string() : utf8(text, length);
+    LocalFree(text);
+    while (!out.empty() &&
+           (out.back() == '\n' || out.back() == '\r' || out.back() == '.' || out.back() == ' ')) {
+        out.pop_back();
+    }
+    return out.empty() ? "system error " + std::to_string(error) : out;
+}
+
+Refusal refusalOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME: return {Refusal::Kind::missing, {}};
+        case ERROR_ACCESS_DENIED: return {Refusal::Kind::denied, {}};
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION: return {Refusal::Kind::inUse, {}};
+        default: return {Refusal::Kind::other, systemText(error)};
+    }
+}
+
+Refusal refusalOfErrno(int error) {
+    switch (error) {
+        case ENOENT: return {Refusal::Kind::missing, {}};
+        case EACCES: return {Refusal::Kind::denied, {}};
+        default: return {Refusal::Kind::other, std::strerror(error)};
+    }
 }
 
 }  // namespace
@@ -68,23 +108,50 @@ PathStatus statusOf(const std::string& path) {
         name.pop_back();
     }
     struct _stat64 info;
-    if (_wstat64(name.c_str(), &info) != 0) return {};
-    if ((info.st_mode & _S_IFMT) == _S_IFREG) return {PathKind::file, std::uintmax_t(info.st_size)};
-    return {(info.st_mode & _S_IFMT) == _S_IFDIR ? PathKind::folder : PathKind::other, 0};
+    if (_wstat64(name.c_str(), &info) != 0) return {PathKind::none, 0, refusalOfErrno(errno)};
+    if ((info.st_mode & _S_IFMT) == _S_IFREG) {
+        return {PathKind::file, std::uintmax_t(info.st_size), {}};
+    }
+    return {(info.st_mode & _S_IFMT) == _S_IFDIR ? PathKind::folder : PathKind::other, 0, {}};
 }
 
-bool isReadableFolder(const std::string& path) {
-    if (statusOf(path).kind != PathKind::folder) return false;
-    const char last = path.back();
+FolderEntries listFolder(const std::string& path) {
+    FolderEntries out;
+    const char last = path.empty() ? '/' : path.back();
     const std::string pattern = path + (last == '/' || last == '\\' ? "*" : "/*");
     WIN32_FIND_DATAW entry;
     const HANDLE entries = FindFirstFileW(wide(pattern).c_str(), &entry);
-    if (entries == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+    if (entries == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND) out.refusal = refusalOf(error);  // else: empty
+        return out;
+    }
+    do {
+        const std::string name = utf8(entry.cFileName, wcslen(entry.cFileName));
+        if (name != "." && name != "..") out.names.push_back(name);
+    } while (FindNextFileW(entries, &entry));
     FindClose(entries);
-    return true;
+    return out;
 }
 
-std::FILE* openForReading(const std::string& path) { return _wfopen(wide(path).c_str(), L"rb"); }
+// By CreateFileW, whose error tells a file in use from one the user may not read.
+OpenFile openForReading(const std::string& path) {
+    const HANDLE handle =
+        CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return {nullptr, refusalOf(GetLastError())};
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY);
+    if (descriptor == -1) {
+        CloseHandle(handle);
+        return {nullptr, refusalOfErrno(errno)};
+    }
+    std::FILE* const file = _fdopen(descriptor, "rb");
+    if (file == nullptr) {
+        _close(descriptor);
+        return {nullptr, refusalOfErrno(errno)};
+    }
+    return {file, {}};
+}
 
 std::string readableDeclaration(const std::string& decorated) {
     char readable[2048];
