@@ -1,5 +1,6 @@
 // The host framework's services behind its classes' members (sim/host/host_members.cpp), through
 // the core's plain C interface. Each call is traced; results come from the scene.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
@@ -24,6 +25,28 @@ using standin::isMissing;
 namespace {
 
 const standin::Scene& current() { return hostState().scene; }
+
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// A chat text as the player reads it: without its colour codes ("{99ff33}"), and a byte below
+// 0x20 as \xHH so that it cannot move a terminal's cursor.
+std::string chatLine(const char* text) {
+    std::string out;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p == '{' && std::all_of(p + 1, p + 7, isHexDigit) && p[7] == '}') {
+            p += 7;
+        } else if (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7F) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(*p));
+            out += escaped;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -81,6 +104,7 @@ stTextureInfo* standin_LoadTextureFromFile(const char* path) {
     standin::SimTexture texture;
     if (!standin::loadTexture(host.scene.iconsDir, path, texture)) {
         line.result(TextureHandle{0});
+        ++host.texturesRefused;
         return nullptr;
     }
     texture.number = ++host.texturesCreated;
@@ -167,6 +191,11 @@ void standin_AddChatMessage(uint32_t colour, const char* format, va_list args) {
     std::vector<char> text(length < 0 ? 1 : static_cast<std::size_t>(length) + 1, '\0');
     if (length > 0) std::vsnprintf(text.data(), text.size(), format, args);
     TraceLine(TraceLevel::effects, "AddChatMessage") << Colour{colour} << Quoted{text.data()};
+    if (std::FILE* echo = hostState().chatEcho) {
+        const std::string shown = chatLine(text.data());
+        std::fprintf(echo, "chat: %s\n", shown.c_str());
+        std::fflush(echo);
+    }
 }
 
 const char* standin_GetPlayerName(int id) {

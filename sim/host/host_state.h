@@ -34,6 +34,7 @@ struct HostState {
     TraceLevel traceLevel = TraceLevel::off;
     std::vector<std::string> trace;
     std::FILE* echo = nullptr;
+    std::FILE* chatEcho = nullptr;
     std::function<void(const char*)> observer;
     // Where a change of the game's state runs: set while a render thread presents frames, so
     // that the change falls between two of them; otherwise the change runs at once.
@@ -55,6 +56,7 @@ struct HostState {
     std::deque<SimFont> fonts;
     std::deque<SimTexture> textures;
     int texturesCreated = 0;
+    int texturesRefused = 0;  // loads that gave null
     int fontsCreated = 0;
 };
 
