@@ -5,6 +5,7 @@ set(ZORVEX_PLUGIN_SOURCES
     ${PROJECT_SOURCE_DIR}/host/game_state.cpp
     ${PROJECT_SOURCE_DIR}/settings/config.cpp
     ${PROJECT_SOURCE_DIR}/settings/config_file.cpp
+    ${PROJECT_SOURCE_DIR}/settings/utf16.cpp
     ${PROJECT_SOURCE_DIR}/hud/canvas.cpp
     ${PROJECT_SOURCE_DIR}/hud/theme_slots.cpp
     ${PROJECT_SOURCE_DIR}/hud/layout.cpp

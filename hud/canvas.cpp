@@ -9,8 +9,10 @@
 
 namespace {
 
-constexpr double xFactor = 0.0015625;
-constexpr double yFactor = 0.002232142857142857;
+// One 640th and one 448th: the doubles nearest, as a division gives them.
+constexpr double xFactor = 1.0 / 640;
+constexpr double yFactor = 1.0 / 448;
+static_assert(xFactor == 0.0015625 && yFactor == 0.002232142857142857, "the canvas factors");
 constexpr double roundingAddend = 0.5;
 
 int32_t scale(float value, int32_t pixels, double factor) {

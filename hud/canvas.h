@@ -4,6 +4,26 @@
 #include <cstdint>
 #include <string>
 
+// Places on the canvas, in canvas units: a text's or a bar's top left corner, a box, an icon.
+struct CanvasPoint {
+    float x;
+    float y;
+};
+
+struct CanvasBox {
+    float x;
+    float y;
+    float width;
+    float height;
+};
+
+// A square icon: its side is a third of width in pixels, so that it stays square on every screen.
+struct CanvasIcon {
+    float x;
+    float y;
+    float width;
+};
+
 // Canvas value to screen pixels at the resolution the host reports right now.
 int32_t scaleX(float x);
 int32_t scaleY(float y);

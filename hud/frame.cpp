@@ -8,6 +8,7 @@
 #include "host/host_api.h"
 #include "hud/canvas.h"
 #include "hud/layout.h"
+#include "hud/panel_geometry.h"
 #include "hud/print.h"
 #include "hud/status_lines.h"
 #include "hud/theme_slots.h"
@@ -15,6 +16,16 @@
 namespace {
 
 constexpr int32_t borderWidth = 1;
+
+// The bars' factors, digit for digit as the original panel has them: they bring a full reading
+// (orange 3123, blue 3998) to the number 100. The orange factor is about 1 / 31.47, and the
+// orange sum is then divided by 1.04; the blue factor is about 1 / 39.97, taken in single
+// precision.
+constexpr double orangeFactor = 0.0317762924202684;
+constexpr double orangeAddend = 4.78;
+constexpr double orangeScale = 1 / 1.04;
+static_assert(orangeScale == 0.9615384615384615, "the double the orange bar multiplies by");
+constexpr float blueFactor = 0.025018763f;
 
 std::atomic<bool> hidden{false};
 
@@ -36,22 +47,23 @@ bool panelShown() {
 }
 
 void drawBackground(const Theme& theme) {
-    const int32_t x = layoutX(theme, 500);
-    const int32_t y = layoutY(theme, 5);
-    const int32_t width = layoutWidth(theme, 135);
-    const int32_t height = layoutHeight(theme, 90);
+    const CanvasBox& box = panelGeometry.background;
+    const int32_t x = layoutX(theme, box.x);
+    const int32_t y = layoutY(theme, box.y);
+    const int32_t width = layoutWidth(theme, box.width);
+    const int32_t height = layoutHeight(theme, box.height);
     hostApi->getRender()->DrawBox(x, y, width, height, theme.colours.background);
 }
 
-void drawBar(const Theme& theme, Bar bar, float textRow, float barRow, uint32_t fill) {
+void drawBar(const Theme& theme, Bar bar, const BarPlaces& places, uint32_t fill) {
     if (theme.show.numbers) {
         const std::string text = decimalText(bar.number);
-        printAt(theme, text.c_str(), theme.colours.text, 617, textRow);
+        printAt(theme, text.c_str(), theme.colours.text, places.number);
     }
     if (!theme.show.bars) return;
     const int32_t canvasWidth = bar.length / 3;
-    const int32_t x = layoutX(theme, 550);
-    const int32_t y = layoutY(theme, barRow);
+    const int32_t x = layoutX(theme, places.bar.x);
+    const int32_t y = layoutY(theme, places.bar.y);
     const int32_t width = layoutWidth(theme, static_cast<float>(canvasWidth));
     const int32_t height = layoutBarHeight(theme);
     hostApi->getRender()->DrawBorderedBox(x, y, width, height, fill, borderWidth,
@@ -60,13 +72,13 @@ void drawBar(const Theme& theme, Bar bar, float textRow, float barRow, uint32_t 
 
 Bar orangeBar() {
     const double value = orangeValue();
-    const int32_t n = truncateToInt((value * 0.0317762924202684 + 4.78) * 0.9615384615384615);
+    const int32_t n = truncateToInt((value * orangeFactor + orangeAddend) * orangeScale);
     return {n, wrappingSub(wrappingMul(2, n), 4)};
 }
 
 // The blue bar works in single precision, its product truncated only at the end.
 Bar blueBar(float value) {
-    const float b = value * 0.025018763f;
+    const float b = value * blueFactor;
     return {truncateToInt(b), truncateToInt((b - 2.0f) * 2.0f)};
 }
 
@@ -76,14 +88,15 @@ void drawBars(const Theme& theme) {
     // Neither the bars nor their numbers: nothing to read.
     if (!theme.show.bars && !theme.show.numbers) return;
     const Colours& colours = theme.colours;
-    drawBar(theme, orangeBar(), 10, 12, colours.orange);
+    const PanelGeometry& at = panelGeometry;
+    drawBar(theme, orangeBar(), at.orange, colours.orange);
     if (const CPed* ped = localPed()) {
-        drawBar(theme, blueBar(blueValue(ped)), 20, 22, colours.blue);
+        drawBar(theme, blueBar(blueValue(ped)), at.blue, colours.blue);
     }
-    if (const CPed* ped = localPed()) drawBar(theme, plainBar(redValue(ped)), 30, 32, colours.red);
+    if (const CPed* ped = localPed()) drawBar(theme, plainBar(redValue(ped)), at.red, colours.red);
     if (const CPed* ped = localPed()) {
         const float white = whiteValue(ped);
-        if (white > 0) drawBar(theme, plainBar(white), 40, 42, colours.white);
+        if (white > 0) drawBar(theme, plainBar(white), at.white, colours.white);
     }
 }
 

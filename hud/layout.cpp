@@ -20,7 +20,8 @@ namespace {
 
 constexpr int32_t designWidth = 1920;
 constexpr int32_t designHeight = 1080;
-// The box's left edge less its right margin, and its bottom edge plus its top margin.
+// The background box's left edge less its right margin, and its bottom edge plus its top margin,
+// at 1920 x 1080 (hud/panel_geometry.h).
 constexpr int32_t leftAnchor = 1485;
 constexpr int32_t bottomAnchor = 241;
 constexpr double smallestFactor = 10.0 / 14.0;

@@ -4,9 +4,9 @@
 #include "hud/fonts.h"
 #include "hud/layout.h"
 
-void printAt(const Theme& theme, const char* text, uint32_t colour, float canvasX, float canvasY) {
-    const int32_t x = layoutX(theme, canvasX);
-    const int32_t y = layoutY(theme, canvasY);
+void printAt(const Theme& theme, const char* text, uint32_t colour, CanvasPoint place) {
+    const int32_t x = layoutX(theme, place.x);
+    const int32_t y = layoutY(theme, place.y);
     // The font start-up made serves while the height is the same; a reload to another layout or
     // scale makes the frame ask for the height it now needs, once.
     stFontInfo* font = fontOfHeight(layoutFontHeight(theme));

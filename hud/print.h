@@ -3,8 +3,9 @@
 
 #include <cstdint>
 
+#include "hud/canvas.h"
 #include "settings/theme.h"
 
 // Prints text at the canvas position as the theme's layout places it; does nothing when there is
 // no font.
-void printAt(const Theme& theme, const char* text, uint32_t colour, float canvasX, float canvasY);
+void printAt(const Theme& theme, const char* text, uint32_t colour, CanvasPoint place);

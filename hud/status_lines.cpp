@@ -9,6 +9,7 @@
 #include "hud/canvas.h"
 #include "hud/icons.h"
 #include "hud/layout.h"
+#include "hud/panel_geometry.h"
 #include "hud/print.h"
 
 namespace {
@@ -39,10 +40,11 @@ bool readWeapon(int32_t (*reading)(const void* weapon), int32_t& value) {
     return true;
 }
 
-void drawTexture(const Theme& theme, stTextureInfo* texture, float canvasX, float canvasY,
-                 int32_t size, uint32_t tint) {
-    const int32_t x = layoutX(theme, canvasX);
-    const int32_t y = layoutY(theme, canvasY);
+// The icon at its place, the side worked out once by the caller.
+void drawTexture(const Theme& theme, stTextureInfo* texture, CanvasIcon place, int32_t size,
+                 uint32_t tint) {
+    const int32_t x = layoutX(theme, place.x);
+    const int32_t y = layoutY(theme, place.y);
     hostApi->getRender()->DrawTexture(texture, x, y, size, size, 0.0f, tint);
 }
 
@@ -59,7 +61,7 @@ void drawAmmunition(const Theme& theme, int32_t weaponId) {
         std::snprintf(text, sizeof text, "%s-%s", decimalText(wrappingSub(total, clip)).c_str(),
                       decimalText(clip).c_str());
     }
-    printAt(theme, text, theme.colours.text, 505, 71);
+    printAt(theme, text, theme.colours.text, panelGeometry.ammunition);
 }
 
 void drawWeapon(const Theme& theme) {
@@ -70,9 +72,10 @@ void drawWeapon(const Theme& theme) {
     if (local == nullptr) return;
     const int32_t weaponId = currentWeaponId(local);
     if (theme.show.icon) {
-        const int32_t size = layoutIconSide(theme, 128);
+        const CanvasIcon& place = panelGeometry.weaponIcon;
+        const int32_t size = layoutIconSide(theme, place.width);
         if (stTextureInfo* icon = weaponIconFor(weaponId)) {
-            drawTexture(theme, icon, 503, 19, size, theme.colours.icon);
+            drawTexture(theme, icon, place, size, theme.colours.icon);
         }
     }
     if (theme.show.ammo && weaponId > 15) drawAmmunition(theme, weaponId);
@@ -85,18 +88,21 @@ void drawMoney(const Theme& theme) {
     const void* source = moneySource(game);
     if (source == nullptr) return;
     const std::string text = "$" + decimalText(money(source));
-    printAt(theme, text.c_str(), theme.colours.money, 550, 51);
+    printAt(theme, text.c_str(), theme.colours.money, panelGeometry.money);
 }
 
 void drawStars(const Theme& theme) {
     if (!theme.show.stars) return;
-    const int32_t size = layoutIconSide(theme, 32);
+    const CanvasIconRow& row = panelGeometry.stars;
+    const int32_t size = layoutIconSide(theme, row.first.width);
     // Read once: a reload on another thread may replace it, or clear it, mid-row.
     stTextureInfo* const star = starIcon.load(std::memory_order_acquire);
     if (star == nullptr) return;
     // starCount is read again for every star.
     for (int32_t i = 0; i < maxStars && i < starCount(); ++i) {
-        drawTexture(theme, star, static_cast<float>(550 + 13 * i), 62, size, theme.colours.star);
+        CanvasIcon place = row.first;
+        place.x += row.step * static_cast<float>(i);
+        drawTexture(theme, star, place, size, theme.colours.star);
     }
 }
 
@@ -109,14 +115,14 @@ void drawIdentity(const Theme& theme) {
     // The name is data, never a format; snprintf cuts the line at 255 bytes.
     char text[256];
     std::snprintf(text, sizeof text, "%s[%d]", name != nullptr ? name : "", static_cast<int>(id));
-    printAt(theme, text, theme.colours.text, 505, 80);
+    printAt(theme, text, theme.colours.text, panelGeometry.identity);
 }
 
 #if defined(ZORVEX_CLOCK)
 void drawClock(const Theme& theme) {
     if (!theme.show.clock) return;
     const std::string text = clockText(theme.twelveHour, theme.seconds);
-    printAt(theme, text.c_str(), theme.colours.text, 600, 80);
+    printAt(theme, text.c_str(), theme.colours.text, panelGeometry.clock);
 }
 #endif
 

@@ -20,7 +20,6 @@
 #include "hud/theme_slots.h"
 
 #include <atomic>
-#include <initializer_list>
 
 namespace {
 
@@ -32,11 +31,7 @@ std::atomic<int> published{0};
 std::atomic<int> inFrame{noSlot};
 
 Theme applyingOpacity(Theme theme) {
-    Colours& c = theme.colours;
-    for (uint32_t* colour : {&c.background, &c.orange, &c.blue, &c.red, &c.white, &c.border,
-                             &c.text, &c.money, &c.icon, &c.star}) {
-        *colour = withOpacity(*colour, theme.opacity);
-    }
+    theme.colours = withOpacity(theme.colours, theme.opacity);
     return theme;
 }
 

@@ -1,7 +1,8 @@
-// zorvex.ini's lines: the sections, the keys and their values, and the first problem for the
-// notice. Each key is one row of a table: where it is, how its value reads and is written, where it
-// lands. Nothing here allocates, and no byte of the file reaches a format: file text is only ever
-// an argument of "%s", cut short and with anything but printable ASCII replaced.
+// zorvex.ini's lines: the sections, the keys and their values, the first problem for the notice,
+// and every bad line for those who list them. Each key is one row of a table: where it is, how its
+// value reads and is written, where it lands. Nothing here allocates but the UTF-8 copy of a
+// UTF-16 file, and no byte of the file reaches a format: file text is only ever an argument of
+// "%s", cut short and with anything but printable ASCII replaced.
 #include "settings/config.h"
 
 #include <charconv>
@@ -9,6 +10,10 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
+#include <new>
+
+#include "settings/utf16.h"
 
 namespace {
 
@@ -81,9 +86,14 @@ struct Writer {
     }
 };
 
-// The first bad line is named; the others are counted.
+void tell(BadLineSink sink, unsigned long number, const char* text) {
+    if (sink.take != nullptr) sink.take(sink.context, BadLine{number, text});
+}
+
+// The first bad line is named in the notice and the others counted; each goes to the sink.
 struct BadLines {
     ConfigProblem& problem;
+    BadLineSink sink;
     unsigned long count = 0;
     unsigned long first = 0;
 
@@ -91,16 +101,22 @@ struct BadLines {
     // the quoted text are the program's own.
     void add(unsigned long line, const char* what, Text text,
              std::initializer_list<const char*> after) {
-        if (count++ > 0 && line >= first) return;
-        first = line;
+        const bool named = count++ == 0 || line < first;
+        // Without a sink, a line the notice only counts costs nothing more.
+        if (!named && sink.take == nullptr) return;
         char number[24];
         *std::to_chars(number, number + sizeof number - 1, line).ptr = '\0';
         const Quoted repeated = quoted(text);
         const std::initializer_list<const char*> start = {
             "zorvex.ini line ", number, ": ", what, "\"", repeated.text, "\""};
-        Writer out{problem.text, sizeof problem.text};
+        ConfigProblem alone;
+        Writer out{alone.text, sizeof alone.text};
         for (const char* piece : start) out.add(piece);
         for (const char* piece : after) out.add(piece);
+        tell(sink, line, alone.text);
+        if (!named) return;
+        first = line;
+        problem = alone;
     }
 
     void finish() {
@@ -329,6 +345,8 @@ struct Key {
 };
 
 #define LANDS_IN(member) [](Config& config) -> void* { return &config.member; }
+// [colours] has a key for each of the theme's colours, named as the colour.
+#define COLOUR_KEY(name, value) {Section::colours, #name, colourValue, LANDS_IN(colours.name)},
 
 const Key keys[] = {
     {Section::zorvex, "layout", layoutValue, LANDS_IN(layout)},
@@ -338,16 +356,9 @@ const Key keys[] = {
     {Section::zorvex, "offset_y", offsetYValue, LANDS_IN(offsetY), true},
     {Section::zorvex, "opacity", opacityValue, LANDS_IN(opacity)},
     {Section::zorvex, "toggle_command", commandValue, LANDS_IN(toggleCommand)},
-    {Section::colours, "background", colourValue, LANDS_IN(colours.background)},
-    {Section::colours, "orange", colourValue, LANDS_IN(colours.orange)},
-    {Section::colours, "blue", colourValue, LANDS_IN(colours.blue)},
-    {Section::colours, "red", colourValue, LANDS_IN(colours.red)},
-    {Section::colours, "white", colourValue, LANDS_IN(colours.white)},
-    {Section::colours, "border", colourValue, LANDS_IN(colours.border)},
-    {Section::colours, "text", colourValue, LANDS_IN(colours.text)},
-    {Section::colours, "money", colourValue, LANDS_IN(colours.money)},
-    {Section::colours, "icon", colourValue, LANDS_IN(colours.icon)},
-    {Section::colours, "star", colourValue, LANDS_IN(colours.star)},
+    // clang-format off
+    ZORVEX_COLOURS(COLOUR_KEY)
+    // clang-format on
     {Section::show, "background", switchValue, LANDS_IN(show.background)},
     {Section::show, "bars", switchValue, LANDS_IN(show.bars)},
     {Section::show, "numbers", switchValue, LANDS_IN(show.numbers)},
@@ -361,6 +372,7 @@ const Key keys[] = {
     {Section::clock, "seconds", switchValue, LANDS_IN(seconds)},
 };
 
+#undef COLOUR_KEY
 #undef LANDS_IN
 
 // Only takes the address: the value itself is not changed.
@@ -402,7 +414,7 @@ const Key* keyNamed(Section section, Text name) {
 }
 
 // The file is text when no line holds a control byte; otherwise names the first one.
-bool isText(const char* data, std::size_t size, ConfigProblem& problem) {
+bool isText(const char* data, std::size_t size, ConfigProblem& problem, BadLineSink sink) {
     unsigned long line = 1;
     for (std::size_t i = 0; i < size; ++i) {
         const auto c = static_cast<unsigned char>(data[i]);
@@ -410,6 +422,7 @@ bool isText(const char* data, std::size_t size, ConfigProblem& problem) {
         if (!isControl(c)) continue;
         std::snprintf(problem.text, sizeof problem.text,
                       "zorvex.ini is not text (byte 0x%02X on line %lu); ignored", c, line);
+        tell(sink, line, problem.text);
         return false;
     }
     return true;
@@ -425,34 +438,34 @@ struct FitOnly {
         if (key == nullptr && read.needsFit && !isDefault(read, config)) line = at, key = &read;
     }
 
-    void drop(Config& config, BadLines& bad) const {
-        if (config.layout == Layout::fit) return;
-        config.corner = defaults.corner;
-        config.offsetX = defaults.offsetX;
-        config.offsetY = defaults.offsetY;
-        if (key == nullptr) return;
+    void name(BadLines& bad) const {
         // Every fit-only key is [zorvex]'s, named by its own name.
         const Text name{key->name, key->name + std::strlen(key->name)};
         bad.add(line, "", name, {" needs layout = fit"});
     }
+
+    // Returns the line named, or 0 when none is. A line already named at its place is not
+    // named again.
+    unsigned long drop(Config& config, BadLines& bad, bool namedAlready) const {
+        if (config.layout == Layout::fit) return 0;
+        config.corner = defaults.corner;
+        config.offsetX = defaults.offsetX;
+        config.offsetY = defaults.offsetY;
+        if (key == nullptr) return 0;
+        if (!namedAlready) name(bad);
+        return line;
+    }
 };
 
-}  // namespace
-
-Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem) {
-    problem = ConfigProblem{};
-    Config config;
-    if (size > maxConfigBytes) {
-        std::snprintf(problem.text, sizeof problem.text, "zorvex.ini is over 64 KiB; ignored");
-        return config;
-    }
-    if (!isText(data, size, problem)) return config;
-
+// The file's lines read into a config. The line whose fit-only key the end of the file drops is
+// known only then; given it from an earlier reading (fitOnlyLine), the sink hears of it in its
+// place. Returns the line that the end of the file named.
+unsigned long readLines(const char* data, std::size_t size, Config& config, BadLines& bad,
+                        unsigned long fitOnlyLine) {
     const char* next = data;
     const char* const end = data + size;
     // The byte order mark Windows editors write at the start of UTF-8.
     if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) next += 3;
-    BadLines bad{problem};
     FitOnly fitOnly;
     Section section = Section::zorvex;  // keys before any section belong to [zorvex]
     for (unsigned long line = 1; next < end; ++line) {
@@ -491,9 +504,50 @@ Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem) {
             continue;
         }
         fitOnly.read(line, *key, config);
+        if (line == fitOnlyLine && fitOnly.key != nullptr) fitOnly.name(bad);
     }
-    fitOnly.drop(config, bad);
-    bad.finish();
+    return fitOnly.drop(config, bad, fitOnlyLine != 0);
+}
+
+}  // namespace
+
+Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem,
+                   BadLineSink everyBadLine) {
+    problem = ConfigProblem{};
+    Config config;
+    if (size > maxConfigBytes) {
+        std::snprintf(problem.text, sizeof problem.text, "zorvex.ini is over 64 KiB; ignored");
+        tell(everyBadLine, 0, problem.text);
+        return config;
+    }
+    // Notepad's "Unicode" files, read as the UTF-8 they stand for from a copy.
+    ByteOrder order{};
+    std::unique_ptr<char[]> utf8;
+    if (utf16ByteOrder(data, size, order)) {
+        utf8.reset(new (std::nothrow) char[utf8Room(size)]);
+        if (!utf8) {
+            std::snprintf(problem.text, sizeof problem.text,
+                          "zorvex.ini is UTF-16 and there is no memory to read it; ignored");
+            tell(everyBadLine, 0, problem.text);
+            return config;
+        }
+        size = utf8FromUtf16(data + 2, size - 2, order, utf8.get());
+        data = utf8.get();
+    }
+    if (!isText(data, size, problem, everyBadLine)) return config;
+
+    BadLines bad{problem, {}};
+    const unsigned long fitOnlyLine = readLines(data, size, config, bad, 0);
+    if (everyBadLine.take == nullptr) {
+        bad.finish();
+        return config;
+    }
+    // Again, with the sink, so that it hears of every line in the file's order.
+    problem = ConfigProblem{};
+    config = Config{};
+    BadLines told{problem, everyBadLine};
+    readLines(data, size, config, told, fitOnlyLine);
+    told.finish();
     return config;
 }
 

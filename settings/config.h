@@ -18,10 +18,34 @@ struct ConfigProblem {
     char text[160] = {};
 };
 
+// One bad line of the file, as the notice names it when it is the only one.
+struct BadLine {
+    unsigned long number;  // from 1; for a file refused whole, the line of its first non-text
+                           // byte, or 0 when it is too large
+    const char* text;      // "zorvex.ini line N: ...", without the count of the others; valid
+                           // during the call only
+};
+
+// Takes every bad line of a file, in the file's order, for those who show them all (zorvex-check,
+// Studio). The plug-in passes none: its one notice costs what it did.
+struct BadLineSink {
+    void (*take)(void* context, const BadLine& line) = nullptr;
+    void* context = nullptr;
+};
+
+// A sink that hands each bad line to take(line): a caller's lambda, for instance.
+template <typename Take>
+BadLineSink badLinesTo(Take& take) {
+    return {[](void* context, const BadLine& line) { (*static_cast<Take*>(context))(line); },
+            &take};
+}
+
 // Reads "key = value" lines in the sections [zorvex] (also before any section), [colours] (or
-// [colors]), [show] and [clock], and ";" or "#" comments. A bad line changes nothing; a file that
-// is too large or not text gives the defaults.
-Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem);
+// [colors]), [show] and [clock], and ";" or "#" comments, in UTF-8 or in UTF-16 with its
+// byte-order mark. A bad line changes nothing; a file that is too large (in its own bytes) or
+// not text gives the defaults. Every bad line goes to everyBadLine, if given.
+Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem,
+                   BadLineSink everyBadLine = {});
 
 // The settings that differ from the defaults as "key = value", joined by ", "; empty when none.
 void describeChanges(const Config& config, char* out, std::size_t size);

@@ -7,17 +7,28 @@
 enum class Layout { canvas, fit };
 enum class Corner { topRight, topLeft, bottomRight, bottomLeft };
 
+// The panel's colours, one line each: the name (the member's, and its key in zorvex.ini's
+// [colours]) and the default. A colour added here is read from the file and takes the opacity.
+// "text" is the four numbers, the ammunition, the identity line and the clock; "icon" and "star"
+// tint the weapon icon and the stars.
+// clang-format off
+#define ZORVEX_COLOURS(colour)     \
+    colour(background, 0x96000000) \
+    colour(orange, 0xFFFF8000)     \
+    colour(blue, 0xFF3399FF)       \
+    colour(red, 0xFFFF0000)        \
+    colour(white, 0xFFFFFFFF)      \
+    colour(border, 0xFF000000)     \
+    colour(text, 0xFFFFFFFF)       \
+    colour(money, 0xFF00CC00)      \
+    colour(icon, 0xFFFFFFFF)       \
+    colour(star, 0xFFFFFFFF)
+// clang-format on
+
 struct Colours {
-    uint32_t background = 0x96000000;
-    uint32_t orange = 0xFFFF8000;
-    uint32_t blue = 0xFF3399FF;
-    uint32_t red = 0xFFFF0000;
-    uint32_t white = 0xFFFFFFFF;
-    uint32_t border = 0xFF000000;
-    uint32_t text = 0xFFFFFFFF;  // the four numbers, the ammunition, the identity line, the clock
-    uint32_t money = 0xFF00CC00;
-    uint32_t icon = 0xFFFFFFFF;  // the weapon icon's tint
-    uint32_t star = 0xFFFFFFFF;  // the stars' tint
+#define ZORVEX_COLOUR_MEMBER(name, value) uint32_t name = value;
+    ZORVEX_COLOURS(ZORVEX_COLOUR_MEMBER)
+#undef ZORVEX_COLOUR_MEMBER
 };
 
 // The panel's elements; one that is off is not drawn and not read.
@@ -53,4 +64,12 @@ constexpr uint32_t withOpacity(uint32_t colour, int32_t opacity) {
     const uint32_t alpha = colour >> 24;
     const uint32_t scaled = (alpha * static_cast<uint32_t>(opacity) + 500) / 1000;
     return (scaled << 24) | (colour & 0x00FFFFFF);
+}
+
+// Every colour of the list with its opacity applied.
+constexpr Colours withOpacity(Colours colours, int32_t opacity) {
+#define ZORVEX_COLOUR_OPACITY(name, value) colours.name = withOpacity(colours.name, opacity);
+    ZORVEX_COLOURS(ZORVEX_COLOUR_OPACITY)
+#undef ZORVEX_COLOUR_OPACITY
+    return colours;
 }

@@ -2,7 +2,10 @@
 // the fuzz target's seeds and every failing input it found, through the same checks.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fuzz/config_check.h"
 #include "settings/config.h"
@@ -22,6 +25,33 @@ void PrintTo(const ConfigCase& row, std::ostream* out) { *out << row.name; }
 
 class ConfigLines : public testing::TestWithParam<ConfigCase> {};
 
+std::string changesOf(const Config& config) {
+    char text[512];
+    describeChanges(config, text, sizeof text);
+    return text;
+}
+
+// Read with a sink, the file gives the same settings and notice; the notice names the first line
+// the sink heard, and counts the others.
+void expectTheSinkAgrees(const std::string& text, const Config& config, const char* notice) {
+    std::vector<std::string> heard;
+    auto keep = [&](const BadLine& line) { heard.emplace_back(line.text); };
+    ConfigProblem told;
+    const Config read = parseConfig(text.data(), text.size(), told, badLinesTo(keep));
+    EXPECT_STREQ(told.text, notice);
+    EXPECT_EQ(changesOf(read), changesOf(config));
+    if (heard.empty()) {
+        EXPECT_STREQ(notice, "");
+        return;
+    }
+    std::string expected = heard.front();
+    if (heard.size() > 1) {
+        expected += " (and " + std::to_string(heard.size() - 1) + " more bad line" +
+                    (heard.size() == 2 ? ")" : "s)");
+    }
+    EXPECT_EQ(notice, expected);
+}
+
 TEST_P(ConfigLines, SetWhatTheyNameAndReportTheFirstBadLine) {
     const ConfigCase& row = GetParam();
     ConfigProblem problem;
@@ -29,6 +59,7 @@ TEST_P(ConfigLines, SetWhatTheyNameAndReportTheFirstBadLine) {
     EXPECT_EQ(config.layout, row.layout);
     EXPECT_EQ(config.scale, row.scale);
     EXPECT_STREQ(problem.text, row.notice);
+    expectTheSinkAgrees(row.text, config, problem.text);
 }
 
 std::string repeated(char c, std::size_t count) { return std::string(count, c); }
@@ -111,12 +142,6 @@ void PrintTo(const KeyCase& row, std::ostream* out) { *out << row.name; }
 
 class Keys : public testing::TestWithParam<KeyCase> {};
 
-std::string changesOf(const Config& config) {
-    char text[512];
-    describeChanges(config, text, sizeof text);
-    return text;
-}
-
 // Each key's good values land, as describeChanges writes them back; each bad one keeps the default
 // and is named.
 TEST_P(Keys, SetTheirValueOrNameTheLine) {
@@ -125,6 +150,7 @@ TEST_P(Keys, SetTheirValueOrNameTheLine) {
     const Config config = parseConfig(row.text.data(), row.text.size(), problem);
     EXPECT_EQ(changesOf(config), row.changes);
     EXPECT_STREQ(problem.text, row.notice);
+    expectTheSinkAgrees(row.text, config, problem.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -309,6 +335,167 @@ TEST(Keys, EveryNoticeFitsWithTheLongestQuote) {
         EXPECT_NE(notice.find(std::string(32, 'v') + "...\""), std::string::npos) << notice;
     }
 }
+
+struct BadLineCase {
+    const char* name;
+    std::string text;
+    std::vector<std::pair<unsigned long, std::string>> lines;  // what the sink hears, in order
+};
+
+void PrintTo(const BadLineCase& row, std::ostream* out) { *out << row.name; }
+
+class EveryBadLine : public testing::TestWithParam<BadLineCase> {};
+
+// Each bad line once, in the file's order, as the notice would name it alone.
+TEST_P(EveryBadLine, ReachesTheSinkInTheFilesOrder) {
+    const BadLineCase& row = GetParam();
+    std::vector<std::pair<unsigned long, std::string>> heard;
+    auto keep = [&](const BadLine& line) { heard.emplace_back(line.number, line.text); };
+    ConfigProblem problem;
+    parseConfig(row.text.data(), row.text.size(), problem, badLinesTo(keep));
+    EXPECT_EQ(heard, row.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, EveryBadLine,
+    testing::Values(
+        BadLineCase{"None", "layout = fit\n[colours]\ntext = 00FF00\n", {}},
+        BadLineCase{"Empty", "", {}},
+        BadLineCase{"One", "sclae = 2\n", {{1, "zorvex.ini line 1: unknown key \"sclae\""}}},
+        BadLineCase{"EachKind",
+                    "sclae = 2\nlayout = fit\nwide\nscale = 9\n[other]\nx = 1\n[show]\nhp = 0\n",
+                    {{1, "zorvex.ini line 1: unknown key \"sclae\""},
+                     {3, "zorvex.ini line 3: expected key = value, not \"wide\""},
+                     {4, "zorvex.ini line 4: bad value \"9\" for scale (0.5 to 3)"},
+                     {5, "zorvex.ini line 5: unknown section \"[other]\""},
+                     {8, "zorvex.ini line 8: unknown key \"hp\" in [show]"}}},
+        // Known only once the whole file is read, and still heard in its place.
+        BadLineCase{"NeedsFitBetweenOthers",
+                    "bogus = 1\ncorner = top-left\nscale = 0\n",
+                    {{1, "zorvex.ini line 1: unknown key \"bogus\""},
+                     {2, "zorvex.ini line 2: \"corner\" needs layout = fit"},
+                     {3, "zorvex.ini line 3: bad value \"0\" for scale (0.5 to 3)"}}},
+        BadLineCase{"NeedsFitOnceForItsFirstLine",
+                    "offset_x = 5\ncorner = top-left\noffset_x = 9\n",
+                    {{1, "zorvex.ini line 1: \"offset_x\" needs layout = fit"}}},
+        BadLineCase{"NeedsFitMetLater",
+                    "corner = top-left\nlayout = fit\nx = 1\n",
+                    {{3, "zorvex.ini line 3: unknown key \"x\""}}},
+        BadLineCase{"TooLarge",
+                    repeated(';', maxConfigBytes + 1),
+                    {{0, "zorvex.ini is over 64 KiB; ignored"}}},
+        BadLineCase{"NotText",
+                    std::string("x = 1\nscale = 2\0\ny = 2\n", 22),
+                    {{2, "zorvex.ini is not text (byte 0x00 on line 2); ignored"}}}),
+    [](const testing::TestParamInfo<BadLineCase>& info) { return std::string(info.param.name); });
+
+// Valid UTF-8 as Notepad's "Unicode" (little-endian) or "Unicode big endian".
+std::string utf16(const std::string& utf8, bool bigEndian) {
+    std::string out;
+    EXPECT_TRUE(configcheck::utf16From(utf8, bigEndian, out)) << "not UTF-8: " << utf8;
+    return out;
+}
+
+struct Reading {
+    std::string changes;
+    std::string notice;
+    std::vector<std::pair<unsigned long, std::string>> lines;
+    bool operator==(const Reading& other) const {
+        return changes == other.changes && notice == other.notice && lines == other.lines;
+    }
+};
+
+void PrintTo(const Reading& read, std::ostream* out) {
+    *out << "changes \"" << read.changes << "\", notice \"" << read.notice << "\", "
+         << read.lines.size() << " bad lines";
+}
+
+Reading readingOf(const std::string& text) {
+    Reading read;
+    auto keep = [&](const BadLine& line) { read.lines.emplace_back(line.number, line.text); };
+    ConfigProblem problem;
+    read.changes = changesOf(parseConfig(text.data(), text.size(), problem, badLinesTo(keep)));
+    read.notice = problem.text;
+    return read;
+}
+
+struct TextCase {
+    const char* name;
+    std::string text;
+};
+
+void PrintTo(const TextCase& row, std::ostream* out) { *out << row.name; }
+
+class Utf16Files : public testing::TestWithParam<TextCase> {};
+
+// The settings, the notice and every bad line, byte for byte those of the file in UTF-8.
+TEST_P(Utf16Files, ReadAsTheSameFileInUtf8) {
+    const std::string& text = GetParam().text;
+    const Reading utf8 = readingOf(text);
+    EXPECT_EQ(readingOf(utf16(text, false)), utf8);
+    EXPECT_EQ(readingOf(utf16(text, true)), utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Utf16Files,
+    testing::Values(
+        TextCase{"Empty", ""},
+        TextCase{
+            "Theme",
+            "; mine\r\n[zorvex]\r\nlayout = fit\r\ncorner = bottom-left\r\nscale = 1.5\r\n"
+            "[colours]\r\ntext = 00FF00\r\n[show]\r\nstars = off\r\n[clock]\r\nhours = 12\r\n"},
+        TextCase{"BadLines", "sclae = 2\nlayout = fit\nwide\nscale = %n\n[other]\ncorner = top\n"},
+        // Outside ASCII where only ASCII is allowed: a bad value, its bytes each shown as "?".
+        TextCase{"NonAsciiValueAndKey", "layout = caf\xC3\xA9\n\xE4\xB8\xAD = 1\n"},
+        TextCase{"NonAsciiInComments",
+                 "; caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x8E\xAE\nlayout = fit\n"},
+        TextCase{"FourByteCharacterInAValue",
+                 "layout = \xF0\x9F\x8E\xAE"
+                 "fit\n"},
+        TextCase{"ControlCharacter", "layout = fit\nscale = 2\x01\n"},
+        TextCase{"NulCharacter", std::string("layout = fit\n\0\n", 15)},
+        // U+FEFF after the mark, as a UTF-8 byte-order mark is at the start of UTF-8.
+        TextCase{"ByteOrderMarkInTheText", "\xEF\xBB\xBFlayout = fit\n"}),
+    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+// UTF-16 that no UTF-8 file stands for, and the size limit, which counts the file's own bytes.
+INSTANTIATE_TEST_SUITE_P(
+    Utf16, ConfigLines,
+    testing::Values(
+        ConfigCase{"LittleEndian", std::string("\xFF\xFEl\0a\0y\0o\0u\0t\0=\0f\0i\0t\0", 22), fit,
+                   1, ""},
+        ConfigCase{"BigEndian", std::string("\xFE\xFF\0l\0a\0y\0o\0u\0t\0=\0f\0i\0t", 22), fit, 1,
+                   ""},
+        ConfigCase{"MarkAlone", "\xFF\xFE", canvas, 1, ""},
+        ConfigCase{"OddLastByte", utf16("layout = fit\n", false) + "x", fit, 1,
+                   "zorvex.ini line 2: expected key = value, not \"???\""},
+        ConfigCase{
+            "UnpairedSurrogate",
+            utf16("layout = ", false) + std::string("\x00\xD8", 2) + utf16("\n", false).substr(2),
+            canvas, 1, "zorvex.ini line 1: bad value \"???\" for layout (canvas or fit)"},
+        ConfigCase{"LargestFile",
+                   utf16("layout = fit\n", false) +
+                       utf16(repeated(';', (maxConfigBytes - 28) / 2), false).substr(2),
+                   fit, 1, ""},
+        ConfigCase{"OneUnitTooLarge",
+                   utf16("layout = fit\n", false) +
+                       utf16(repeated(';', (maxConfigBytes - 28) / 2 + 1), false).substr(2),
+                   canvas, 1, "zorvex.ini is over 64 KiB; ignored"},
+        // 40,000 bytes of UTF-8 are 80,002 of UTF-16: too large, although the text is not.
+        ConfigCase{"LargeOnlyAsUtf16", utf16("layout = fit\n" + repeated(';', 40000 - 13), true),
+                   canvas, 1, "zorvex.ini is over 64 KiB; ignored"},
+        // 64 KiB of UTF-16 holding characters of three bytes each in UTF-8: 96 KiB of text, read.
+        ConfigCase{"LargestFileOfWideCharacters",
+                   utf16("layout = fit\n;", false) +
+                       [] {
+                           std::string wide;
+                           for (std::size_t i = 0; i < (maxConfigBytes - 30) / 2; ++i) {
+                               wide += "\x2D\x4E";  // U+4E2D, three bytes in UTF-8
+                           }
+                           return wide;
+                       }(),
+                   fit, 1, ""}),
+    [](const testing::TestParamInfo<ConfigCase>& info) { return std::string(info.param.name); });
 
 TEST(DescribeChanges, CutsToTheBufferAndHandlesNoRoom) {
     Config config;

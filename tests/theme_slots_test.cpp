@@ -18,30 +18,30 @@ Theme numbered(int32_t n) {
     theme.corner = static_cast<Corner>(n % 4);
     theme.offsetX = n;
     theme.offsetY = -n;
-    for (uint32_t* colour :
-         {&theme.colours.background, &theme.colours.orange, &theme.colours.blue, &theme.colours.red,
-          &theme.colours.white, &theme.colours.border, &theme.colours.text, &theme.colours.money,
-          &theme.colours.icon, &theme.colours.star}) {
-        *colour = 0xFF000000u | static_cast<uint32_t>(n);
-    }
+#define NUMBERED_COLOUR(name, value) theme.colours.name = 0xFF000000u | static_cast<uint32_t>(n);
+    ZORVEX_COLOURS(NUMBERED_COLOUR)
+#undef NUMBERED_COLOUR
     theme.show.clock = n % 3 != 0;
     theme.seconds = n % 5 != 0;
     return theme;
+}
+
+bool sameColours(const Colours& a, const Colours& b) {
+    bool same = true;
+#define SAME_COLOUR(name, value) same = same && a.name == b.name;
+    ZORVEX_COLOURS(SAME_COLOUR)
+#undef SAME_COLOUR
+    return same;
 }
 
 // The number the theme was made from, or -1 when its fields disagree.
 int32_t numberOf(const Theme& theme) {
     const int32_t n = theme.offsetX;
     const Theme expected = numbered(n);
-    const Colours& c = theme.colours;
-    const Colours& e = expected.colours;
     const bool whole = theme.layout == expected.layout && theme.scale == expected.scale &&
                        theme.corner == expected.corner && theme.offsetY == expected.offsetY &&
-                       c.background == e.background && c.orange == e.orange && c.blue == e.blue &&
-                       c.red == e.red && c.white == e.white && c.border == e.border &&
-                       c.text == e.text && c.money == e.money && c.icon == e.icon &&
-                       c.star == e.star && theme.show.clock == expected.show.clock &&
-                       theme.seconds == expected.seconds;
+                       sameColours(theme.colours, expected.colours) &&
+                       theme.show.clock == expected.show.clock && theme.seconds == expected.seconds;
     return whole ? n : -1;
 }
 

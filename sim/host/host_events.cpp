@@ -27,6 +27,7 @@ void resetHost(const Scene& newScene, TraceLevel level) {
     host.present = nullptr;
     host.gameDestructor = nullptr;
     host.commands.clear();
+    host.commandHandlers.clear();
     host.texturesCreated = 0;
     host.texturesRefused = 0;
     host.fontsCreated = 0;
@@ -130,17 +131,16 @@ bool frame() {
     return presentFrame(host.present);
 }
 
-// The host hands the command's handler the text after the name. The trace names the handler,
-// which the host knows only by its address: the one command the plug-in has besides hudreload
-// is its toggle.
+// The host hands the command's handler the text after the name; the trace names the handler as
+// the registration named it.
 void command(const std::string& name, const std::string& text) {
     HostState& host = hostState();
     const auto command = host.commands.find(name);
     if (command == host.commands.end()) return;
-    const char* handler = name == "hudreload" ? "onHudReloadCommand" : "onHudToggleCommand";
-    enter(handler, text.c_str());
-    host.side->callCommand(command->second, text.data(), text.size());
-    leave(handler);
+    const RegisteredCommand registered = command->second;
+    enter(registered.traceName.c_str(), text.c_str());
+    host.side->callCommand(registered.handler, text.data(), text.size());
+    leave(registered.traceName.c_str());
 }
 
 void reload(const std::string& text) { command("hudreload", text); }
@@ -179,6 +179,7 @@ void standin_attachHostSide(const StandinHostSide* side) {
         host.present = nullptr;
         host.gameDestructor = nullptr;
         host.commands.clear();
+        host.commandHandlers.clear();
         return;
     }
     standin::publishHostVariables(host.game, host.pedSelf);

@@ -172,7 +172,13 @@ bool standin_registerChatCommand(const char* text, size_t size, PluginCallback h
     const std::string name(text, size);
     TraceLine(TraceLevel::effects, "registerChatCommand") << Quoted{name.c_str()};
     const standin::HostLock lock;
-    hostState().commands[name] = handler;
+    standin::HostState& host = hostState();
+    auto& handlers = host.commandHandlers;
+    const auto known = std::find(handlers.begin(), handlers.end(), handler);
+    const std::size_t index = static_cast<std::size_t>(known - handlers.begin());
+    if (known == handlers.end()) handlers.push_back(handler);
+    const std::vector<std::string>& names = host.scene.commandHandlers;
+    host.commands[name] = {handler, index < names.size() ? names[index] : name};
     return true;
 }
 

@@ -29,6 +29,12 @@ struct SimTexture : stTextureInfo {
     std::shared_ptr<void> picture;  // the decoded image, where the host draws
 };
 
+// A chat command's handler and the name the trace gives it.
+struct RegisteredCommand {
+    PluginCallback handler = nullptr;
+    std::string traceName;
+};
+
 struct HostState {
     Scene scene;
     TraceLevel traceLevel = TraceLevel::off;
@@ -50,7 +56,8 @@ struct HostState {
     PluginCallback mainLoop = nullptr;
     PluginCallback present = nullptr;
     PluginCallback gameDestructor = nullptr;
-    std::map<std::string, PluginCallback> commands;
+    std::map<std::string, RegisteredCommand> commands;
+    std::vector<PluginCallback> commandHandlers;  // each once, in the order first registered
 
     // Handles live as long as the host: the plug-in may keep them for the process's life.
     std::deque<SimFont> fonts;

@@ -57,6 +57,10 @@ struct Scene {
     unsigned missing = 0;
     bool initPluginResult = true;
     std::string iconsDir = ".";  // the game folder the icon paths resolve against
+    // What the trace calls the plug-in's chat command handlers, which the host knows only by
+    // their address: the first handler registered takes the first name, the next other one the
+    // second, and so on; a handler past the list goes by its command's name.
+    std::vector<std::string> commandHandlers = {"onHudReloadCommand", "onHudToggleCommand"};
 };
 
 enum class TraceLevel { off, effects, all };
@@ -89,8 +93,8 @@ STANDIN_API void tick();
 STANDIN_API bool frame();  // the callback's result; false when none is registered
 STANDIN_API void reload(const std::string& text);
 // The chat command the player enters, by its name as registered (lower case), with the text
-// after it: "hudreload" is reload(text); any other registered name is traced by its handler, as
-// "> onHudToggleCommand \"\"". A name nothing registered does nothing.
+// after it, traced by its handler's name (Scene::commandHandlers): "hudreload" is reload(text),
+// traced as "> onHudReloadCommand \"\"". A name nothing registered does nothing.
 STANDIN_API void command(const std::string& name, const std::string& text = {});
 STANDIN_API void destroy();
 STANDIN_API void run(const Event& event);

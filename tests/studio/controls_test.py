@@ -144,9 +144,15 @@ def source_tables():
     with open(os.path.join(ROOT, "hud/icon_table.h"), encoding="utf-8") as source:
         icons = [[int(weapon), name] for weapon, name in re.findall(
             r'\{(\d+), "SAMPFUNCS\\\\weapons_icons\\\\(\w+)\.png"\}', source.read())]
+    with open(os.path.join(ROOT, "settings/theme.h"), encoding="utf-8") as source:
+        colours = re.findall(r"colour\((\w+), 0x", source.read())
     with open(os.path.join(ROOT, "settings/config.cpp"), encoding="utf-8") as source:
+        # [colours] has a key for each colour of the theme's list, where the list stands.
+        text = source.read().replace(
+            "ZORVEX_COLOURS(COLOUR_KEY)",
+            "".join(f'{{Section::colours, "{name}"' for name in colours))
         keys = [[section, key] for section, key in re.findall(
-            r'\{Section::(\w+), "(\w+)"', source.read())]
+            r'\{Section::(\w+), "(\w+)"', text)]
     return sizes, icons, keys
 
 

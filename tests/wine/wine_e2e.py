@@ -114,6 +114,11 @@ clock = maybe
 hours = 13
 """,
 }
+# theme.ini and theme-bad.ini as Notepad saves them in "Unicode" and "Unicode big endian".
+for _name in ("theme", "theme-bad"):
+    _text = CONFIG_FILES[_name + ".ini"].decode("ascii").replace("\n", "\r\n")
+    CONFIG_FILES[_name + "-utf16le.ini"] = b"\xff\xfe" + _text.encode("utf-16-le")
+    CONFIG_FILES[_name + "-utf16be.ini"] = b"\xfe\xff" + _text.encode("utf-16-be")
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # The example themes shipped in docs/themes, named in rows as {themes}/NAME.ini.
 THEMES = os.path.join(SOURCE, "docs", "themes")
