@@ -59,7 +59,8 @@ std::size_t utf8FromUtf16(const char* data, std::size_t size, ByteOrder order, c
     std::size_t at = 0;
     for (; at + 2 <= size; at += 2) {
         uint32_t code = unitAt(data + at, order);
-        if (isHighSurrogate(code) && at + 4 <= size && isLowSurrogate(unitAt(data + at + 2, order))) {
+        if (isHighSurrogate(code) && at + 4 <= size &&
+            isLowSurrogate(unitAt(data + at + 2, order))) {
             code = 0x10000 + ((code - 0xD800) << 10 | (unitAt(data + at + 2, order) - 0xDC00));
             at += 2;
         } else if (isHighSurrogate(code) || isLowSurrogate(code)) {

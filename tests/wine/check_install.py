@@ -284,6 +284,17 @@ CASES = {
                            True),
     "bad-ini": Case(ini(b"layout = fit\r\nsclae = 2\r\n"), 1, report(ini=[
         'problem: zorvex.ini line 2: unknown key "sclae"'])),
+    "bad-lines-ini": Case(ini(b"layout = fit\r\nsclae = 2\r\nscale = 9\r\n[show]\r\n"
+                              b"money = maybe\r\n"), 1, report(ini=[
+        'problem: zorvex.ini line 2: unknown key "sclae"',
+        'problem: zorvex.ini line 3: bad value "9" for scale (0.5 to 3)',
+        'problem: zorvex.ini line 5: bad value "maybe" for [show] money (on or off)'])),
+    "utf16le-ini": Case(ini("\ufeff[zorvex]\r\nlayout = fit\r\nscale = 0.75\r\nsclae = 2\r\n"
+                            .encode("utf-16-le")), 1, report(ini=[
+        'problem: zorvex.ini line 4: unknown key "sclae"'])),
+    "utf16be-ini": Case(ini("\ufeff[zorvex]\r\nlayout = fit\r\nscale = 0.75\r\n"
+                            .encode("utf-16-be")), 0, report(ini=[
+        "ok: SAMPFUNCS/zorvex.ini sets layout = fit, scale = 0.75"])),
     "good-ini": Case(ini(b"[zorvex]\nlayout = fit\nscale = 0.75\n"), 0, report(ini=[
         "ok: SAMPFUNCS/zorvex.ini sets layout = fit, scale = 0.75"])),
     "themed-ini": Case(ini(b"layout = fit\ncorner = bottom-left\nopacity = 0.5\n"

@@ -511,10 +511,15 @@ private:
             problem("SAMPFUNCS/zorvex.ini cannot be read: " + unreadText(file));
             return;
         }
+        // Every bad line, each as the plug-in's notice names it when it is the only one.
         ConfigProblem notice;
-        const Config config = parseConfig(file.bytes.data(), file.bytes.size(), notice);
+        std::vector<std::string> badLines;
+        auto take = [&badLines](const BadLine& line) { badLines.push_back(line.text); };
+        const Config config =
+            parseConfig(file.bytes.data(), file.bytes.size(), notice, badLinesTo(take));
         if (notice.text[0] != '\0') {
-            problem(notice.text);
+            if (badLines.empty()) badLines.push_back(notice.text);
+            for (const std::string& line : badLines) problem(line);
             return;
         }
         const std::string changes = settingsText(config);
