@@ -8,7 +8,7 @@
 namespace zcheck {
 
 struct Report {
-    std::vector<std::string> lines;  // each starts with "ok: " or "problem: "
+    std::vector<std::string> lines;  // each starts with "ok: ", "note: " or "problem: "
     bool hasProblem() const;
 };
 
