@@ -362,37 +362,39 @@ private:
                 const bool ours = std::any_of(std::begin(notPlugins), std::end(notPlugins),
                                               [&](const char* n) { return sameName(name, n); });
                 if (ours || statusOf(pathIn(folder, name)).kind != PathKind::file) continue;
-                const bool zorvexName = startsWithFolded(name, "zorvex");
-                const FileBytes file = readFile(pathIn(folder, name), maxImageBytes);
-                const Build* build = nullptr;
-                if (file.status == Read::ok && file.bytes.compare(0, 2, "MZ") == 0) {
-                    PeImage image(reinterpret_cast<const unsigned char*>(file.bytes.data()),
-                                  file.bytes.size());
-                    if (image.fault().empty() && image.isDll()) build = buildOf(image);
-                }
                 const std::string label = where + name;
-                if (build != nullptr) {
-                    const bool named = sameName(name, build->file);
-                    if (where == "SAMPFUNCS/") {
-                        problem(label + " is Zorvex's plug-in under another name: rename it " +
-                                build->file);
-                    } else if (named) {
+                const Build* build = buildInFile(pathIn(folder, name));
+                if (build == nullptr) {
+                    if (startsWithFolded(name, "zorvex")) {
                         problem(label +
-                                " is Zorvex's plug-in in the wrong folder: move it into "
-                                "SAMPFUNCS");
-                    } else {
-                        problem(label +
-                                " is Zorvex's plug-in in the wrong folder and under another name: "
-                                "move it into SAMPFUNCS as SAMPFUNCS/" +
-                                build->file);
+                                " is named like Zorvex's plug-in but is no Zorvex build: unpack "
+                                "the zip into the game folder again");
                     }
-                } else if (zorvexName) {
+                } else if (where == "SAMPFUNCS/") {
+                    problem(label + " is Zorvex's plug-in under another name: rename it " +
+                            build->file);
+                } else if (sameName(name, build->file)) {
                     problem(label +
-                            " is named like Zorvex's plug-in but is no Zorvex build: unpack the "
-                            "zip into the game folder again");
+                            " is Zorvex's plug-in in the wrong folder: move it into SAMPFUNCS");
+                } else {
+                    problem(label +
+                            " is Zorvex's plug-in in the wrong folder and under another name: move "
+                            "it into SAMPFUNCS as SAMPFUNCS/" +
+                            build->file);
                 }
             }
         }
+    }
+
+    // The Zorvex build the file is, by its version resource; null for any other file. Only a
+    // Windows image is read whole: the game folder's other files may be large.
+    static const Build* buildInFile(const std::string& path) {
+        const FileBytes start = readFile(path, 2, true);
+        if (start.status != Read::ok || start.bytes != "MZ") return nullptr;
+        const FileBytes file = readFile(path, maxImageBytes);
+        if (file.status != Read::ok) return nullptr;
+        PeImage image(reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size());
+        return image.fault().empty() && image.isDll() ? buildOf(image) : nullptr;
     }
 
     void checkIcons() {
