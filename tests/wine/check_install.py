@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Runs zorvex-check on a game folder laid out as a player's install, natively and as
 zorvex-check.exe under Wine, for one case of CASES: the install as it comes, or with one thing
-wrong. Both reports must hold the case's lines, end with its exit status, and be the same lines
-once the readable declarations Windows adds in parentheses are taken out.
+wrong. Both reports must be the case's whole report, line for line, end with its exit status,
+and be the same lines once the readable declarations Windows adds in parentheses are taken out.
+A case that takes a right away runs both checks without root's right to read every file, and
+Wine in a prefix of its own (see own_prefix).
 
   check_install.py --list
       The case names, one a line.
