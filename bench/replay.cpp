@@ -405,33 +405,33 @@ void Replay::frame() {
             rect<float>{op->real[2], op->real[3], op->real[4], op->real[5]});
         NEXT_OP();
     op_gameState:
-        keep(callSlot<int32_t>(GAME, gameStateSlot));
+        keep(callVirtual<int32_t>(GAME, gameStateEntry));
         NEXT_OP();
     op_stockHud:
-        keep(callSlot<const void*>(GAME, stockHudSlot));
+        keep(callVirtual<const void*>(GAME, stockHudEntry));
         NEXT_OP();
-    op_moneySource: source = callSlot<const void*>(GAME, moneySourceSlot); NEXT_OP();
-    op_money: keep(callSlot<int32_t>(source, moneySlot)); NEXT_OP();
+    op_moneySource: source = callVirtual<const void*>(GAME, moneySourceEntry); NEXT_OP();
+    op_money: keep(callVirtual<int32_t>(source, moneyEntry)); NEXT_OP();
     op_redValue:
-        keep(callSlot<float>(PEDSELF, redValueSlot));
+        keep(callVirtual<float>(PEDSELF, redValueEntry));
         NEXT_OP();
     op_whiteValue:
-        keep(callSlot<float>(PEDSELF, whiteValueSlot));
+        keep(callVirtual<float>(PEDSELF, whiteValueEntry));
         NEXT_OP();
     op_blueValue:
-        keep(callSlot<float>(PEDSELF, blueValueSlot));
+        keep(callVirtual<float>(PEDSELF, blueValueEntry));
         NEXT_OP();
     op_currentWeaponSlot:
-        keep(callSlot<int32_t>(PEDSELF, currentWeaponSlotSlot));
+        keep(callVirtual<int32_t>(PEDSELF, currentWeaponSlotEntry));
         NEXT_OP();
     op_weaponInSlot:
-        weapon = callSlot<const void*>(PEDSELF, weaponInSlotSlot, op->number[0]);
+        weapon = callVirtual<const void*>(PEDSELF, weaponInSlotEntry, op->number[0]);
         NEXT_OP();
     op_ammoInClip:
-        keep(callSlot<int32_t>(weapon, ammoInClipSlot));
+        keep(callVirtual<int32_t>(weapon, ammoInClipEntry));
         NEXT_OP();
     op_ammoTotal:
-        keep(callSlot<int32_t>(weapon, ammoTotalSlot));
+        keep(callVirtual<int32_t>(weapon, ammoTotalEntry));
         NEXT_OP();
 #undef NEXT_OP
     // clang-format on

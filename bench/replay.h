@@ -1,7 +1,7 @@
 // The floor of a frame: the host calls one plug-in frame made, recorded once from the full
 // trace (TraceLevel::all: every fetch, reading and draw with its arguments) and replayed
-// against the stand-in through the same host classes and game-object slots the plug-in uses.
-// A replay costs what the host calls cost and next to nothing else, so it is the least any
+// against the stand-in through the same host classes and game objects' virtual tables the plug-in
+// uses. A replay costs what the host calls cost and next to nothing else, so it is the least any
 // plug-in making these calls can spend on a frame.
 //
 // Use: record() a plug-in once; build a Replay from the recording in the host it will run

@@ -11,6 +11,7 @@ set(ZORVEX_PLUGIN_SOURCES
     ${PROJECT_SOURCE_DIR}/hud/layout.cpp
     ${PROJECT_SOURCE_DIR}/hud/fonts.cpp
     ${PROJECT_SOURCE_DIR}/hud/icons.cpp
+    ${PROJECT_SOURCE_DIR}/hud/icon_file_stamp.cpp
     ${PROJECT_SOURCE_DIR}/hud/print.cpp
     ${PROJECT_SOURCE_DIR}/hud/frame.cpp
     ${PROJECT_SOURCE_DIR}/hud/status_lines.cpp)

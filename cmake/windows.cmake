@@ -69,6 +69,11 @@ zorvex_add_loader_program(zorvex-wine-soak
     ${PROJECT_SOURCE_DIR}/tests/soak.cpp
     ${PROJECT_SOURCE_DIR}/tests/resident_memory_win32.cpp)
 target_link_libraries(zorvex-wine-soak PRIVATE fuzz-scenario psapi)
+zorvex_add_loader_program(zorvex-wine-reloads
+    ${PROJECT_SOURCE_DIR}/tests/wine/reloads_win32.cpp
+    ${PROJECT_SOURCE_DIR}/tests/reload_memory.cpp
+    ${PROJECT_SOURCE_DIR}/tests/resident_memory_win32.cpp)
+target_link_libraries(zorvex-wine-reloads PRIVATE psapi)
 
 # The frame against its replayed floor under Wine (`make bench`, scripts/bench.sh). The replay
 # calls the host's members as the plug-in does, through the host's import library.

@@ -1,4 +1,5 @@
-// Where the game keeps what the HUD reads: the virtual slots of its objects' operations, the
+// Where the game keeps what the HUD reads: the virtual-table entries of its objects'
+// operations, the
 // byte offsets of the multiplayer client's records and two fixed addresses in the game's image.
 #pragma once
 
@@ -7,19 +8,19 @@
 
 namespace gameLayout {
 
-// Virtual slots.
-constexpr unsigned gameStateSlot = 52;
-constexpr unsigned stockHudSlot = 12;
-constexpr unsigned setStockHudElementSlot = 5;
-constexpr unsigned moneySourceSlot = 1;
-constexpr unsigned moneySlot = 0;
-constexpr unsigned redValueSlot = 8;
-constexpr unsigned whiteValueSlot = 10;
-constexpr unsigned blueValueSlot = 12;
-constexpr unsigned currentWeaponSlotSlot = 30;
-constexpr unsigned weaponInSlotSlot = 17;
-constexpr unsigned ammoInClipSlot = 4;
-constexpr unsigned ammoTotalSlot = 6;
+// Entries of the virtual tables, counted from 0.
+constexpr unsigned gameStateEntry = 52;
+constexpr unsigned stockHudEntry = 12;
+constexpr unsigned setStockHudElementEntry = 5;
+constexpr unsigned moneySourceEntry = 1;
+constexpr unsigned moneyEntry = 0;
+constexpr unsigned redValueEntry = 8;
+constexpr unsigned whiteValueEntry = 10;
+constexpr unsigned blueValueEntry = 12;
+constexpr unsigned currentWeaponSlotEntry = 30;
+constexpr unsigned weaponInSlotEntry = 17;
+constexpr unsigned ammoInClipEntry = 4;
+constexpr unsigned ammoTotalEntry = 6;
 
 // Record byte offsets.
 constexpr std::size_t localPlayerIdOffset = 0x04;

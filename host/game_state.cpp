@@ -1,4 +1,4 @@
-// The game state readings: slot calls, record fields and fixed memory, each read anew.
+// The game state readings: virtual calls, record fields and fixed memory, each read anew.
 #include "host/game_state.h"
 
 #include <cstring>
@@ -29,23 +29,27 @@ T fixed(std::uintptr_t address) {
 const CGame* currentGame() { return GAME; }
 const CPed* localPed() { return PEDSELF; }
 
-int32_t gameState(const CGame* game) { return callSlot<int32_t>(game, gameStateSlot); }
-const void* stockHud(const CGame* game) { return callSlot<const void*>(game, stockHudSlot); }
+int32_t gameState(const CGame* game) { return callVirtual<int32_t>(game, gameStateEntry); }
+const void* stockHud(const CGame* game) { return callVirtual<const void*>(game, stockHudEntry); }
 void setStockHudElement(const void* hud, int32_t elementId, int32_t shown) {
-    callSlot<void>(hud, setStockHudElementSlot, elementId, shown);
+    callVirtual<void>(hud, setStockHudElementEntry, elementId, shown);
 }
-const void* moneySource(const CGame* game) { return callSlot<const void*>(game, moneySourceSlot); }
-int32_t money(const void* source) { return callSlot<int32_t>(source, moneySlot); }
+const void* moneySource(const CGame* game) {
+    return callVirtual<const void*>(game, moneySourceEntry);
+}
+int32_t money(const void* source) { return callVirtual<int32_t>(source, moneyEntry); }
 
-float redValue(const CPed* ped) { return callSlot<float>(ped, redValueSlot); }
-float whiteValue(const CPed* ped) { return callSlot<float>(ped, whiteValueSlot); }
-float blueValue(const CPed* ped) { return callSlot<float>(ped, blueValueSlot); }
-int32_t currentWeaponSlot(const CPed* ped) { return callSlot<int32_t>(ped, currentWeaponSlotSlot); }
-const void* weaponInSlot(const CPed* ped, int32_t slot) {
-    return callSlot<const void*>(ped, weaponInSlotSlot, slot);
+float redValue(const CPed* ped) { return callVirtual<float>(ped, redValueEntry); }
+float whiteValue(const CPed* ped) { return callVirtual<float>(ped, whiteValueEntry); }
+float blueValue(const CPed* ped) { return callVirtual<float>(ped, blueValueEntry); }
+int32_t currentWeaponSlot(const CPed* ped) {
+    return callVirtual<int32_t>(ped, currentWeaponSlotEntry);
 }
-int32_t ammoInClip(const void* weapon) { return callSlot<int32_t>(weapon, ammoInClipSlot); }
-int32_t ammoTotal(const void* weapon) { return callSlot<int32_t>(weapon, ammoTotalSlot); }
+const void* weaponInSlot(const CPed* ped, int32_t slot) {
+    return callVirtual<const void*>(ped, weaponInSlotEntry, slot);
+}
+int32_t ammoInClip(const void* weapon) { return callVirtual<int32_t>(weapon, ammoInClipEntry); }
+int32_t ammoTotal(const void* weapon) { return callVirtual<int32_t>(weapon, ammoTotalEntry); }
 
 int32_t localPlayerId(const stPlayerPool* pool) {
     return field<uint16_t>(pool, localPlayerIdOffset);

@@ -93,7 +93,8 @@ static_assert(sizeof(HostString) == 24 && offsetof(HostString, length) == 16 &&
 #endif
 #endif
 
-// The game's own objects; the plug-in reaches into them only by virtual slot and byte offset.
+// The game's own objects; the plug-in reaches into them only by virtual-table entry and byte
+// offset.
 class CGame;
 class CPed;
 

@@ -1,7 +1,11 @@
-// The weapon icon set's textures: loaded through the host, replaced whole by a reload.
+// The weapon icon set's textures: loaded through the host; a reload loads again only the files
+// that changed since their last load.
 #include "hud/icons.h"
 
+#include <iterator>
+
 #include "host/host_api.h"
+#include "hud/icon_file_stamp.h"
 #include "hud/icon_table.h"
 
 std::atomic<stTextureInfo*> starIcon{nullptr};
@@ -10,15 +14,28 @@ namespace {
 
 std::atomic<stTextureInfo*> weaponIcons[weaponIconSlots] = {};
 
+// The stamp of each file as it was at its last load: one per row of the table, then the star's.
+// Written by the loads alone, which the host makes one at a time.
+FileStamp loadedStamps[std::size(iconTable) + 1] = {};
+
+// The host offers no release of a texture, so each load keeps one more for the game's life: a
+// file is loaded again only when it is not the one its handle was made from, or that load gave
+// null. The stamp is taken before the load, so a change during the load shows at the next one.
+void load(std::atomic<stTextureInfo*>& slot, const char* path, FileStamp& loaded) {
+    const FileStamp now = fileStampOf(path);
+    if (now.present && now == loaded && slot.load(std::memory_order_relaxed) != nullptr) return;
+    loaded = now;
+    slot.store(hostApi->getRender()->LoadTextureFromFile(path), std::memory_order_release);
+}
+
 }  // namespace
 
 void loadWeaponIcons(int32_t announce) {
-    for (const IconRow& row : iconTable) {
-        weaponIcons[row.weaponId].store(hostApi->getRender()->LoadTextureFromFile(row.path),
-                                        std::memory_order_release);
+    std::size_t row = 0;
+    for (const IconRow& icon : iconTable) {
+        load(weaponIcons[icon.weaponId], icon.path, loadedStamps[row++]);
     }
-    starIcon.store(hostApi->getRender()->LoadTextureFromFile(starIconPath),
-                   std::memory_order_release);
+    load(starIcon, starIconPath, loadedStamps[row]);
     if (announce == 1) {
         hostApi->getSAMP()->getChat()->AddChatMessage(0xFFFFFFFF,
                                                       "{99ff33}Zorvex: {3399ff}HUD Reloaded");

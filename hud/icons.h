@@ -11,7 +11,8 @@
 // texture the host made behind it.
 extern std::atomic<stTextureInfo*> starIcon;
 
-// Loads all 45 icon files through the host; announce 1 also posts the reload notice.
+// Loads the 45 icon files through the host, each unless it is unchanged since its last load
+// (hud/icons.cpp); announce 1 also posts the reload notice.
 void loadWeaponIcons(int32_t announce);
 
 // The icon of a weapon id, or null for ids without one (19 to 21, below 0, above 46).

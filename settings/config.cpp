@@ -30,8 +30,7 @@ struct Text {
     bool empty() const { return begin == end; }
 };
 
-// A carriage return counts as blank, so lines ending in CRLF read as lines ending in LF.
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 Text trimmed(Text text) {
     while (!text.empty() && isBlank(*text.begin)) ++text.begin;
@@ -52,6 +51,27 @@ bool sameWord(Text text, const char* word) {
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Lines end in LF, CRLF, or CR alone as old editors wrote them: where the line from "from" ends.
+const char* lineEndFrom(const char* from, const char* end) {
+    while (from < end && *from != '\n' && *from != '\r') ++from;
+    return from;
+}
+
+// Where the next line starts, past the line end at lineEnd; CRLF is one line end.
+const char* nextLineFrom(const char* lineEnd, const char* end) {
+    if (lineEnd == end) return end;
+    const bool crlf = *lineEnd == '\r' && lineEnd + 1 < end && lineEnd[1] == '\n';
+    return lineEnd + (crlf ? 2 : 1);
+}
+
+// A value in double quotes is read without them, as Windows' GetPrivateProfileString reads it.
+Text unquoted(Text value) {
+    if (value.size() >= 2 && *value.begin == '"' && value.end[-1] == '"') {
+        return {value.begin + 1, value.end - 1};
+    }
+    return value;
+}
 
 // What a text file does not hold: control bytes other than tab, line feed and carriage return.
 bool isControl(unsigned char c) {
@@ -415,15 +435,19 @@ const Key* keyNamed(Section section, Text name) {
 
 // The file is text when no line holds a control byte; otherwise names the first one.
 bool isText(const char* data, std::size_t size, ConfigProblem& problem, BadLineSink sink) {
+    const char* const end = data + size;
     unsigned long line = 1;
-    for (std::size_t i = 0; i < size; ++i) {
-        const auto c = static_cast<unsigned char>(data[i]);
-        if (c == '\n') ++line;
-        if (!isControl(c)) continue;
-        std::snprintf(problem.text, sizeof problem.text,
-                      "zorvex.ini is not text (byte 0x%02X on line %lu); ignored", c, line);
-        tell(sink, line, problem.text);
-        return false;
+    for (const char* next = data; next < end; ++line) {
+        const char* const lineEnd = lineEndFrom(next, end);
+        for (; next < lineEnd; ++next) {
+            const auto c = static_cast<unsigned char>(*next);
+            if (!isControl(c)) continue;
+            std::snprintf(problem.text, sizeof problem.text,
+                          "zorvex.ini is not text (byte 0x%02X on line %lu); ignored", c, line);
+            tell(sink, line, problem.text);
+            return false;
+        }
+        next = nextLineFrom(lineEnd, end);
     }
     return true;
 }
@@ -457,6 +481,25 @@ struct FitOnly {
     }
 };
 
+// A section header without its "]": its keys are ignored, and the notice names it, with how many
+// keys that were, once the section is over.
+struct UnclosedSection {
+    unsigned long line = 0;  // 0 while the section being read is not such a one
+    Text header{};
+    unsigned long keys = 0;
+
+    void close(BadLines& bad) {
+        if (line == 0) return;
+        char count[48] = "";
+        if (keys > 0) {
+            std::snprintf(count, sizeof count, "; its %lu key%s ignored", keys,
+                          keys == 1 ? " is" : "s are");
+        }
+        bad.add(line, "section ", header, {" lacks its closing ]", count});
+        *this = UnclosedSection{};
+    }
+};
+
 // The file's lines read into a config. The line whose fit-only key the end of the file drops is
 // known only then; given it from an earlier reading (fitOnlyLine), the sink hears of it in its
 // place. Returns the line that the end of the file named.
@@ -464,29 +507,39 @@ unsigned long readLines(const char* data, std::size_t size, Config& config, BadL
                         unsigned long fitOnlyLine) {
     const char* next = data;
     const char* const end = data + size;
-    // The byte order mark Windows editors write at the start of UTF-8.
-    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) next += 3;
+    // The byte order mark Windows editors write at the start of UTF-8; a tool that added its own
+    // to a file that had one leaves two.
+    while (end - next >= 3 && std::memcmp(next, "\xEF\xBB\xBF", 3) == 0) next += 3;
     FitOnly fitOnly;
+    UnclosedSection unclosed;
     Section section = Section::zorvex;  // keys before any section belong to [zorvex]
     for (unsigned long line = 1; next < end; ++line) {
-        const auto* newline =
-            static_cast<const char*>(std::memchr(next, '\n', static_cast<std::size_t>(end - next)));
-        const char* lineEnd = newline != nullptr ? newline : end;
+        const char* const lineEnd = lineEndFrom(next, end);
         const Text text = trimmed({next, lineEnd});
-        next = lineEnd < end ? lineEnd + 1 : end;
+        next = nextLineFrom(lineEnd, end);
 
         if (text.empty() || *text.begin == ';' || *text.begin == '#') continue;
         if (*text.begin == '[') {
+            unclosed.close(bad);
+            if (std::memchr(text.begin, ']', text.size()) == nullptr) {
+                section = Section::other;
+                unclosed = UnclosedSection{line, text};
+                continue;
+            }
             section = text.end[-1] == ']' ? sectionNamed(trimmed({text.begin + 1, text.end - 1}))
                                           : Section::other;
             if (section == Section::other) bad.add(line, "unknown section ", text, {});
             continue;
         }
-        // The keys of another section are its own, not ours.
-        if (section == Section::other) continue;
         const auto* equals = static_cast<const char*>(std::memchr(text.begin, '=', text.size()));
         const Text name = trimmed({text.begin, equals != nullptr ? equals : text.begin});
-        if (equals == nullptr || name.empty()) {
+        const bool keyLine = equals != nullptr && !name.empty();
+        // The keys of another section are its own, not ours.
+        if (section == Section::other) {
+            if (unclosed.line != 0 && keyLine) ++unclosed.keys;
+            continue;
+        }
+        if (!keyLine) {
             bad.add(line, "expected key = value, not ", text, {});
             continue;
         }
@@ -496,7 +549,7 @@ unsigned long readLines(const char* data, std::size_t size, Config& config, BadL
             bad.add(line, "unknown key ", name, {*named != '\0' ? " in " : "", named});
             continue;
         }
-        const Text value = trimmed({equals + 1, text.end});
+        const Text value = unquoted(trimmed({equals + 1, text.end}));
         if (!key->reading.read(key->reading, value, key->field(config))) {
             bad.add(line, "bad value ", value,
                     {" for ", sectionName(key->section), afterSectionName(key->section), key->name,
@@ -506,6 +559,7 @@ unsigned long readLines(const char* data, std::size_t size, Config& config, BadL
         fitOnly.read(line, *key, config);
         if (line == fitOnlyLine && fitOnly.key != nullptr) fitOnly.name(bad);
     }
+    unclosed.close(bad);
     return fitOnly.drop(config, bad, fitOnlyLine != 0);
 }
 

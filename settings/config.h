@@ -21,9 +21,9 @@ struct ConfigProblem {
 // One bad line of the file, as the notice names it when it is the only one.
 struct BadLine {
     unsigned long number;  // from 1; for a file refused whole, the line of its first non-text
-                           // byte, or 0 when it is too large
-    const char* text;      // "zorvex.ini line N: ...", without the count of the others; valid
-                           // during the call only
+                           // byte, or 0 (too large, or no memory to decode its UTF-16)
+    const char* text;      // as the notice names it were it the only bad line ("zorvex.ini line
+                           // N: ..."); valid during the call only
 };
 
 // Takes every bad line of a file, in the file's order, for those who show them all (zorvex-check,

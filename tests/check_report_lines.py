@@ -24,7 +24,7 @@ NOT_PRINTED = {
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 # Adjacent literals, joined by whitespace alone, are one piece of text.
 RUN = re.compile(r'"(?:[^"\\\n]|\\.)*"(?:\s*"(?:[^"\\\n]|\\.)*")*')
-DIRECTIVE = re.compile(r"%[-+ #0]*\d*(?:\.\d+)?[sdzuxXc]")
+DIRECTIVE = re.compile(r"%[-+ #0]*\d*(?:\.\d+)?(?:hh|h|ll|l|z|j|t)?[sdiuxXcf]")
 
 
 def unescaped(text):

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """One zorvex.ini saved in other bytes gives the preview's trace of the file in UTF-8 with LF line
-ends, notices and reload included: UTF-16 as Notepad writes it, both byte orders.
+ends, notices and reload included: UTF-16 as Notepad writes it, both byte orders; CR line ends
+as old editors wrote them; a second byte-order mark; values in double quotes.
 Usage: config_bytes_test.py PREVIEW"""
 import os
 import re
@@ -25,6 +26,11 @@ hours = 12
 VARIANTS = {
     "UTF-16 LE": b"\xff\xfe" + TEXT.replace("\n", "\r\n").encode("utf-16-le"),
     "UTF-16 BE": b"\xfe\xff" + TEXT.replace("\n", "\r\n").encode("utf-16-be"),
+    "CR line ends": TEXT.replace("\n", "\r").encode("utf-8"),
+    "UTF-16 LE, CR line ends": b"\xff\xfe" + TEXT.replace("\n", "\r").encode("utf-16-le"),
+    "two byte-order marks": b"\xef\xbb\xbf\xef\xbb\xbf" + TEXT.encode("utf-8"),
+    "values in double quotes": TEXT.replace("= fit", '= "fit"').replace("= 12", '= "12"')
+    .encode("utf-8"),
 }
 RUN = ["--run", "tick,frame,reload,frame"]
 # The clock's text moves on between runs.

@@ -107,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "zorvex.ini line 1: bad value \"%n%n%s%x\" for layout (canvas or fit)"},
         ConfigCase{"FormatInKey", "%n%s = 1\n", canvas, 1,
                    "zorvex.ini line 1: unknown key \"%n%s\""},
-        ConfigCase{"QuotedSafely", "layout = \"caf\xC3\xA9\"\n", canvas, 1,
-                   "zorvex.ini line 1: bad value \"'caf?\?'\" for layout (canvas or fit)"},
+        ConfigCase{"QuotedSafely", "layout = say \"caf\xC3\xA9\"\n", canvas, 1,
+                   "zorvex.ini line 1: bad value \"say 'caf?\?'\" for layout (canvas or fit)"},
         ConfigCase{
             "LongTextCut", "layout = " + repeated('w', 100), canvas, 1,
             "zorvex.ini line 1: bad value \"wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww...\" for layout "
@@ -120,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"OtherSectionIsNotOurs", "[other]\nlayout = fit\n[zorvex]\nscale = 2\n", canvas,
                    2, "zorvex.ini line 1: unknown section \"[other]\""},
         ConfigCase{"BrokenSection", "[zorvex\nlayout = fit\n", canvas, 1,
-                   "zorvex.ini line 1: unknown section \"[zorvex\""},
+                   "zorvex.ini line 1: section \"[zorvex\" lacks its closing ]; its 1 key is "
+                   "ignored"},
         ConfigCase{"LargestFile", "layout = fit\n" + repeated(';', maxConfigBytes - 13), fit, 1,
                    ""},
         ConfigCase{"OneByteTooLarge", "layout = fit\n" + repeated(';', maxConfigBytes - 12), canvas,
@@ -381,6 +382,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"NeedsFitMetLater",
                     "corner = top-left\nlayout = fit\nx = 1\n",
                     {{3, "zorvex.ini line 3: unknown key \"x\""}}},
+        // Named once the section is over, in its place all the same.
+        BadLineCase{"UnclosedSectionBetweenOthers",
+                    "bogus = 1\n[colours\ntext = 00FF00\n[zorvex]\nscale = 0\n",
+                    {{1, "zorvex.ini line 1: unknown key \"bogus\""},
+                     {2,
+                      "zorvex.ini line 2: section \"[colours\" lacks its closing ]; its 1 key is "
+                      "ignored"},
+                     {5, "zorvex.ini line 5: bad value \"0\" for scale (0.5 to 3)"}}},
         BadLineCase{"TooLarge",
                     repeated(';', maxConfigBytes + 1),
                     {{0, "zorvex.ini is over 64 KiB; ignored"}}},
@@ -458,6 +467,54 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"ByteOrderMarkInTheText", "\xEF\xBB\xBFlayout = fit\n"}),
     [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
+// Line ends of old editors, quoted values and doubled marks, as a player's editor leaves them.
+INSTANTIATE_TEST_SUITE_P(
+    Editors, ConfigLines,
+    testing::Values(
+        ConfigCase{"CrOnly", "[zorvex]\rlayout = fit\rscale = 2\r", fit, 2, ""},
+        ConfigCase{"CrOnlyLinesCounted", "layout = fit\r\rsclae = 2\r", fit, 1,
+                   "zorvex.ini line 3: unknown key \"sclae\""},
+        ConfigCase{"MixedLineEnds", "layout = fit\r\nscale = 2\rscale = 9\n", fit, 2,
+                   "zorvex.ini line 3: bad value \"9\" for scale (0.5 to 3)"},
+        ConfigCase{"CrOnlyNotText", "layout = fit\rscale = 2\x01\r", canvas, 1,
+                   "zorvex.ini is not text (byte 0x01 on line 2); ignored"},
+        ConfigCase{"QuotedValue", "layout = \"fit\"\nscale = \"1.5\"\n", fit, 1.5, ""},
+        ConfigCase{"QuotedBadValue", "layout = \"wide\"\n", canvas, 1,
+                   "zorvex.ini line 1: bad value \"wide\" for layout (canvas or fit)"},
+        ConfigCase{"QuotedNothing", "layout = \"\"\n", canvas, 1,
+                   "zorvex.ini line 1: bad value \"\" for layout (canvas or fit)"},
+        ConfigCase{"QuotedSpacesKept", "layout = \" fit \"\n", canvas, 1,
+                   "zorvex.ini line 1: bad value \" fit \" for layout (canvas or fit)"},
+        ConfigCase{"QuoteOnOneSide", "layout = \"fit\n", canvas, 1,
+                   "zorvex.ini line 1: bad value \"'fit\" for layout (canvas or fit)"},
+        ConfigCase{"QuoteAlone", "layout = \"\n", canvas, 1,
+                   "zorvex.ini line 1: bad value \"'\" for layout (canvas or fit)"},
+        ConfigCase{"TwoByteOrderMarks", "\xEF\xBB\xBF\xEF\xBB\xBFlayout = fit\n", fit, 1, ""},
+        ConfigCase{"ThreeByteOrderMarks", "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF\nscale = 2", canvas,
+                   2, ""},
+        // Only at the start of the file is a mark not text.
+        ConfigCase{"ByteOrderMarkOnALaterLine", "layout = fit\n\xEF\xBB\xBFscale = 2\n", fit, 1,
+                   "zorvex.ini line 2: unknown key \"???scale\""},
+        ConfigCase{"UnclosedSection", "[colours\ntext = 00FF00\n; mine\nstar = FFFFFF\n", canvas, 1,
+                   "zorvex.ini line 1: section \"[colours\" lacks its closing ]; its 2 keys are "
+                   "ignored"},
+        ConfigCase{"UnclosedSectionWithoutKeys", "[colours\n\n[zorvex]\nlayout = fit\n", fit, 1,
+                   "zorvex.ini line 1: section \"[colours\" lacks its closing ]"},
+        // Its keys end at the next section; a line without "=" is not one of them.
+        ConfigCase{"UnclosedSectionEnds",
+                   "[show\nstars = off\nnot a key\n[zorvex]\nlayout = fit\nsclae = 2\n", fit, 1,
+                   "zorvex.ini line 1: section \"[show\" lacks its closing ]; its 1 key is ignored "
+                   "(and 1 more bad line)"},
+        ConfigCase{"UnclosedSectionAfterABadLine", "sclae = 2\n[clock\nhours = 12\n", canvas, 1,
+                   "zorvex.ini line 1: unknown key \"sclae\" (and 1 more bad line)"},
+        ConfigCase{"TwoUnclosedSections", "[show\na = 1\n[clock\nb = 2\nc = 3\n", canvas, 1,
+                   "zorvex.ini line 1: section \"[show\" lacks its closing ]; its 1 key is ignored "
+                   "(and 1 more bad line)"},
+        // A header with its "]" and more after it is another matter: an unknown section.
+        ConfigCase{"TextAfterTheBracket", "[colours] ; mine\ntext = 00FF00\n", canvas, 1,
+                   "zorvex.ini line 1: unknown section \"[colours] ; mine\""}),
+    [](const testing::TestParamInfo<ConfigCase>& info) { return std::string(info.param.name); });
+
 // UTF-16 that no UTF-8 file stands for, and the size limit, which counts the file's own bytes.
 INSTANTIATE_TEST_SUITE_P(
     Utf16, ConfigLines,
@@ -496,6 +553,25 @@ INSTANTIATE_TEST_SUITE_P(
                        }(),
                    fit, 1, ""}),
     [](const testing::TestParamInfo<ConfigCase>& info) { return std::string(info.param.name); });
+
+// The longest notice of a section without its "]": a 32-byte quote, on one of the largest file's
+// last lines, with a five-digit count of keys.
+TEST(Keys, TheUnclosedSectionsNoticeFitsWhole) {
+    std::string text;
+    for (int i = 0; i < 10000; ++i) text += "x\n";
+    text += "[" + std::string(40, 'v') + "\n";
+    std::size_t keys = 0;
+    for (; text.size() + 3 <= maxConfigBytes; ++keys) text += "k=\n";
+    std::vector<std::string> heard;
+    auto keep = [&](const BadLine& line) { heard.emplace_back(line.text); };
+    ConfigProblem problem;
+    parseConfig(text.data(), text.size(), problem, badLinesTo(keep));
+    ASSERT_EQ(heard.size(), 10001u);
+    EXPECT_GE(keys, 10000u);
+    EXPECT_EQ(heard.back(), "zorvex.ini line 10001: section \"[" + std::string(31, 'v') +
+                                "...\" lacks its closing ]; its " + std::to_string(keys) +
+                                " keys are ignored");
+}
 
 TEST(DescribeChanges, CutsToTheBufferAndHandlesNoRoom) {
     Config config;

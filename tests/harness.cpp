@@ -38,8 +38,8 @@ Plugin::Plugin(const standin::Scene& scene, standin::TraceLevel level, Build bui
     standin::resetHost(scene, level);
     module_ = std::make_unique<standin::PluginModule>(
         build == Build::clock ? ZORVEX_PLUGIN : ZORVEX_LITE_PLUGIN, configFile,
-        configFile.empty() ? standin::PluginModule::Config::fixed
-                           : standin::PluginModule::Config::editable);
+        configFile.empty() ? standin::PluginModule::ConfigEdits::none
+                           : standin::PluginModule::ConfigEdits::allowed);
 }
 
 template <typename Action>

@@ -9,10 +9,15 @@
 
 #include "fuzz/pe_check.h"
 #include "tests/fuzz_inputs.h"
+#include "tests/pe_builder.h"
 #include "tools/check/pe_image.h"
 
 namespace {
 
+using pe_builder::dllWith;
+using pe_builder::put16;
+using pe_builder::put32;
+using pe_builder::bodyRva;
 using zcheck::PeImage;
 
 std::string seed(const char* name) {
@@ -132,43 +137,6 @@ TEST(PeImage, AResourceTreeThatLoopsEndsWithoutAVersion) {
     EXPECT_EQ(image.exportNames(), hostNames);
 }
 
-// A PE32 DLL made here: the headers, and one section at rva 0x1000 holding body, to which the
-// import and resource directories point.
-constexpr std::uint32_t bodyRva = 0x1000;
-
-void put32(std::string& bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = char(value >> (8 * i));
-}
-
-void put16(std::string& bytes, std::size_t at, std::uint16_t value) {
-    bytes[at] = char(value);
-    bytes[at + 1] = char(value >> 8);
-}
-
-std::string dllWith(const std::string& body, bool imports, bool resources) {
-    constexpr std::size_t coff = 0x44, optional = coff + 20, sections = optional + 224,
-                          bodyAt = 0x200;
-    std::string bytes(bodyAt, '\0');
-    bytes[0] = 'M';
-    bytes[1] = 'Z';
-    put32(bytes, 0x3C, 0x40);
-    bytes.replace(0x40, 4, std::string("PE\0\0", 4));
-    put16(bytes, coff, 0x14C);
-    put16(bytes, coff + 2, 1);
-    put16(bytes, coff + 16, 224);
-    put16(bytes, coff + 18, 0x2102);
-    put16(bytes, optional, 0x10B);
-    put32(bytes, optional + 92, 16);
-    const auto size = std::uint32_t(body.size());
-    if (imports) put32(bytes, optional + 104, bodyRva), put32(bytes, optional + 108, size);
-    if (resources) put32(bytes, optional + 112, bodyRva), put32(bytes, optional + 116, size);
-    put32(bytes, sections + 8, size);
-    put32(bytes, sections + 12, bodyRva);
-    put32(bytes, sections + 16, size);
-    put32(bytes, sections + 20, bodyAt);
-    return bytes + body;
-}
-
 // Damage whose cost grows with the product of its counts ends with a fault, not after hours or
 // gigabytes.
 TEST(PeImage, ResourceDirectoriesThatPointBackAtALargeOneAreBounded) {
@@ -181,7 +149,7 @@ TEST(PeImage, ResourceDirectoriesThatPointBackAtALargeOneAreBounded) {
         put32(body, 16 + 8 * i, 16);
         put32(body, 20 + 8 * i, 0x80000000u);
     }
-    const std::string bytes = dllWith(body, false, true);
+    const std::string bytes = dllWith(body, {pe_builder::resourceTable});
     PeImage image = imageOf(bytes);
     EXPECT_EQ(image.versionString("ProductName"), std::nullopt);
     EXPECT_EQ(image.fault(), "its resources are damaged");
@@ -201,7 +169,7 @@ TEST(PeImage, ManyDescriptorsOfTheModuleSharingOneLongTableAreBounded) {
     for (std::size_t i = 0; i < names; ++i) put32(body, table + 4 * i, bodyRva + importAt);
     body.replace(nameAt, 13, "SAMPFUNCS.asi");
     body[importAt + 2] = 'f';
-    const std::string bytes = dllWith(body, true, false);
+    const std::string bytes = dllWith(body, {pe_builder::importTable});
     PeImage image = imageOf(bytes);
     EXPECT_EQ(image.importsFrom("SAMPFUNCS.asi"), std::vector<std::string>());
     EXPECT_EQ(image.fault(), "its import table is damaged");

@@ -81,8 +81,8 @@ std::unique_ptr<Image> solid(int w, int h, uint32_t argb) {
     return Image::fromArgb(w, h, px.data());
 }
 
-const FontStyle kHudFont{"Consolas", 14, standin::fontFlagOutline};
-const FontStyle kBigFont{"monospace", 40, 0};
+const FontStyle hudFontStyle{"Consolas", 14, standin::fontFlagOutline};
+const FontStyle bigFontStyle{"monospace", 40, 0};
 
 class TempDir : public ::testing::Test {
 protected:
@@ -342,7 +342,7 @@ TEST(RasterTest, MovedFromImageDrawsNothing) {
 
 TEST(RasterTest, TextIsDrawnBelowAndRightOfItsTopLeft) {
     Raster r(320, 200);
-    r.print(kHudFont, "100", 0xFFFFFFFF, 100.0f, 50.0f);
+    r.print(hudFontStyle, "100", 0xFFFFFFFF, 100.0f, 50.0f);
     Box b = changedBox(r);
     ASSERT_FALSE(b.empty());
     // The outline may reach one pixel above and left of the glyph box; nothing above y - 1, so
@@ -357,20 +357,20 @@ TEST(RasterTest, TextIsDrawnBelowAndRightOfItsTopLeft) {
 
 TEST(RasterTest, NullEmptyOrUnsizedTextDrawsNothing) {
     Raster r(64, 32);
-    r.print(kHudFont, nullptr, 0xFFFFFFFF, 5, 5);
-    r.print(kHudFont, "", 0xFFFFFFFF, 5, 5);
+    r.print(hudFontStyle, nullptr, 0xFFFFFFFF, 5, 5);
+    r.print(hudFontStyle, "", 0xFFFFFFFF, 5, 5);
     r.print(FontStyle{"monospace", 0, 0}, "abc", 0xFFFFFFFF, 5, 5);
     r.print(FontStyle{"monospace", -14, 0}, "abc", 0xFFFFFFFF, 5, 5);
-    r.print(kHudFont, "abc", 0x00FFFFFF, 5, 5);
-    r.print(kHudFont, "{FF0000}", 0xFFFFFFFF, 5, 5);
+    r.print(hudFontStyle, "abc", 0x00FFFFFF, 5, 5);
+    r.print(hudFontStyle, "{FF0000}", 0xFFFFFFFF, 5, 5);
     EXPECT_TRUE(untouched(r));
 }
 
 TEST(RasterTest, PrintingAfterReleasingFontCachesDrawsTheSame) {
     Raster before(120, 40), after(120, 40);
-    before.print(kHudFont, "$1500", 0xFF00CC00, 4, 4);
+    before.print(hudFontStyle, "$1500", 0xFF00CC00, 4, 4);
     standin::releaseFontCaches();
-    after.print(kHudFont, "$1500", 0xFF00CC00, 4, 4);
+    after.print(hudFontStyle, "$1500", 0xFF00CC00, 4, 4);
     EXPECT_FALSE(untouched(after));
     EXPECT_TRUE(samePixels(before, after));
 }
@@ -414,8 +414,8 @@ TEST(RasterTest, ColourCodeSwitchesColourAndKeepsAlpha) {
     };
     for (const Case& c : cases) {
         Raster a(160, 60), b(160, 60);
-        a.print(kBigFont, c.text, c.argb, 10, 5);
-        b.print(kBigFont, c.sameText, c.sameArgb, 10, 5);
+        a.print(bigFontStyle, c.text, c.argb, 10, 5);
+        b.print(bigFontStyle, c.sameText, c.sameArgb, 10, 5);
         EXPECT_FALSE(untouched(a)) << c.text;
         EXPECT_TRUE(samePixels(a, b)) << c.text;
     }
@@ -424,15 +424,15 @@ TEST(RasterTest, ColourCodeSwitchesColourAndKeepsAlpha) {
 TEST(RasterTest, MalformedColourCodesAreDrawnAsText) {
     for (const char* text : {"{FF000}M", "{GG0000}M", "{FF0000M", "FF0000}M"}) {
         Raster a(400, 60), b(400, 60);
-        a.print(kBigFont, text, 0xFFFFFFFF, 10, 5);
-        b.print(kBigFont, "M", 0xFFFFFFFF, 10, 5);
+        a.print(bigFontStyle, text, 0xFFFFFFFF, 10, 5);
+        b.print(bigFontStyle, "M", 0xFFFFFFFF, 10, 5);
         EXPECT_GT(changedBox(a).x1, changedBox(b).x1 + 40) << text;
     }
 }
 
 TEST(RasterTest, ColourCodeColoursOnlyTheTextAfterIt) {
     Raster r(400, 60);
-    r.print(kBigFont, "{FF0000}MM{0000FF}MM", 0xFFFFFFFF, 10, 5);
+    r.print(bigFontStyle, "{FF0000}MM{0000FF}MM", 0xFFFFFFFF, 10, 5);
     int rightmostRed = -1, leftmostBlue = INT_MAX, whiteish = 0;
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 400; ++x) {
@@ -463,15 +463,15 @@ TEST(RasterTest, InvalidUtf8DrawsReplacementCharacters) {
     };
     for (const auto& [text, same] : cases) {
         Raster a(400, 60), b(400, 60);
-        a.print(kBigFont, text.c_str(), 0xFFFFFFFF, 10, 5);
-        b.print(kBigFont, same.c_str(), 0xFFFFFFFF, 10, 5);
+        a.print(bigFontStyle, text.c_str(), 0xFFFFFFFF, 10, 5);
+        b.print(bigFontStyle, same.c_str(), 0xFFFFFFFF, 10, 5);
         EXPECT_FALSE(untouched(a));
         EXPECT_TRUE(samePixels(a, b)) << ::testing::PrintToString(text);
     }
     // Well-formed multi-byte text is not replaced.
     Raster e(400, 60), f(400, 60);
-    e.print(kBigFont, "\xC3\xA9", 0xFFFFFFFF, 10, 5);
-    f.print(kBigFont, fffd.c_str(), 0xFFFFFFFF, 10, 5);
+    e.print(bigFontStyle, "\xC3\xA9", 0xFFFFFFFF, 10, 5);
+    f.print(bigFontStyle, fffd.c_str(), 0xFFFFFFFF, 10, 5);
     EXPECT_FALSE(samePixels(e, f));
 }
 
@@ -487,7 +487,7 @@ TEST(RasterTest, LongAndHostileTextIsSafeAndQuick) {
     const auto start = std::chrono::steady_clock::now();
     Raster r(320, 120);
     const std::string wide(10000, 'W');
-    r.print(kHudFont, wide.c_str(), 0xFFFFFFFF, 0, 0);
+    r.print(hudFontStyle, wide.c_str(), 0xFFFFFFFF, 0, 0);
     EXPECT_NE(r.pixel(318, 8), Raster::backdrop(8, 120)) << "the line should run off the screen";
 
     std::mt19937 rng(7);
@@ -495,14 +495,14 @@ TEST(RasterTest, LongAndHostileTextIsSafeAndQuick) {
     for (char& c : noise) c = static_cast<char>(1 + rng() % 255);
     const char pieces[] = "{\n}F0";
     for (size_t i = 0; i < noise.size(); i += 13) noise[i] = pieces[rng() % 5];
-    r.print(kHudFont, noise.c_str(), 0xFFFFFFFF, 3, 3);
-    r.print(kHudFont, noise.c_str(), 0xFFFFFFFF, -5000, 60);
+    r.print(hudFontStyle, noise.c_str(), 0xFFFFFFFF, 3, 3);
+    r.print(hudFontStyle, noise.c_str(), 0xFFFFFFFF, -5000, 60);
     const std::string lines(10000, '\n');
-    r.print(kHudFont, (lines + "X").c_str(), 0xFFFFFFFF, 3, 3);
+    r.print(hudFontStyle, (lines + "X").c_str(), 0xFFFFFFFF, 3, 3);
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (float pos : {nan, std::numeric_limits<float>::infinity(), -1e30f, 1e30f, 2e6f, -2e6f})
-        r.print(kHudFont, "abc", 0xFFFFFFFF, pos, pos);
+        r.print(hudFontStyle, "abc", 0xFFFFFFFF, pos, pos);
     for (int height : {1, 4096, 100000, INT_MAX})
         r.print(FontStyle{"Consolas", height, 4}, "ab", 0xFFFFFFFF, 3, 3);
     r.print(FontStyle{std::string("\xFF\x01,:=", 5), 14, ~0ul}, "ab", 0xFFFFFFFF, 3, 3);
@@ -666,24 +666,25 @@ TEST_P(TextInk, HoldsWhatPrintPaintsAndNoMore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextInk,
-                         ::testing::Values(InkCase{kHudFont, "100"}, InkCase{kHudFont, "07:44:28"},
-                                           InkCase{kHudFont, "{FF0000}Pilot[12]"},
-                                           InkCase{kBigFont, "MW"},
+                         ::testing::Values(InkCase{hudFontStyle, "100"},
+                                           InkCase{hudFontStyle, "07:44:28"},
+                                           InkCase{hudFontStyle, "{FF0000}Pilot[12]"},
+                                           InkCase{bigFontStyle, "MW"},
                                            InkCase{FontStyle{"monospace", 20, 0}, "M\nM"},
-                                           InkCase{kHudFont, "\xFF_"}));
+                                           InkCase{hudFontStyle, "\xFF_"}));
 
 TEST(RasterTest, TextInkReachesPastTheScreenAndIsNoneForWhatPrintDoesNotPaint) {
     const Raster r(400, 200);
     standin::PixelBox ink{};
-    ASSERT_TRUE(r.textInk(kHudFont, "07:44:28", 390.0f, -5.0f, ink));
+    ASSERT_TRUE(r.textInk(hudFontStyle, "07:44:28", 390.0f, -5.0f, ink));
     EXPECT_GT(ink.right, 400 + 50);
     EXPECT_LT(ink.top, 0);
-    EXPECT_FALSE(r.textInk(kHudFont, "", 10, 10, ink));
-    EXPECT_FALSE(r.textInk(kHudFont, "   ", 10, 10, ink));
-    EXPECT_FALSE(r.textInk(kHudFont, nullptr, 10, 10, ink));
+    EXPECT_FALSE(r.textInk(hudFontStyle, "", 10, 10, ink));
+    EXPECT_FALSE(r.textInk(hudFontStyle, "   ", 10, 10, ink));
+    EXPECT_FALSE(r.textInk(hudFontStyle, nullptr, 10, 10, ink));
     EXPECT_FALSE(r.textInk(FontStyle{"monospace", 0, 0}, "abc", 10, 10, ink));
-    EXPECT_FALSE(r.textInk(kHudFont, "abc", 2e6f, 10, ink));
-    EXPECT_FALSE(r.textInk(kHudFont, "abc", 10, std::nanf(""), ink));
+    EXPECT_FALSE(r.textInk(hudFontStyle, "abc", 2e6f, 10, ink));
+    EXPECT_FALSE(r.textInk(hudFontStyle, "abc", 10, std::nanf(""), ink));
 }
 
 TEST(RasterTest, BlitCopiesPixelsUnchangedAndClipsBothSides) {

@@ -1,8 +1,11 @@
-// The resident memory of this process, from /proc/self/statm.
+// The resident memory of this process, from /proc/self/statm, and its peak, from
+// /proc/self/status.
 #include <unistd.h>
 
 #include <fstream>
+#include <string>
 
+#include "tests/reload_memory.h"
 #include "tests/soak.h"
 
 namespace soak {
@@ -16,3 +19,20 @@ long residentBytes() {
 }
 
 }  // namespace soak
+
+namespace reloads {
+
+long peakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string field;
+    long kib = 0;
+    while (status >> field) {
+        if (field == "VmHWM:") {
+            status >> kib;
+            break;
+        }
+    }
+    return kib * 1024;
+}
+
+}  // namespace reloads

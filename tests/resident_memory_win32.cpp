@@ -1,5 +1,5 @@
-// The resident memory of this process: its working set, as the system's process status API
-// reports it (under Wine, the process's resident set).
+// The resident memory of this process: its working set and its peak, as the system's process
+// status API reports them (under Wine, the process's resident set).
 #include <windows.h>
 // psapi.h needs the types windows.h declares.
 #include <psapi.h>
@@ -7,18 +7,31 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/reload_memory.h"
 #include "tests/soak.h"
 
-namespace soak {
+namespace {
 
-long residentBytes() {
+PROCESS_MEMORY_COUNTERS memoryCounters() {
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
     if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) {
         throw std::runtime_error("GetProcessMemoryInfo failed with error " +
                                  std::to_string(GetLastError()));
     }
-    return static_cast<long>(counters.WorkingSetSize);
+    return counters;
 }
 
+}  // namespace
+
+namespace soak {
+
+long residentBytes() { return static_cast<long>(memoryCounters().WorkingSetSize); }
+
 }  // namespace soak
+
+namespace reloads {
+
+long peakResidentBytes() { return static_cast<long>(memoryCounters().PeakWorkingSetSize); }
+
+}  // namespace reloads

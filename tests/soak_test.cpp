@@ -1,7 +1,8 @@
 // The soak (tests/soak.h) natively: a million frames through one loaded plug-in of each build,
 // with main-loop passes mixed in and a reload every 10,000 frames. Every frame is checked for
 // what the fuzz target checks; the resident memory after the first reload and at the end must
-// differ by no more than the textures the host keeps.
+// differ by no more than the textures the host keeps. And a thousand reloads of unchanged icons,
+// which keep the peak memory where the first reload left it (tests/reload_memory.h).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/reload_memory.h"
 #include "tests/soak.h"
 
 // The frames one soak runs; the sanitizer build runs fewer. ZORVEX_SOAK_FRAMES in the
@@ -53,6 +55,27 @@ void soakOf(const char* name, const char* plugin, uint32_t seed) {
     EXPECT_LE(result.growth(), result.allowance())
         << "resident memory grew by " << result.growth() << " bytes";
 #endif
+}
+
+void reloadsOf(const char* name, const char* plugin) {
+    const reloads::Result result = reloads::run(plugin, reloads::count, ZORVEX_GAME_DIR);
+    std::string report;
+    for (const std::string& finding : result.findings) report += "\n  " + finding;
+    EXPECT_TRUE(result.findings.empty()) << name << ":" << report;
+    std::printf("%s\n", reloads::summary(name, result).c_str());
+    testing::Test::RecordProperty("peakGrowthKiB", std::to_string(result.growth() / 1024));
+    // The start-up's 45 textures; a reload of unchanged files makes none.
+    EXPECT_EQ(result.texturesCreated, 45);
+#if !defined(ZORVEX_SOAK_UNDER_ASAN)
+    EXPECT_LE(result.growth(), reloads::allowance)
+        << "the peak resident memory grew by " << result.growth() << " bytes";
+#endif
+}
+
+TEST(Reloads, UnchangedIconsKeepThePeakMemoryClockBuild) { reloadsOf("zorvex", ZORVEX_PLUGIN); }
+
+TEST(Reloads, UnchangedIconsKeepThePeakMemoryLiteBuild) {
+    reloadsOf("zorvex-lite", ZORVEX_LITE_PLUGIN);
 }
 
 TEST(Soak, ClockBuild) { soakOf("zorvex", ZORVEX_PLUGIN, soak::clockSeed); }

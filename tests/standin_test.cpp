@@ -1,5 +1,5 @@
 // The stand-in host itself, where a fault would hide one in the plug-in: the game objects'
-// slots and record offsets, the fixed memory, the chat commands, and the trace's value formats.
+// entries and record offsets, the fixed memory, the chat commands, and the trace's value formats.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -42,28 +42,28 @@ protected:
     }
 };
 
-TEST_F(GameObjects, CGameSlots) {
-    EXPECT_EQ(callSlot<int32_t>(GAME, 52), 7);
-    const void* hud = callSlot<const void*>(GAME, 12);
+TEST_F(GameObjects, CGameEntries) {
+    EXPECT_EQ(callVirtual<int32_t>(GAME, 52), 7);
+    const void* hud = callVirtual<const void*>(GAME, 12);
     ASSERT_NE(hud, nullptr);
-    callSlot<void>(hud, 5, int32_t{11}, int32_t{1});
-    const void* money = callSlot<const void*>(GAME, 1);
+    callVirtual<void>(hud, 5, int32_t{11}, int32_t{1});
+    const void* money = callVirtual<const void*>(GAME, 1);
     ASSERT_NE(money, nullptr);
-    EXPECT_EQ(callSlot<int32_t>(money, 0), -33);
+    EXPECT_EQ(callVirtual<int32_t>(money, 0), -33);
     EXPECT_EQ(standin::traceLines(),
               (std::vector<std::string>{"gameState -> 7", "stockHud", "setStockHudElement 11 1",
                                         "moneySource", "money -> -33"}));
 }
 
-TEST_F(GameObjects, CPedSlots) {
-    EXPECT_EQ(callSlot<float>(PEDSELF, 8), 1.25f);
-    EXPECT_EQ(callSlot<float>(PEDSELF, 10), 2.5f);
-    EXPECT_EQ(callSlot<float>(PEDSELF, 12), 3.75f);
-    EXPECT_EQ(callSlot<int32_t>(PEDSELF, 30), 4);
-    const void* weapon = callSlot<const void*>(PEDSELF, 17, int32_t{4});
+TEST_F(GameObjects, CPedEntries) {
+    EXPECT_EQ(callVirtual<float>(PEDSELF, 8), 1.25f);
+    EXPECT_EQ(callVirtual<float>(PEDSELF, 10), 2.5f);
+    EXPECT_EQ(callVirtual<float>(PEDSELF, 12), 3.75f);
+    EXPECT_EQ(callVirtual<int32_t>(PEDSELF, 30), 4);
+    const void* weapon = callVirtual<const void*>(PEDSELF, 17, int32_t{4});
     ASSERT_NE(weapon, nullptr);
-    EXPECT_EQ(callSlot<int32_t>(weapon, 4), 11);
-    EXPECT_EQ(callSlot<int32_t>(weapon, 6), 22);
+    EXPECT_EQ(callVirtual<int32_t>(weapon, 4), 11);
+    EXPECT_EQ(callVirtual<int32_t>(weapon, 6), 22);
 }
 
 TEST_F(GameObjects, RecordOffsetsAndFixedMemory) {
@@ -83,17 +83,17 @@ TEST_F(GameObjects, MissingObjectsAreNull) {
     standin::scene().missing = standin::missingHud | standin::missingMoney |
                                standin::missingWeapon | standin::missingPed | standin::missingLocal;
     standin::applyScene();
-    EXPECT_EQ(callSlot<const void*>(GAME, 12), nullptr);
-    EXPECT_EQ(callSlot<const void*>(GAME, 1), nullptr);
+    EXPECT_EQ(callVirtual<const void*>(GAME, 12), nullptr);
+    EXPECT_EQ(callVirtual<const void*>(GAME, 1), nullptr);
     EXPECT_EQ(PEDSELF, nullptr);
     EXPECT_EQ(at<const void*>(SAMPFUNCS().getSAMP()->getPlayers(), 0x22), nullptr);
     standin::scene().missing = standin::missingPool;
     EXPECT_EQ(SAMPFUNCS().getSAMP()->getPlayers(), nullptr);
 }
 
-TEST_F(GameObjects, AnUnservedSlotStopsWithItsName) {
-    EXPECT_DEATH(callSlot<int32_t>(GAME, 51), "CGame slot 51");
-    EXPECT_DEATH(callSlot<int32_t>(PEDSELF, 9), "CPed slot 9");
+TEST_F(GameObjects, AnUnservedEntryStopsWithItsNumber) {
+    EXPECT_DEATH(callVirtual<int32_t>(GAME, 51), "CGame entry 51");
+    EXPECT_DEATH(callVirtual<int32_t>(PEDSELF, 9), "CPed entry 9");
 }
 
 std::string formatted(auto value) {

@@ -1,6 +1,11 @@
 // Loading, the wait for a ready game, the one-time start-up, the chat command and the game's
 // destruction, each through a freshly loaded plug-in.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 
 #include "hud/icon_table.h"
 #include "tests/harness.h"
@@ -10,6 +15,7 @@ using harness::callsOnly;
 using harness::linesNamed;
 using standin::TraceLevel;
 using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -148,22 +154,26 @@ TEST(StockHud, AMissingStockHudObjectSkipsTheElements) {
     EXPECT_EQ(linesNamed(plugin.destroy(), "setStockHudElement"), Lines{});
 }
 
+const std::string reloadNotice =
+    "AddChatMessage 0xFFFFFFFF \"{99ff33}Zorvex: {3399ff}HUD Reloaded\"";
+
 TEST(ReloadCommand, TheTextPlaysNoPart) {
     Plugin plugin;
     plugin.start();
     const Lines empty = callsOnly(plugin.reload(""));
     const Lines text = callsOnly(plugin.reload("anything at all \"%s%n\""));
-    EXPECT_EQ(empty.size(), 46u);
-    EXPECT_EQ(text.size(), empty.size());
-    EXPECT_EQ(empty.back(), text.back());
+    EXPECT_EQ(empty, Lines{reloadNotice});
+    EXPECT_EQ(text, empty);
 }
 
-TEST(ReloadCommand, LoadsTheSetAgainInTableOrderThenPostsOneNotice) {
+TEST(ReloadCommand, UnchangedIconsKeepTheirTexturesAndTheNoticeIsPosted) {
     Plugin plugin;
     plugin.start();
-    Lines expected = iconLoads(46);
-    expected.push_back("AddChatMessage 0xFFFFFFFF \"{99ff33}Zorvex: {3399ff}HUD Reloaded\"");
-    EXPECT_EQ(callsOnly(plugin.reload("")), expected);
+    EXPECT_EQ(callsOnly(plugin.reload("")), Lines{reloadNotice});
+    const Lines textures = linesNamed(plugin.frame(), "DrawTexture");
+    ASSERT_EQ(textures.size(), 4u);  // the weapon and three stars
+    EXPECT_EQ(textures[0], "DrawTexture tex:29 1509 46 128 128 0 0xFFFFFFFF");
+    EXPECT_EQ(textures[1], "DrawTexture tex:45 1650 149 32 32 0 0xFFFFFFFF");
 }
 
 TEST(ReloadCommand, AMissingIconFolderStillPostsTheNotice) {
@@ -174,19 +184,86 @@ TEST(ReloadCommand, AMissingIconFolderStillPostsTheNotice) {
     const Lines lines = callsOnly(plugin.reload(""));
     ASSERT_EQ(lines.size(), 46u);
     for (std::size_t i = 0; i < 45; ++i) EXPECT_NE(lines[i].find(" -> null"), std::string::npos);
-    EXPECT_EQ(lines.back(), "AddChatMessage 0xFFFFFFFF \"{99ff33}Zorvex: {3399ff}HUD Reloaded\"");
+    EXPECT_EQ(lines.back(), reloadNotice);
     EXPECT_EQ(linesNamed(plugin.frame(), "DrawTexture"), Lines{});
 }
 
-TEST(ReloadCommand, TheNextFrameDrawsTheNewTextures) {
-    Plugin plugin;
+// A copy of the icon set the test changes between reloads, as a modder edits theirs.
+class ReloadOfChangedIcons : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("zorvex-changed-icons-" + std::to_string(getpid()) + "-" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::copy(fs::path(ZORVEX_GAME_DIR), folder_, fs::copy_options::recursive);
+        icons_ = folder_ / "SAMPFUNCS" / "weapons_icons";
+        scene_.iconsDir = folder_.string();
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    // A later last-write time, the same bytes.
+    void touch(const char* name) {
+        const fs::path file = icons_ / name;
+        fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(1));
+    }
+    static std::string loadOf(const char* name, const std::string& result) {
+        return std::string("LoadTextureFromFile \"SAMPFUNCS\\\\weapons_icons\\\\") + name +
+               "\" -> " + result;
+    }
+
+    fs::path folder_;
+    fs::path icons_;
+    standin::Scene scene_ = harness::defaultScene();
+};
+
+TEST_F(ReloadOfChangedIcons, EveryChangedFileLoadsAgainInTableOrderThenOneNotice) {
+    Plugin plugin(scene_);
     plugin.start();
-    EXPECT_EQ(linesNamed(plugin.frame(), "DrawTexture")[0],
-              "DrawTexture tex:29 1509 46 128 128 0 0xFFFFFFFF");
-    plugin.reload("");
+    for (const auto& entry : fs::directory_iterator(icons_)) {
+        touch(entry.path().filename().c_str());
+    }
+    Lines expected = iconLoads(46);
+    expected.push_back(reloadNotice);
+    EXPECT_EQ(callsOnly(plugin.reload("")), expected);
     const Lines textures = linesNamed(plugin.frame(), "DrawTexture");
     EXPECT_EQ(textures[0], "DrawTexture tex:74 1509 46 128 128 0 0xFFFFFFFF");
     EXPECT_EQ(textures[1], "DrawTexture tex:90 1650 149 32 32 0 0xFFFFFFFF");
+}
+
+TEST_F(ReloadOfChangedIcons, TouchingOneFileLoadsExactlyThatOne) {
+    Plugin plugin(scene_);
+    plugin.start();
+    touch("m4icon.png");
+    EXPECT_EQ(callsOnly(plugin.reload("")), (Lines{loadOf("m4icon.png", "tex:46"), reloadNotice}));
+    const Lines textures = linesNamed(plugin.frame(), "DrawTexture");
+    EXPECT_EQ(textures[0], "DrawTexture tex:46 1509 46 128 128 0 0xFFFFFFFF");
+    EXPECT_EQ(textures[1], "DrawTexture tex:45 1650 149 32 32 0 0xFFFFFFFF");
+    // The file both ids 44 and 45 name: each load of it is made again.
+    touch("nvgogglesicon.png");
+    EXPECT_EQ(callsOnly(plugin.reload("")),
+              (Lines{loadOf("nvgogglesicon.png", "tex:47"), loadOf("nvgogglesicon.png", "tex:48"),
+                     reloadNotice}));
+}
+
+TEST_F(ReloadOfChangedIcons, ANewSizeADeletedFileAndOneThatComesBackLoadAgain) {
+    Plugin plugin(scene_);
+    plugin.start();
+    const fs::path star = icons_ / "star.png";
+    const fs::path kept = folder_ / "star.png";
+    fs::copy_file(star, kept);
+    // Appended bytes after IEND: the same picture, another size, the same time on most systems.
+    const auto written = fs::last_write_time(star);
+    std::ofstream(star, std::ios::binary | std::ios::app) << "x";
+    fs::last_write_time(star, written);
+    EXPECT_EQ(callsOnly(plugin.reload("")), (Lines{loadOf("star.png", "tex:46"), reloadNotice}));
+    fs::remove(star);
+    EXPECT_EQ(callsOnly(plugin.reload("")), (Lines{loadOf("star.png", "null"), reloadNotice}));
+    // What gave null is loaded again at every reload, until it gives a texture.
+    EXPECT_EQ(callsOnly(plugin.reload("")), (Lines{loadOf("star.png", "null"), reloadNotice}));
+    fs::copy_file(kept, star);
+    EXPECT_EQ(callsOnly(plugin.reload("")), (Lines{loadOf("star.png", "tex:47"), reloadNotice}));
+    EXPECT_EQ(callsOnly(plugin.reload("")), Lines{reloadNotice});
 }
 
 TEST(Fonts, WithoutAFontNothingIsPrintedButTheRestIsDrawn) {

@@ -65,7 +65,8 @@ TEST(Reload, AppliesTheWholeFileAnew) {
     EXPECT_EQ(clockMasked(run.plugin.frame()), frameWithoutFile());
 }
 
-TEST(Reload, NamesTheFileFirstAndThenReloadsTheIcons) {
+// The icons are unchanged, so the reload loads none of them again.
+TEST(Reload, NamesTheFileFirstAndThenPostsTheReloadNotice) {
     Started run("");
     run.plugin.writeConfig("layout = fit\n[show]\nmoney = maybe\n");
     const Lines lines = run.plugin.reload("x");
@@ -74,8 +75,7 @@ TEST(Reload, NamesTheFileFirstAndThenReloadsTheIcons) {
     EXPECT_EQ(lines[1],
               "AddChatMessage 0xFFFFFFFF \"{ff9933}Zorvex: zorvex.ini line 3: bad value "
               "\\\"maybe\\\" for [show] money (on or off)\"");
-    EXPECT_EQ(lines[2].rfind("LoadTextureFromFile ", 0), 0u) << lines[2];
-    EXPECT_EQ(linesNamed(lines, "AddChatMessage").back(), reloaded);
+    EXPECT_EQ(lines[2], reloaded);
     // The good lines of the file still apply.
     EXPECT_EQ(clockMasked(run.plugin.frame()), frameWithFile("layout = fit\n"));
 }

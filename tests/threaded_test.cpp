@@ -157,7 +157,7 @@ TEST(Threaded, ReloadsSwitchThemes) {
     Scene scene = harness::defaultScene();
     scene.iconsDir = iconFolders().folder(0);
     standin::resetHost(scene, standin::TraceLevel::off);
-    standin::PluginModule plugin(ZORVEX_PLUGIN, {}, standin::PluginModule::Config::editable);
+    standin::PluginModule plugin(ZORVEX_PLUGIN, {}, standin::PluginModule::ConfigEdits::allowed);
     plugin.writeConfig(themes[0]);
     standin::RenderThread render(unlimitedFrames);
     const auto started = std::chrono::steady_clock::now();

@@ -1,7 +1,7 @@
 // The game's objects as the plug-in reaches them: C objects whose first word points to a
-// virtual table with the operations at their slots, the player pool and local player records
-// with their fields at byte offsets, and the fixed memory. A slot the game has but the stand-in
-// does not serve stops the process with its name, so a wrong slot cannot pass unnoticed.
+// virtual table with the operations at their entries, the player pool and local player records
+// with their fields at byte offsets, and the fixed memory. An entry the game has but the stand-in
+// does not serve stops the process with its number, so a wrong entry cannot pass unnoticed.
 #include <array>
 #include <cstddef>
 #include <cstdio>
@@ -33,16 +33,16 @@ const void* entry(Function function) {
     return address;
 }
 
-template <const char* Object, std::size_t Slot>
-ZORVEX_THISCALL void unservedSlot(const void*) {
-    std::fprintf(stderr, "stand-in: %s slot %zu is not a game operation the HUD uses\n", Object,
-                 Slot);
+template <const char* Object, std::size_t Entry>
+ZORVEX_THISCALL void unservedEntry(const void*) {
+    std::fprintf(stderr, "stand-in: %s entry %zu is not a game operation the HUD uses\n", Object,
+                 Entry);
     std::abort();
 }
 
-template <const char* Object, std::size_t... Slots>
-auto unservedTable(std::index_sequence<Slots...>) {
-    return Table<sizeof...(Slots)>{entry(&unservedSlot<Object, Slots>)...};
+template <const char* Object, std::size_t... Entries>
+auto unservedTable(std::index_sequence<Entries...>) {
+    return Table<sizeof...(Entries)>{entry(&unservedEntry<Object, Entries>)...};
 }
 
 const Scene& current() { return hostState().scene; }
@@ -112,7 +112,7 @@ constexpr char moneySourceName[] = "money source";
 template <const char* Object, std::size_t Size>
 Table<Size> tableOf(std::initializer_list<std::pair<std::size_t, const void*>> served) {
     Table<Size> table = unservedTable<Object>(std::make_index_sequence<Size>());
-    for (const auto& [slot, operation] : served) table[slot] = operation;
+    for (const auto& [index, operation] : served) table[index] = operation;
     return table;
 }
 

@@ -6,6 +6,7 @@
 #include "sim/host/host_drawing.h"
 #include "sim/host/host_lock.h"
 #include "sim/host/host_state.h"
+#include "sim/host/texture_source.h"
 #include "sim/host/trace.h"
 
 namespace standin {
@@ -74,6 +75,20 @@ void enter(const char* callback, const char* argument = nullptr) {
     recordLine(std::move(line));
 }
 
+// The plug-in's main loop and chat commands run in the game folder, as in the game's process.
+class InGameFolderForPlugin {
+public:
+    InGameFolderForPlugin() : folder_(hostState().scene.iconsDir) {
+        hostState().gameFolder = folder_.folder();
+    }
+    ~InGameFolderForPlugin() { hostState().gameFolder.clear(); }
+    InGameFolderForPlugin(const InGameFolderForPlugin&) = delete;
+    InGameFolderForPlugin& operator=(const InGameFolderForPlugin&) = delete;
+
+private:
+    InGameFolder folder_;
+};
+
 void leave(const char* callback, const char* result = nullptr) {
     if (hostState().traceLevel == TraceLevel::off) return;
     std::string line = "< ";
@@ -109,7 +124,10 @@ void tick() {
     if (host.mainLoop == nullptr) return;
     const bool startedBefore = host.gameDestructor != nullptr;
     enter("onMainLoop");
-    host.side->callMainLoop(host.mainLoop);
+    {
+        const InGameFolderForPlugin inGameFolder;
+        host.side->callMainLoop(host.mainLoop);
+    }
     leave("onMainLoop");
     // A game that goes away right after start-up.
     if (!startedBefore && host.gameDestructor != nullptr && isMissing(missingGame)) {
@@ -139,7 +157,10 @@ void command(const std::string& name, const std::string& text) {
     if (command == host.commands.end()) return;
     const RegisteredCommand registered = command->second;
     enter(registered.traceName.c_str(), text.c_str());
-    host.side->callCommand(registered.handler, text.data(), text.size());
+    {
+        const InGameFolderForPlugin inGameFolder;
+        host.side->callCommand(registered.handler, text.data(), text.size());
+    }
     leave(registered.traceName.c_str());
 }
 

@@ -102,7 +102,8 @@ stTextureInfo* standin_LoadTextureFromFile(const char* path) {
     line << Quoted{path};
     standin::HostState& host = hostState();
     standin::SimTexture texture;
-    if (!standin::loadTexture(host.scene.iconsDir, path, texture)) {
+    const std::string& folder = host.gameFolder.empty() ? host.scene.iconsDir : host.gameFolder;
+    if (!standin::loadTexture(folder, path, texture)) {
         line.result(TextureHandle{0});
         ++host.texturesRefused;
         return nullptr;

@@ -37,6 +37,9 @@ struct RegisteredCommand {
 
 struct HostState {
     Scene scene;
+    // While a main-loop pass or a chat command runs: the game folder the host's loads resolve
+    // against (the current folder then, sim/host/texture_source.h). Empty otherwise.
+    std::string gameFolder;
     TraceLevel traceLevel = TraceLevel::off;
     std::vector<std::string> trace;
     std::FILE* echo = nullptr;

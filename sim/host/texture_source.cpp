@@ -1,5 +1,16 @@
-// The game folder's paths: the plug-in's relative paths, with backslashes, resolve against it.
+// The game folder's paths: the plug-in's relative paths, with backslashes, resolve against it,
+// and it is the current folder while the plug-in runs.
 #include "sim/host/texture_source.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+
+#include <vector>
+#else
+#include <unistd.h>
+
+#include <climits>
+#endif
 
 namespace standin {
 
@@ -8,6 +19,61 @@ std::string resolveGamePath(const std::string& gameDir, const char* path) {
     if (!resolved.empty() && resolved.back() != '/') resolved += '/';
     for (const char* p = path; *p != '\0'; ++p) resolved += *p == '\\' ? '/' : *p;
     return resolved;
+}
+
+#if defined(_WIN32)
+namespace {
+
+std::wstring wide(const std::string& utf8) {
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+    if (length <= 0) return {};
+    std::vector<wchar_t> text(static_cast<std::size_t>(length));
+    MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, text.data(), length);
+    return text.data();
+}
+
+std::string currentFolder() {
+    const DWORD length = GetCurrentDirectoryW(0, nullptr);
+    if (length == 0) return {};
+    std::vector<wchar_t> text(length);
+    if (GetCurrentDirectoryW(length, text.data()) == 0) return {};
+    const int bytes =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), -1, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0) return {};
+    std::vector<char> utf8(static_cast<std::size_t>(bytes));
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), -1, utf8.data(), bytes, nullptr, nullptr);
+    return utf8.data();
+}
+
+bool enter(const std::string& folder) {
+    const std::wstring target = wide(folder);
+    return !target.empty() && SetCurrentDirectoryW(target.c_str());
+}
+
+}  // namespace
+#else
+namespace {
+
+std::string currentFolder() {
+    char folder[PATH_MAX];
+    return getcwd(folder, sizeof folder) != nullptr ? folder : std::string();
+}
+
+bool enter(const std::string& folder) { return !folder.empty() && chdir(folder.c_str()) == 0; }
+
+}  // namespace
+#endif
+
+InGameFolder::InGameFolder(const std::string& gameDir) : folder_(gameDir) {
+    std::string previous = currentFolder();
+    if (previous.empty() || !enter(gameDir)) return;
+    previous_ = std::move(previous);
+    folder_ = ".";
+}
+
+// When the folder the process came from is gone, it stays in the game folder.
+InGameFolder::~InGameFolder() {
+    if (!previous_.empty()) enter(previous_);
 }
 
 }  // namespace standin

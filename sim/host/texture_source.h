@@ -14,4 +14,23 @@ std::string resolveGamePath(const std::string& gameDir, const char* path);
 // usable image.
 bool loadTexture(const std::string& gameDir, const char* path, SimTexture& texture);
 
+// The game's process runs in the game folder, so a relative path the plug-in hands the system
+// (an icon it asks about before it loads it) names the file the host loads: while one lives, the
+// game folder is the process's current folder, and the previous one again after. When the
+// folder cannot be entered, nothing changes.
+class InGameFolder {
+public:
+    explicit InGameFolder(const std::string& gameDir);
+    ~InGameFolder();
+    InGameFolder(const InGameFolder&) = delete;
+    InGameFolder& operator=(const InGameFolder&) = delete;
+
+    // The game folder as the host resolves paths against it meanwhile.
+    const std::string& folder() const { return folder_; }
+
+private:
+    std::string previous_;  // empty when the current folder did not change
+    std::string folder_;
+};
+
 }  // namespace standin

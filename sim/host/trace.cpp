@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "sim/host/escaped_text.h"
 #include "sim/host/host_state.h"
 
 namespace standin {
@@ -42,19 +43,7 @@ void appendValue(std::string& line, Quoted value) {
         return;
     }
     line += '"';
-    for (const char* p = value.text; *p != '\0'; ++p) {
-        const auto byte = static_cast<unsigned char>(*p);
-        if (byte == '\\' || byte == '"') {
-            line += '\\';
-            line += static_cast<char>(byte);
-        } else if (byte < 0x20 || byte > 0x7E) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(byte));
-            line += escaped;
-        } else {
-            line += static_cast<char>(byte);
-        }
-    }
+    appendEscaped(line, value.text, KeptBytes::ascii, "\\\"");
     line += '"';
 }
 

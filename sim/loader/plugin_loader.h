@@ -14,11 +14,11 @@ public:
     // A config file, when given, is copied beside the module that is loaded as "zorvex.ini", where
     // the plug-in looks for it, as a player puts it beside the plug-in in the game's folder; the
     // module is then always loaded from a folder of its own (on Windows, unloaded at destruction,
-    // so that its copy there can be deleted). An editable config gives the module that folder
-    // with or without a file, for writeConfig and removeConfig.
-    enum class Config { fixed, editable };
+    // so that its copy there can be deleted). With config edits allowed the module has that
+    // folder with or without a file, for writeConfig and removeConfig.
+    enum class ConfigEdits { none, allowed };
     explicit PluginModule(const std::string& path, const std::string& configFile = {},
-                          Config config = Config::fixed);
+                          ConfigEdits edits = ConfigEdits::none);
     // Leaves the module loaded unless asked: the host never unloads a plug-in, and callbacks
     // the module registered may still be called.
     ~PluginModule();
@@ -31,8 +31,8 @@ public:
     void unloadOnDestruction() { unload_ = true; }
 
     // The player's edits while the plug-in runs, for a module in a folder of its own (loaded
-    // with a config file, or an editable config): zorvex.ini beside it becomes these bytes, or a
-    // copy of the file (deleted when the path is empty), or is deleted (no file is no error).
+    // with a config file, or with config edits allowed): zorvex.ini beside it becomes these bytes,
+    // or a copy of the file (deleted when the path is empty), or is deleted (no file is no error).
     // Throw std::runtime_error naming the file when it cannot be read, written or deleted,
     // std::logic_error when the module has no folder of its own.
     void writeConfig(const std::string& bytes);

@@ -52,8 +52,9 @@ void removeFolder(const std::string& folder, const std::string& file) {
 
 }  // namespace
 
-PluginModule::PluginModule(const std::string& path, const std::string& configFile, Config config) {
-    const bool editable = config == Config::editable;
+PluginModule::PluginModule(const std::string& path, const std::string& configFile,
+                           ConfigEdits edits) {
+    const bool editable = edits == ConfigEdits::allowed;
     if (!std::ifstream(path, std::ios::binary))
         throw std::runtime_error("cannot read plug-in " + path);
     const std::string folder = privateFolder(path);

@@ -25,7 +25,8 @@ const char moduleToken[] = ZORVEX_LINKED_PLUGIN;
 
 }  // namespace
 
-PluginModule::PluginModule(const std::string& path, const std::string& configFile, Config config) {
+PluginModule::PluginModule(const std::string& path, const std::string& configFile,
+                           ConfigEdits edits) {
     namespace fs = std::filesystem;
     const fs::path module(path);
     if (module.filename() != ZORVEX_LINKED_PLUGIN)
@@ -42,7 +43,7 @@ PluginModule::PluginModule(const std::string& path, const std::string& configFil
                       failed);
         if (failed) throw std::runtime_error("cannot copy config file " + configFile);
     }
-    if (!configFile.empty() || config == Config::editable) folder_ = folder.string();
+    if (!configFile.empty() || edits == ConfigEdits::allowed) folder_ = folder.string();
     if (chdir(folder.c_str()) != 0)
         throw std::runtime_error("cannot load plug-in " + path + ": no folder " + folder.string());
     loaded = true;

@@ -82,8 +82,9 @@ Entry entryPoint(HMODULE module) {
 
 }  // namespace
 
-PluginModule::PluginModule(const std::string& path, const std::string& configFile, Config config) {
-    const bool editable = config == Config::editable;
+PluginModule::PluginModule(const std::string& path, const std::string& configFile,
+                           ConfigEdits edits) {
+    const bool editable = edits == ConfigEdits::allowed;
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         throw std::runtime_error("cannot read plug-in " + path);

@@ -34,9 +34,9 @@ struct Canvas {
 
 namespace {
 
-constexpr int kMaxFontHeight = 4096;
+constexpr int largestFontHeight = 4096;
 // Glyphs handed to Cairo at a time, so a long line stops once it has left the screen.
-constexpr size_t kChunkCodepoints = 256;
+constexpr size_t chunkCodepoints = 256;
 
 struct Rgba {
     double r, g, b, a;
@@ -372,7 +372,7 @@ cairo_t* fontContext(cairo_surface_t* surface, const FontStyle& font, cairo_font
     cairo_t* cr = cairo_create(surface);
     cairo_set_font_face(cr, face);
     cairo_font_face_destroy(face);  // the context holds it now
-    cairo_set_font_size(cr, std::min(font.height, kMaxFontHeight));
+    cairo_set_font_size(cr, std::min(font.height, largestFontHeight));
     cairo_font_extents(cr, &fe);
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || !(fe.height > 0)) {
         cairo_destroy(cr);
@@ -384,7 +384,7 @@ cairo_t* fontContext(cairo_surface_t* surface, const FontStyle& font, cairo_font
 // One run's codepoints from `start`, as many as print hands to Cairo at a time.
 std::string chunkAt(const TextRun& run, size_t start) {
     std::string chunk;
-    const size_t end = std::min(run.codepoints.size(), start + kChunkCodepoints);
+    const size_t end = std::min(run.codepoints.size(), start + chunkCodepoints);
     for (size_t k = start; k < end; ++k) appendUtf8(chunk, run.codepoints[k]);
     return chunk;
 }
@@ -405,7 +405,7 @@ void Raster::print(const FontStyle& font, const char* text, uint32_t argb, float
     auto drawLine = [&](const TextLine& line, double baseline, bool outlinePass) {
         double penX = x;
         for (const TextRun& run : line) {
-            for (size_t i = 0; i < run.codepoints.size(); i += kChunkCodepoints) {
+            for (size_t i = 0; i < run.codepoints.size(); i += chunkCodepoints) {
                 if (penX - pad > width_) return;
                 const std::string chunk = chunkAt(run, i);
                 cairo_text_extents_t te;
@@ -455,7 +455,7 @@ bool Raster::textInk(const FontStyle& font, const char* text, float x, float y,
         const double baseline = y + n * fe.height + fe.ascent;
         double penX = x;
         for (const TextRun& run : lines[n]) {
-            for (size_t i = 0; i < run.codepoints.size(); i += kChunkCodepoints) {
+            for (size_t i = 0; i < run.codepoints.size(); i += chunkCodepoints) {
                 cairo_text_extents_t te;
                 cairo_text_extents(cr, chunkAt(run, i).c_str(), &te);
                 if (te.width > 0 && te.height > 0) {

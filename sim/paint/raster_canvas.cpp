@@ -62,8 +62,8 @@ struct Canvas {
 
 namespace {
 
-constexpr int kMaxFontHeight = 4096;
-constexpr uint32_t kUntinted = 0xFFFFFFFFu;
+constexpr int largestFontHeight = 4096;
+constexpr uint32_t untinted = 0xFFFFFFFFu;
 
 const std::vector<uint32_t>& premultipliedPixels(const Canvas& image) {
     if (image.pixels.empty() && image.decoded) {
@@ -80,7 +80,7 @@ bool tintedCanvas(const Canvas& image, uint32_t tintArgb) {
     if (zorvex_image_has_canvas(image.handle, tintArgb)) return true;
     const std::vector<uint32_t>& source = premultipliedPixels(image);
     std::vector<uint32_t> plain(source.size());
-    if (tintArgb == kUntinted) {
+    if (tintArgb == untinted) {
         std::transform(source.begin(), source.end(), plain.begin(), unpremultiply);
     } else {
         std::transform(source.begin(), source.end(), plain.begin(),
@@ -221,7 +221,7 @@ struct CanvasFont {
         const bool printable = std::all_of(font.face.begin(), font.face.end(),
                                            [](char c) { return c >= 0x20 && c < 0x7F; });
         const std::string face = printable ? font.face : std::string();
-        ascent = zorvex_canvas_font(canvas, face.c_str(), std::min(font.height, kMaxFontHeight),
+        ascent = zorvex_canvas_font(canvas, face.c_str(), std::min(font.height, largestFontHeight),
                                     &descent);
         usable = ascent + descent > 0;
     }

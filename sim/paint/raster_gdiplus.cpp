@@ -40,8 +40,8 @@ struct Canvas {
 
 namespace {
 
-constexpr int kMaxFontHeight = 4096;
-constexpr size_t kChunkCodepoints = 256;
+constexpr int largestFontHeight = 4096;
+constexpr size_t chunkCodepoints = 256;
 
 bool gdiplusStarted() {
     static const bool started = [] {
@@ -330,7 +330,7 @@ struct TextFont {
         const Gdiplus::FontFamily* found = fontFamily(style.face);
         if (!found || style.height <= 0) return;
         const INT regular = Gdiplus::FontStyleRegular;
-        em = std::min(style.height, kMaxFontHeight);
+        em = std::min(style.height, largestFontHeight);
         const double designUnits = found->GetEmHeight(regular);
         if (!(designUnits > 0)) return;
         // A path's string starts at the top of its line, with the baseline the family's ascent
@@ -372,7 +372,7 @@ struct TextFont {
 // One run's codepoints from `start`, as many as print hands to GDI+ at a time.
 std::wstring chunkAt(const TextRun& run, size_t start) {
     std::wstring chunk;
-    const size_t end = std::min(run.codepoints.size(), start + kChunkCodepoints);
+    const size_t end = std::min(run.codepoints.size(), start + chunkCodepoints);
     for (size_t k = start; k < end; ++k) appendUtf16(chunk, run.codepoints[k]);
     return chunk;
 }
@@ -398,7 +398,7 @@ void Raster::print(const FontStyle& font, const char* text, uint32_t argb, float
     auto drawLine = [&](const TextLine& line, double top, bool outlinePass) {
         double penX = x;
         for (const TextRun& run : line) {
-            for (size_t i = 0; i < run.codepoints.size(); i += kChunkCodepoints) {
+            for (size_t i = 0; i < run.codepoints.size(); i += chunkCodepoints) {
                 if (penX - pad > width_) return;
                 const std::wstring chunk = chunkAt(run, i);
                 const double advance = textFont.advance(g, chunk);
@@ -439,7 +439,7 @@ bool Raster::textInk(const FontStyle& font, const char* text, float x, float y,
     for (size_t n = 0; n < lines.size(); ++n) {
         double penX = x;
         for (const TextRun& run : lines[n]) {
-            for (size_t i = 0; i < run.codepoints.size(); i += kChunkCodepoints) {
+            for (size_t i = 0; i < run.codepoints.size(); i += chunkCodepoints) {
                 const std::wstring chunk = chunkAt(run, i);
                 Gdiplus::GraphicsPath path;
                 textFont.outline(path, chunk, penX, y + n * textFont.lineHeight);

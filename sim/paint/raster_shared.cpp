@@ -106,12 +106,12 @@ Span clipSpan(int64_t start, int64_t length, int limit) {
 
 std::optional<TurnedTexture> turnTexture(int texWidth, int texHeight, int x, int y, int w, int h,
                                          float rotationDegrees, int screenWidth, int screenHeight) {
-    constexpr double kPi = 3.14159265358979323846;
+    constexpr double pi = 3.14159265358979323846;
     if (w <= 0 || h <= 0 || !std::isfinite(rotationDegrees)) return std::nullopt;
     const double tw = texWidth, th = texHeight;
     const double dw = w, dh = h;
     const double cx = x + dw / 2, cy = y + dh / 2;
-    const double rad = std::fmod(static_cast<double>(rotationDegrees), 360.0) * kPi / 180.0;
+    const double rad = std::fmod(static_cast<double>(rotationDegrees), 360.0) * pi / 180.0;
     const double c = std::cos(rad), s = std::sin(rad);
 
     // Whole rectangle off the screen: nothing to do.
@@ -168,25 +168,80 @@ uint32_t crc32(const unsigned char* data, size_t length) {
 
 }  // namespace
 
-bool isWholePng(const std::string& bytes) {
+namespace {
+
+// The bit depths each colour type takes.
+bool takesBitDepth(unsigned colourType, unsigned depth) {
+    switch (colourType) {
+        case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+        case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+        case 2:
+        case 4:
+        case 6: return depth == 8 || depth == 16;
+        default: return false;
+    }
+}
+
+std::string chunkName(const unsigned char* type) {
+    return std::string(reinterpret_cast<const char*>(type), 4);
+}
+
+}  // namespace
+
+std::string pngProblem(const std::string& bytes) {
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t size = bytes.size();
-    if (size < 8 + 25 || std::memcmp(data, signature, 8) != 0) return false;
-    if (be32(data + 8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+    if (size < 8 || std::memcmp(data, signature, 8) != 0) {
+        return "it is no PNG: it does not start with PNG's signature";
+    }
+    if (size < 8 + 25) return "it is cut short in its header";
+    if (be32(data + 8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0) {
+        return "it does not start with a header chunk (IHDR)";
+    }
     const uint32_t w = be32(data + 16), h = be32(data + 20);
-    if (w < 1 || h < 1 || w > uint32_t(maxTextureSide) || h > uint32_t(maxTextureSide))
-        return false;
+    if (w < 1 || h < 1 || w > uint32_t(maxTextureSide) || h > uint32_t(maxTextureSide)) {
+        return "its sides " + std::to_string(w) + "x" + std::to_string(h) +
+               " are not within 1 to " + std::to_string(maxTextureSide);
+    }
+    const unsigned depth = data[24], colourType = data[25];
+    if (colourType != 0 && colourType != 2 && colourType != 3 && colourType != 4 &&
+        colourType != 6) {
+        return "its colour type " + std::to_string(colourType) + " is none PNG has";
+    }
+    if (!takesBitDepth(colourType, depth)) {
+        return "its bit depth " + std::to_string(depth) + " is not one colour type " +
+               std::to_string(colourType) + " takes";
+    }
+    if (data[26] != 0) return "its compression method " + std::to_string(data[26]) + " is not 0";
+    if (data[27] != 0) return "its filter method " + std::to_string(data[27]) + " is not 0";
+    if (data[28] > 1) {
+        return "its interlace method " + std::to_string(data[28]) + " is neither 0 nor 1";
+    }
+    bool palette = false, imageData = false;
     for (size_t at = 8; size - at >= 12;) {
         const uint32_t length = be32(data + at);
-        if (length > size - at - 12) return false;  // the chunk runs past the end
         const unsigned char* type = data + at + 4;
-        if (crc32(type, length + 4) != be32(type + 4 + length)) return false;
-        if (std::memcmp(type, "IEND", 4) == 0) return true;  // what follows it is ignored
+        if (length > size - at - 12) return "it is cut short in its " + chunkName(type) + " chunk";
+        if (crc32(type, length + 4) != be32(type + 4 + length)) {
+            return "its " + chunkName(type) + " chunk's checksum is wrong";
+        }
+        if (std::memcmp(type, "PLTE", 4) == 0) palette = true;
+        if (std::memcmp(type, "IDAT", 4) == 0) {
+            if (colourType == 3 && !palette) {
+                return "it has colour type 3 and no PLTE chunk before its image data";
+            }
+            imageData = true;
+        }
+        if (std::memcmp(type, "IEND", 4) == 0) {  // what follows it is ignored
+            return imageData ? std::string() : "it has no image data (IDAT chunk)";
+        }
         at += 12 + size_t(length);
     }
-    return false;
+    return "it is cut short: it ends before its end chunk (IEND)";
 }
+
+bool isWholePng(const std::string& bytes) { return pngProblem(bytes).empty(); }
 
 std::optional<std::string> readWholePng(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");

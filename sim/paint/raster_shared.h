@@ -80,13 +80,16 @@ struct TurnedTexture {
 std::optional<TurnedTexture> turnTexture(int texWidth, int texHeight, int x, int y, int w, int h,
                                          float rotationDegrees, int screenWidth, int screenHeight);
 
-// True when bytes are a whole PNG, as readWholePng checks a file's.
+// What keeps bytes from being a whole PNG, as readWholePng checks a file's ("its IDAT chunk's
+// checksum is wrong"), or empty when they are one: the signature, a header chunk first with
+// sides from 1 to maxTextureSide and a bit depth, colour type and methods PNG has, every chunk
+// complete with its checksum right, a palette before the image data where the colour type needs
+// one, image data, and the end chunk.
+std::string pngProblem(const std::string& bytes);
 bool isWholePng(const std::string& bytes);
 
-// The file's bytes when it is a whole PNG: the signature, a header chunk first with sides from
-// 1 to maxTextureSide, at most maxPngBytes long, every chunk complete with its checksum right, and
-// the end chunk last. Nothing otherwise, so a cut or damaged file is refused whichever decoder
-// would follow.
+// The file's bytes when it is a whole PNG, at most maxPngBytes long. Nothing otherwise, so a cut
+// or damaged file is refused whichever decoder would follow.
 std::optional<std::string> readWholePng(const std::string& path);
 
 }  // namespace standin

@@ -26,8 +26,8 @@ import os
 import random
 import re
 import shutil
-import subprocess
 import struct
+import subprocess
 import sys
 import tempfile
 import zipfile
@@ -55,6 +55,20 @@ def write(path, data):
 def cut_in_half(path):
     with open(path, "r+b") as file:
         file.truncate(os.path.getsize(path) // 2)
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(
+        ">I", zlib.crc32(kind + data))
+
+
+def undecodable_star(game, _):
+    """A whole PNG by its chunks whose rows name filter type 9, which PNG does not have."""
+    header = struct.pack(">IIBBBBB", 16, 16, 8, 6, 0, 0, 0)
+    rows = b"".join(b"\x09" + bytes(64) for _ in range(16))
+    write(os.path.join(game, ICONS_DIR, "star.png"),
+          b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) +
+          png_chunk(b"IDAT", zlib.compress(rows)) + png_chunk(b"IEND", b""))
 
 
 def change_font_export(game, _):
@@ -150,13 +164,10 @@ def example(edited):
 
 def png(width, height):
     """A whole PNG, every pixel white."""
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data +
-                struct.pack(">I", zlib.crc32(kind + data)))
     rows = b"".join(b"\0" + b"\xff" * 4 * width for _ in range(height))
     return (b"\x89PNG\r\n\x1a\n" +
-            chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+            png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            png_chunk(b"IDAT", zlib.compress(rows)) + png_chunk(b"IEND", b""))
 
 
 def locked(relative):
@@ -255,8 +266,11 @@ CASES = {
                              "folder again to restore them"])),
     "cut-icon": Case(lambda game, _: cut_in_half(os.path.join(game, ICONS_DIR, "m4icon.png")), 1,
                      report(icons=[
-                         "problem: SAMPFUNCS/weapons_icons holds 1 damaged (not a whole PNG) of "
-                         "the 44 icon files: m4icon.png"])),
+                         "problem: SAMPFUNCS/weapons_icons/m4icon.png does not decode: it is cut "
+                         "short in its IDAT chunk"])),
+    "undecodable-icon": Case(undecodable_star, 1, report(icons=[
+        "problem: SAMPFUNCS/weapons_icons/star.png does not decode: its image data does not "
+        "decode"])),
     "squeezed-icon": Case(lambda game, _: write(os.path.join(game, ICONS_DIR, "fist.png"),
                                                 png(6, 3)), 0,
                           report(icons=ICONS + [

@@ -4,14 +4,18 @@
 #include "tools/check/check.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <string_view>
 
 #include "hud/icon_table.h"
 #include "settings/config.h"
+#include "sim/host/escaped_text.h"
+#include "sim/paint/raster.h"
 #include "sim/paint/raster_shared.h"
 #include "tools/check/example_ini.h"
 #include "tools/check/pe_image.h"
@@ -25,6 +29,13 @@ constexpr char hostModule[] = "SAMPFUNCS.asi";
 constexpr char standInProduct[] = "Zorvex preview stand-in";
 // The first this many icon files missing, and as many damaged, are named; the rest counted.
 constexpr std::size_t namedIcons = 10;
+// Of the names the plug-in imports and the host lacks, the first this many get a line of their
+// own, each with at most nearNames of the host's names for the same member; one line counts the
+// rest. A host of any size and a plug-in of any imports so make a report of a few kilobytes.
+constexpr std::size_t namedLacks = 50;
+constexpr std::size_t nearNames = 3;
+// An icon larger than this on a side is noted with the memory the game keeps it in.
+constexpr std::uint32_t largeSide = 1024;
 
 // The two builds, each under its own name, told apart by their version resource.
 struct Build {
@@ -158,23 +169,67 @@ std::string unixLines(const std::string& text) {
     return out;
 }
 
+std::size_t commonPrefix(std::string_view a, std::string_view b) {
+    std::size_t n = 0;
+    while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+    return n;
+}
+
+// The host's names for the member a lacking import names, the nearest first: in the sorted
+// names, those beside the import's place that share the longest start with it.
+struct NearNames {
+    std::vector<std::string_view> nearest;  // at most nearNames
+    std::size_t count = 0;                  // all the names for the member
+};
+
+NearNames nearNamesOf(const std::vector<std::string>& sorted, std::string_view name) {
+    const std::string_view prefix = memberPrefix(name);
+    const auto starts = [&](const std::string& e) { return e.compare(0, prefix.size(), prefix); };
+    const auto lo = std::partition_point(sorted.begin(), sorted.end(),
+                                         [&](const std::string& e) { return starts(e) < 0; });
+    const auto hi = std::partition_point(lo, sorted.end(),
+                                         [&](const std::string& e) { return starts(e) == 0; });
+    NearNames near;
+    near.count = std::size_t(hi - lo);
+    auto after = std::lower_bound(lo, hi, name,
+                                  [](const std::string& e, std::string_view n) { return e < n; });
+    auto before = after;
+    while (near.nearest.size() < nearNames && (before != lo || after != hi)) {
+        const bool takeBefore = after == hi || (before != lo && commonPrefix(*(before - 1), name) >=
+                                                                    commonPrefix(*after, name));
+        near.nearest.push_back(takeBefore ? *--before : *after++);
+    }
+    return near;
+}
+
 class Checker {
 public:
-    Checker(const std::string& folder, Undecorate undecorate)
-        : folder_(folder), undecorate_(undecorate) {}
+    Checker(const std::string& folder, Undecorate undecorate, const LineSink& write)
+        : folder_(folder), undecorate_(undecorate), write_(write) {}
 
-    Report run() {
+    bool run() {
         const std::optional<std::vector<std::string>> hostExports = checkHost();
         checkPlugins(hostExports);
         checkIcons();
         checkConfig();
-        return std::move(report_);
+        return problem_;
     }
 
 private:
-    void ok(const std::string& text) { report_.lines.push_back("ok: " + text); }
-    void note(const std::string& text) { report_.lines.push_back("note: " + text); }
-    void problem(const std::string& text) { report_.lines.push_back("problem: " + text); }
+    void ok(const std::string& text) { emit("ok: ", text); }
+    // Worth knowing, and no problem.
+    void note(const std::string& text) { emit("note: ", text); }
+    void problem(const std::string& text) {
+        problem_ = true;
+        emit("problem: ", text);
+    }
+    // Names and texts from the files, the folder's name too, on one line and harmless to the
+    // terminal, as the trace writes them.
+    void emit(const char* kind, const std::string& text) {
+        std::string line = kind;
+        standin::appendEscaped(line, text, standin::KeptBytes::utf8);
+        write_(line);
+    }
 
     // A decorated name with, where the system reads it back, its declaration.
     std::string shown(const std::string& name) const {
@@ -329,26 +384,47 @@ private:
 
     void checkBinding(const Build& plugin, const std::vector<std::string>& imports,
                       const std::vector<std::string>& hostExports) {
-        const std::set<std::string> offered(hostExports.begin(), hostExports.end());
+        std::vector<std::string> offered = hostExports;
+        std::sort(offered.begin(), offered.end());
+        const auto isOffered = [&](const std::string& name) {
+            return std::binary_search(offered.begin(), offered.end(), name);
+        };
         std::set<std::string> seen;
+        std::size_t found = 0;
+        for (const std::string& name : imports) {
+            if (seen.insert(name).second && isOffered(name)) ++found;
+        }
+        if (found == seen.size()) {
+            ok("SAMPFUNCS.asi exports all " + std::to_string(seen.size()) + " names " +
+               plugin.file + " imports");
+            return;
+        }
+        if (found == 0) {
+            problem("SAMPFUNCS.asi exports none of the " + std::to_string(seen.size()) + " names " +
+                    plugin.file + " imports: it is not SAMPFUNCS");
+            return;
+        }
+        seen.clear();
         std::size_t lacking = 0;
         for (const std::string& name : imports) {
-            if (!seen.insert(name).second || offered.count(name) != 0) continue;
-            ++lacking;
-            const std::string_view prefix = memberPrefix(name);
-            std::vector<std::string> similar;
-            for (const std::string& e : hostExports) {
-                if (std::string_view(e).substr(0, prefix.size()) == prefix)
-                    similar.push_back(shown(e));
+            if (!seen.insert(name).second || isOffered(name)) continue;
+            if (++lacking > namedLacks) continue;
+            const NearNames near = nearNamesOf(offered, name);
+            std::string has;
+            for (const std::string_view e : near.nearest) {
+                has += (has.empty() ? "" : ", ") + shown(std::string(e));
+            }
+            if (near.count > near.nearest.size()) {
+                has += " (and " + std::to_string(near.count - near.nearest.size()) + " more)";
             }
             problem("SAMPFUNCS.asi lacks " + declaredMember(name) + " as " + plugin.file +
                     " imports it: " + shown(name) + "; " +
-                    (similar.empty() ? std::string("SAMPFUNCS.asi has no export of that member")
-                                     : "SAMPFUNCS.asi has " + joined(similar, similar.size())));
+                    (has.empty() ? std::string("SAMPFUNCS.asi has no export of that member")
+                                 : "SAMPFUNCS.asi has " + has));
         }
-        if (lacking == 0) {
-            ok("SAMPFUNCS.asi exports all " + std::to_string(seen.size()) + " names " +
-               plugin.file + " imports");
+        if (lacking > namedLacks) {
+            problem("SAMPFUNCS.asi lacks " + std::to_string(lacking - namedLacks) +
+                    " more of the names " + plugin.file + " imports");
         }
     }
 
@@ -398,16 +474,20 @@ private:
     }
 
     void checkIcons() {
-        std::vector<std::string> files;
-        for (const IconRow& row : iconTable) files.push_back(row.path);
-        files.push_back(starIconPath);
-        std::vector<std::string> names, missing, damaged, squeezed;
-        // The files that cannot be read, by the reason, with one of them to tell it.
-        std::map<std::string, std::pair<FileBytes, std::vector<std::string>>> unread;
-        for (const std::string& path : files) {
+        std::vector<std::string> names;  // each file once, with the number of loads it gets
+        std::vector<int> loads;
+        const auto count = [&](const char* path) {
             const std::string name = fileName(path);
-            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-        }
+            const auto at = std::find(names.begin(), names.end(), name);
+            if (at != names.end()) {
+                ++loads[std::size_t(at - names.begin())];
+            } else {
+                names.push_back(name);
+                loads.push_back(1);
+            }
+        };
+        for (const IconRow& row : iconTable) count(row.path);
+        count(starIconPath);
         const std::string icons = located("SAMPFUNCS/weapons_icons");
         const PathStatus folder = statusOf(icons);
         if (folder.kind == PathKind::none && folder.refusal.kind == Refusal::Kind::missing) {
@@ -415,21 +495,46 @@ private:
                     " icon files are missing; unpack the zip into the game folder again");
             return;
         }
-        for (const std::string& name : names) {
-            const FileBytes file =
-                readFile(located("SAMPFUNCS/weapons_icons/" + name), standin::maxPngBytes);
+        std::vector<std::string> missing, damaged, squeezed, large;
+        // The files that cannot be read, by the reason, with one of them to tell it.
+        std::map<std::string, std::pair<FileBytes, std::vector<std::string>>> unread;
+        std::uint64_t largeBytes = 0;
+        std::size_t largeFiles = 0;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string path = located("SAMPFUNCS/weapons_icons/" + names[i]);
+            const FileBytes file = readFile(path, standin::maxPngBytes);
             if (file.status == Read::missing) {
-                missing.push_back(name);
-            } else if (file.status == Read::refused || file.status == Read::notAFile) {
+                missing.push_back(names[i]);
+                continue;
+            }
+            if (file.status == Read::refused || file.status == Read::notAFile) {
                 auto& group = unread.try_emplace(unreadText(file), file, std::vector<std::string>())
                                   .first->second;
-                group.second.push_back(name);
-            } else if (file.status != Read::ok || !standin::isWholePng(file.bytes)) {
-                damaged.push_back(name);
-            } else if (const auto [w, h] = pngSize(file.bytes); w != h) {
-                squeezed.push_back(name + " (" + std::to_string(w) + " x " + std::to_string(h) +
-                                   ")");
+                group.second.push_back(names[i]);
+                continue;
             }
+            const std::string why = iconProblem(file, path);
+            if (!why.empty()) {
+                damaged.push_back("SAMPFUNCS/weapons_icons/" + names[i] +
+                                  " does not decode: " + why);
+                continue;
+            }
+            const auto* header = reinterpret_cast<const unsigned char*>(file.bytes.data()) + 16;
+            const std::uint32_t width = be32(header), height = be32(header + 4);
+            if (width != height) {
+                squeezed.push_back(names[i] + " (" + std::to_string(width) + " x " +
+                                   std::to_string(height) + ")");
+            }
+            if (width <= largeSide && height <= largeSide) continue;
+            // The game keeps a texture of 4 bytes a pixel for each load of the file.
+            const std::uint64_t bytes = std::uint64_t(width) * height * 4 * loads[i];
+            largeBytes += bytes;
+            ++largeFiles;
+            large.push_back(
+                "SAMPFUNCS/weapons_icons/" + names[i] + " is " + std::to_string(width) + "x" +
+                std::to_string(height) + " pixels: the game holds it in " + memoryText(bytes) +
+                (loads[i] > 1 ? ", once for each of its " + std::to_string(loads[i]) + " loads"
+                              : std::string()));
         }
         // A folder that may not be listed hides whether its files are there at all.
         const Refusal listing = listFolder(icons).refusal;
@@ -451,9 +556,10 @@ private:
                     " that cannot be read (" + joined(them, namedIcons) +
                     "): " + unreadText(group.first, them.size() > 1));
         }
-        if (!damaged.empty()) {
-            problem("SAMPFUNCS/weapons_icons holds " + std::to_string(damaged.size()) +
-                    " damaged (not a whole PNG)" + of + ": " + joined(damaged, namedIcons));
+        for (std::size_t i = 0; i < damaged.size() && i < namedIcons; ++i) problem(damaged[i]);
+        if (damaged.size() > namedIcons) {
+            problem("SAMPFUNCS/weapons_icons holds " + std::to_string(damaged.size() - namedIcons) +
+                    " more icon files that do not decode");
         }
         if (missing.empty() && damaged.empty() && unread.empty()) {
             ok("SAMPFUNCS/weapons_icons holds the " + std::to_string(names.size()) +
@@ -463,6 +569,12 @@ private:
             note("SAMPFUNCS/weapons_icons holds " + std::to_string(squeezed.size()) + of +
                  " that are not square, which the panel draws squeezed into its square: " +
                  joined(squeezed, namedIcons));
+        }
+        for (std::size_t i = 0; i < large.size() && i < namedIcons; ++i) note(large[i]);
+        if (largeFiles > 1) {
+            note("the " + std::to_string(largeFiles) + " icon files larger than " +
+                 std::to_string(largeSide) + " pixels on a side take " + memoryText(largeBytes) +
+                 " in the game");
         }
     }
 
@@ -486,14 +598,34 @@ private:
         return out;
     }
 
-    // The sides a whole PNG's header gives.
-    static std::pair<std::uint32_t, std::uint32_t> pngSize(const std::string& png) {
-        const auto be32 = [&png](std::size_t at) {
-            std::uint32_t value = 0;
-            for (std::size_t i = 0; i < 4; ++i) value = value << 8 | std::uint8_t(png[at + i]);
-            return value;
-        };
-        return {be32(16), be32(20)};
+    // Why an icon file the game would load gives no texture, or empty: the painters' own check
+    // of the file, then a full decode by the stand-in's own decoder.
+    static std::string iconProblem(const FileBytes& file, const std::string& path) {
+        if (file.status == Read::tooLarge) return "it is over 64 MiB";
+        if (file.status != Read::ok) return "it cannot be read";
+        std::string why = standin::pngProblem(file.bytes);
+        if (why.empty() && !standin::loadPng(path)) why = "its image data does not decode";
+        return why;
+    }
+
+    static std::uint32_t be32(const unsigned char* b) {
+        return (std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) |
+               (std::uint32_t(b[2]) << 8) | b[3];
+    }
+
+    // KiB below a MiB, MiB below a GiB, then GiB with one decimal; each rounded.
+    static std::string memoryText(std::uint64_t bytes) {
+        char text[32];
+        if (bytes < (std::uint64_t{1} << 20)) {
+            std::snprintf(text, sizeof text, "%llu KiB",
+                          static_cast<unsigned long long>((bytes + 512) >> 10));
+        } else if (bytes < (std::uint64_t{1} << 30)) {
+            std::snprintf(text, sizeof text, "%llu MiB",
+                          static_cast<unsigned long long>((bytes + (1 << 19)) >> 20));
+        } else {
+            std::snprintf(text, sizeof text, "%.1f GiB", double(bytes) / double(1 << 30));
+        }
+        return text;
     }
 
     void checkConfig() {
@@ -586,21 +718,15 @@ private:
 
     std::string folder_;
     Undecorate undecorate_;
-    Report report_;
+    const LineSink& write_;
+    bool problem_ = false;
     std::map<std::string, std::vector<std::string>> listings_;
 };
 
 }  // namespace
 
-bool Report::hasProblem() const {
-    for (const std::string& line : lines) {
-        if (line.rfind("problem: ", 0) == 0) return true;
-    }
-    return false;
-}
-
-Report checkGameFolder(const std::string& folder, Undecorate undecorate) {
-    return Checker(folder, undecorate).run();
+bool checkGameFolder(const std::string& folder, Undecorate undecorate, const LineSink& write) {
+    return Checker(folder, undecorate, write).run();
 }
 
 }  // namespace zcheck

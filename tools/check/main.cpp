@@ -62,10 +62,13 @@ int run(int argc, char** argv) {
                      folder.c_str(), why.c_str());
         return 2;
     }
-    const zcheck::Report report = zcheck::checkGameFolder(folder, zcheck::readableDeclaration);
-    for (const std::string& line : report.lines) std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-    return report.hasProblem() ? 1 : 0;
+    // Each line as it is found, so that a report cut short still shows what came before.
+    const bool problem =
+        zcheck::checkGameFolder(folder, zcheck::readableDeclaration, [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        });
+    return problem ? 1 : 0;
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kSide = 128;
-constexpr double kPi = 3.14159265358979323846;
+constexpr int iconSide = 128;
+constexpr double pi = 3.14159265358979323846;
 
 struct Colour {
     double r, g, b;
@@ -76,10 +76,10 @@ void setFontOptions(cairo_t* cr) {
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
+    cairo_arc(cr, x + w - r, y + r, r, -pi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, pi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, pi / 2, pi);
+    cairo_arc(cr, x + r, y + r, r, pi, 3 * pi / 2);
     cairo_close_path(cr);
 }
 
@@ -102,7 +102,7 @@ void centredText(cairo_t* cr, const std::string& text, double cx, double cy, Col
 // The label at the largest size from 22 down to 12 that fits the tile; cut at the end if even
 // the smallest is too wide.
 void drawLabel(cairo_t* cr, std::string label) {
-    const double room = kSide - 20;
+    const double room = iconSide - 20;
     double size = 22;
     cairo_text_extents_t te;
     for (;; size -= 1) {
@@ -115,13 +115,13 @@ void drawLabel(cairo_t* cr, std::string label) {
         while (!label.empty() && label.back() == ' ') label.pop_back();
         cairo_text_extents(cr, label.c_str(), &te);
     }
-    centredText(cr, label, kSide / 2.0, 110, {0.92, 0.93, 0.95}, true);
+    centredText(cr, label, iconSide / 2.0, 110, {0.92, 0.93, 0.95}, true);
 }
 
 void drawTile(cairo_t* cr, int id, const std::string& label) {
     const Colour tone = classColour(id);
     const Colour dark{0.08, 0.09, 0.11};
-    roundedRect(cr, 4, 4, kSide - 8, kSide - 8, 18);
+    roundedRect(cr, 4, 4, iconSide - 8, iconSide - 8, 18);
     Colour fill = mix(dark, tone, 0.30);
     cairo_set_source_rgba(cr, fill.r, fill.g, fill.b, 0.78);
     cairo_fill_preserve(cr);
@@ -132,16 +132,16 @@ void drawTile(cairo_t* cr, int id, const std::string& label) {
 
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 58);
-    centredText(cr, std::to_string(id), kSide / 2.0, 54, {1, 1, 1});
+    centredText(cr, std::to_string(id), iconSide / 2.0, 54, {1, 1, 1});
     drawLabel(cr, label);
 }
 
 // A five-pointed gold star, point up, with a darker outline.
 void drawStar(cairo_t* cr) {
-    const double cx = kSide / 2.0, cy = 68, outer = 58, inner = outer * 0.381966;
+    const double cx = iconSide / 2.0, cy = 68, outer = 58, inner = outer * 0.381966;
     for (int i = 0; i < 10; ++i) {
         double r = i % 2 == 0 ? outer : inner;
-        double a = -kPi / 2 + i * kPi / 5;
+        double a = -pi / 2 + i * pi / 5;
         double px = cx + r * std::cos(a), py = cy + r * std::sin(a);
         if (i == 0)
             cairo_move_to(cr, px, py);
@@ -172,7 +172,7 @@ bool writeIcon(const fs::path& path, Paint paint) {
                      path.parent_path().c_str(), ec.message().c_str());
         return false;
     }
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, iconSide, iconSide);
     cairo_t* cr = cairo_create(s);
     setFontOptions(cr);
     paint(cr);

@@ -142,8 +142,8 @@ int runPreview(preview::Options& options) {
     if (options.trace == standin::TraceLevel::off) standin::echoChat(stderr);
     standin::drawPictures(options.out.has_value());
     standin::PluginModule plugin(preview::pluginPath(options.lite), options.config,
-                                 options.editsConfig ? standin::PluginModule::Config::editable
-                                                     : standin::PluginModule::Config::fixed);
+                                 options.editsConfig ? standin::PluginModule::ConfigEdits::allowed
+                                                     : standin::PluginModule::ConfigEdits::none);
     plugin.callEntry(standin::processAttach);
     play(options, plugin);
     std::fflush(stdout);
