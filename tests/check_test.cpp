@@ -246,6 +246,9 @@ TEST_F(IconFiles, AnIconLargerThan1024PixelsOnASideIsNotedWithItsMemory) {
     write("SAMPFUNCS/weapons_icons/star.png", png(1025, 1025, 8, 6, deflated(rows(1025, 1025, 4))));
     EXPECT_EQ(iconLines(),
               (Lines{"ok: SAMPFUNCS/weapons_icons holds the 44 icon files, each a whole PNG",
+                     "note: SAMPFUNCS/weapons_icons holds 1 of the 44 icon files that are not "
+                     "square, which the panel draws squeezed into its square: nvgogglesicon.png "
+                     "(2048 x 1024)",
                      "note: SAMPFUNCS/weapons_icons/nvgogglesicon.png is 2048x1024 pixels: the "
                      "game holds it in 16 MiB, once for each of its 2 loads",
                      "note: SAMPFUNCS/weapons_icons/star.png is 1025x1025 pixels: the game holds "
