@@ -22,7 +22,7 @@ windows: deps
 	cmake --build --preset windows
 
 # Zorvex Studio, build/web/zorvex-studio.html: one file with everything inlined. It carries the
-# native build's placeholder icons.
+# native build's icons.
 web: native
 	cmake --preset web
 	cmake --build --preset web

@@ -1,7 +1,7 @@
 // zorvex-wine-bench.exe: one frame of each shipped plug-in against its floor, under Wine (`make
 // bench`, scripts/bench.sh, runs it after the native benchmark). By hand:
 //   zorvex-wine-bench PLUGIN_DIR GAME_DIR
-// with PLUGIN_DIR holding zorvex-lite.sf and zorvex.sf and GAME_DIR the placeholder icon set.
+// with PLUGIN_DIR holding zorvex-lite.sf and zorvex.sf and GAME_DIR the built icon set.
 //
 // For each build it does what zorvex-frame-bench does natively (bench/frame_bench.cpp): records
 // the plug-in's start-up and one frame at TraceLevel::all, checks the replay of that recording

@@ -1,4 +1,4 @@
-# ZORVEX_FUZZ: the libFuzzer targets in fuzz/ (clang only). Everything native is built with
+# ZORVEX_FUZZ: the libFuzzer targets in fuzz/ (clang only; fuzz/CMakeLists.txt makes them). Everything native is built with
 # AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer's coverage counters, the plug-ins
 # included, so the fuzzer is guided by the plug-in's own branches; only the fuzz targets link
 # libFuzzer itself. The ordinary tests are not part of this build.
@@ -22,5 +22,4 @@ if(ZORVEX_FUZZ AND NOT WIN32)
         "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie;-Wl,-Ttext-segment=0x40000000>"
         "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,MODULE_LIBRARY>:-Wl,-Ttext-segment=0x300000000000>")
     set(BUILD_TESTING OFF CACHE BOOL "The ordinary tests are not built with the fuzz targets" FORCE)
-    add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/../fuzz ${PROJECT_BINARY_DIR}/fuzz)
 endif()

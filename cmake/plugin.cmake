@@ -1,19 +1,26 @@
-# The plug-in: the same sources make both deliverables; the clock build adds the clock line.
+# The plug-in: the same sources make both deliverables; the clock build adds the clock line, which
+# only the files in ZORVEX_CLOCK_SOURCES tell apart.
+# zorvex.ini's reader, bytes in and the settings out: the plug-in, zorvex-check and the fuzz target
+# link it.
+set(ZORVEX_SETTINGS_SOURCES
+    ${PROJECT_SOURCE_DIR}/settings/config.cpp
+    ${PROJECT_SOURCE_DIR}/settings/utf16.cpp)
+# The rest of the plug-in but the clock's files.
 set(ZORVEX_PLUGIN_SOURCES
     ${PROJECT_SOURCE_DIR}/shell/plugin.cpp
     ${PROJECT_SOURCE_DIR}/host/host_api.cpp
     ${PROJECT_SOURCE_DIR}/host/game_state.cpp
-    ${PROJECT_SOURCE_DIR}/settings/config.cpp
     ${PROJECT_SOURCE_DIR}/settings/config_file.cpp
-    ${PROJECT_SOURCE_DIR}/settings/utf16.cpp
-    ${PROJECT_SOURCE_DIR}/hud/canvas.cpp
     ${PROJECT_SOURCE_DIR}/hud/theme_slots.cpp
     ${PROJECT_SOURCE_DIR}/hud/layout.cpp
     ${PROJECT_SOURCE_DIR}/hud/fonts.cpp
     ${PROJECT_SOURCE_DIR}/hud/icons.cpp
     ${PROJECT_SOURCE_DIR}/hud/icon_file_stamp.cpp
     ${PROJECT_SOURCE_DIR}/hud/print.cpp
-    ${PROJECT_SOURCE_DIR}/hud/frame.cpp
+    ${PROJECT_SOURCE_DIR}/hud/frame.cpp)
+# The files that read ZORVEX_CLOCK: the clock text and the clock line.
+set(ZORVEX_CLOCK_SOURCES
+    ${PROJECT_SOURCE_DIR}/hud/canvas.cpp
     ${PROJECT_SOURCE_DIR}/hud/status_lines.cpp)
 
 # Compile options every build of the plug-in code shares.
@@ -38,14 +45,33 @@ function(zorvex_plugin_compile_options target)
     endif()
 endfunction()
 
-# zorvex_add_plugin(NAME [CLOCK])
-function(zorvex_add_plugin name)
-    cmake_parse_arguments(PLUGIN "CLOCK" "" "" ${ARGN})
-    add_library(${name} MODULE ${ZORVEX_PLUGIN_SOURCES})
-    zorvex_plugin_compile_options(${name})
-    if(PLUGIN_CLOCK)
-        target_compile_definitions(${name} PRIVATE ZORVEX_CLOCK)
-    endif()
+# The plug-in's code as libraries, once in a build, for both modules, the tests and Studio's
+# programs:
+# - zorvex-settings: zorvex.ini's reader;
+# - zorvex-plugin-code: the code both deliverables share, compiled once;
+# - zorvex-clock-code and zorvex-lite-code: the clock's files with the clock line and without.
+# A whole plug-in is zorvex-plugin-code with one of the last two.
+function(zorvex_add_plugin_code)
+    add_library(zorvex-settings STATIC ${ZORVEX_SETTINGS_SOURCES})
+    add_library(zorvex-plugin-code OBJECT ${ZORVEX_PLUGIN_SOURCES})
+    target_link_libraries(zorvex-plugin-code PUBLIC zorvex-settings)
+    add_library(zorvex-clock-code OBJECT ${ZORVEX_CLOCK_SOURCES})
+    # Whatever links the clock's code sees the clock's declarations too.
+    target_compile_definitions(zorvex-clock-code PUBLIC ZORVEX_CLOCK)
+    add_library(zorvex-lite-code OBJECT ${ZORVEX_CLOCK_SOURCES})
+    foreach(code zorvex-settings zorvex-plugin-code zorvex-clock-code zorvex-lite-code)
+        zorvex_plugin_compile_options(${code})
+        # Linked into the modules.
+        set_target_properties(${code} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+        target_include_directories(${code} INTERFACE ${PROJECT_SOURCE_DIR})
+    endforeach()
+endfunction()
+
+# zorvex_add_plugin(NAME CODE): the module NAME, zorvex-plugin-code with CODE (zorvex-clock-code
+# or zorvex-lite-code).
+function(zorvex_add_plugin name code)
+    add_library(${name} MODULE)
+    target_link_libraries(${name} PRIVATE zorvex-plugin-code ${code})
     set_target_properties(${name} PROPERTIES PREFIX "")
     if(WIN32)
         # The host loads plug-ins by their .sf extension. The plug-in exports nothing: DllMain is

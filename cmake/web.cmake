@@ -1,9 +1,9 @@
 # The web build (preset "web", Emscripten's em++): Zorvex Studio, build/web/zorvex-studio.html.
-# The plug-in's own sources in both builds, the stand-in host and game of sim/ with a painter on
-# an HTML canvas (sim/paint/raster_canvas.cpp), and the preview's own code, linked into one WebAssembly
-# program per build; the page runs the preview's entry in a fresh instance of it for each redraw.
-# tools/studio/build_page.py inlines both programs, the page's scripts and styles and the
-# placeholder icons into the one HTML file. Included from the root CMakeLists.txt.
+# The plug-in's code for both builds, the stand-in host and game of sim/ with a painter on an
+# HTML canvas (sim/paint/raster_canvas.cpp), and the preview's own code, linked into one
+# WebAssembly program per build; the page runs the preview's entry in a fresh instance of it for
+# each redraw. tools/studio/build_page.py inlines both programs, the page's scripts and styles and
+# the icons, with their credit, into the one HTML file. Included from the root CMakeLists.txt.
 
 # Emscripten's C++ library lacks the floating-point to_chars and from_chars: every source gets
 # them first. C++ exceptions as WebAssembly's own, which the preview's errors are thrown as.
@@ -11,52 +11,24 @@ set(ZORVEX_WEB_COMPILE_OPTIONS -fwasm-exceptions
     "SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/web_charconv.h")
 add_compile_options(${ZORVEX_WEB_COMPILE_OPTIONS})
 
-# The native build's game folder holds the placeholder icon set the page carries.
+# The native build's game folder holds the icon set the page carries.
 set(ZORVEX_NATIVE_GAME_DIR ${PROJECT_SOURCE_DIR}/build/native/game CACHE PATH
-    "Game folder of the native build, with the placeholder icon set")
+    "Game folder of the native build, with the icon set")
 
 include(sim/paint/raster.cmake)
+# The stand-in host and game, the plug-in's code and the preview's, once for both programs.
+add_subdirectory(sim)
+zorvex_add_plugin_code()
+add_subdirectory(tools/preview)
 
-# The stand-in host and game, and the preview's code, once for both programs.
-add_library(studio-host STATIC
-    ${PROJECT_SOURCE_DIR}/sim/host/trace.cpp
-    ${PROJECT_SOURCE_DIR}/sim/host/host_events.cpp
-    ${PROJECT_SOURCE_DIR}/sim/host/host_services.cpp
-    ${PROJECT_SOURCE_DIR}/sim/host/host_lock_posix.cpp
-    ${PROJECT_SOURCE_DIR}/sim/host/host_members.cpp
-    ${PROJECT_SOURCE_DIR}/sim/game/game_objects.cpp
-    ${PROJECT_SOURCE_DIR}/sim/game/fixed_memory.cpp
-    ${PROJECT_SOURCE_DIR}/sim/game/fixed_memory_web.cpp
-    ${PROJECT_SOURCE_DIR}/sim/host/texture_source.cpp
-    ${PROJECT_SOURCE_DIR}/sim/host/texture_source_raster.cpp
-    ${PROJECT_SOURCE_DIR}/sim/host/host_drawing_raster.cpp
-    ${PROJECT_SOURCE_DIR}/tools/preview/main.cpp
-    ${PROJECT_SOURCE_DIR}/tools/preview/options.cpp
-    ${PROJECT_SOURCE_DIR}/tools/preview/platform_web.cpp
-    ${PROJECT_SOURCE_DIR}/tools/preview/sheet_sizes.cpp
-    ${PROJECT_SOURCE_DIR}/tools/preview/layout_report.cpp
-    ${PROJECT_SOURCE_DIR}/tools/preview/panel_crop.cpp
-    ${PROJECT_SOURCE_DIR}/tools/preview/sheet.cpp
-    ${PROJECT_SOURCE_DIR}/tools/preview/sheet_layout.cpp)
-target_include_directories(studio-host PUBLIC ${PROJECT_SOURCE_DIR})
-target_compile_definitions(studio-host PRIVATE ZORVEX_RENDER_THREAD=0)
-target_link_libraries(studio-host PUBLIC zorvex-raster)
-
-# zorvex_add_studio_program(NAME PLUGIN FACTORY [CLOCK]): NAME.js and NAME.wasm, the preview with
-# the plug-in PLUGIN (its file name, zorvex.sf or zorvex-lite.sf) linked in; NAME.js defines the
-# Emscripten module factory FACTORY.
-function(zorvex_add_studio_program name plugin factory)
-    cmake_parse_arguments(STUDIO "CLOCK" "" "" ${ARGN})
-    add_library(${name}-plugin STATIC ${ZORVEX_PLUGIN_SOURCES})
-    zorvex_plugin_compile_options(${name}-plugin)
-    if(STUDIO_CLOCK)
-        target_compile_definitions(${name}-plugin PRIVATE ZORVEX_CLOCK)
-    endif()
-    add_executable(${name} ${PROJECT_SOURCE_DIR}/sim/loader/plugin_loader.cpp
-        ${PROJECT_SOURCE_DIR}/sim/loader/plugin_loader_web.cpp
-        ${PROJECT_SOURCE_DIR}/sim/loader/plugin_config_posix.cpp)
+# zorvex_add_studio_program(NAME PLUGIN FACTORY CODE): NAME.js and NAME.wasm, the preview with the
+# plug-in PLUGIN (its file name, zorvex.sf or zorvex-lite.sf) linked in, zorvex-plugin-code with
+# CODE (zorvex-clock-code or zorvex-lite-code); NAME.js defines the Emscripten module factory
+# FACTORY.
+function(zorvex_add_studio_program name plugin factory code)
+    add_executable(${name} ${STANDIN_LINKED_LOADER_SOURCES})
     target_compile_definitions(${name} PRIVATE ZORVEX_LINKED_PLUGIN="${plugin}")
-    target_link_libraries(${name} PRIVATE studio-host ${name}-plugin)
+    target_link_libraries(${name} PRIVATE zorvex-preview-code zorvex-plugin-code ${code})
     # The fixed game addresses (0x58DB60, 0xB7CDB4) lie below the data at 16 MiB. The page
     # calls the preview's main itself, in a fresh instance for each run.
     target_link_options(${name} PRIVATE
@@ -77,8 +49,8 @@ function(zorvex_add_studio_program name plugin factory)
         ${PROJECT_SOURCE_DIR}/sim/paint/raster_canvas.js)
 endfunction()
 
-zorvex_add_studio_program(zorvex-studio-full zorvex.sf ZorvexStudioFull CLOCK)
-zorvex_add_studio_program(zorvex-studio-lite zorvex-lite.sf ZorvexStudioLite)
+zorvex_add_studio_program(zorvex-studio-full zorvex.sf ZorvexStudioFull zorvex-clock-code)
+zorvex_add_studio_program(zorvex-studio-lite zorvex-lite.sf ZorvexStudioLite zorvex-lite-code)
 
 # The page: one HTML file with everything inlined.
 set(studio_dir ${PROJECT_SOURCE_DIR}/tools/studio)

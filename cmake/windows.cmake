@@ -26,15 +26,16 @@ include(cmake/version_resource.cmake)
 include(sim/paint/raster.cmake)
 add_subdirectory(sim)
 include(cmake/msvc_host.cmake)
-zorvex_add_plugin(zorvex CLOCK)
-zorvex_add_plugin(zorvex-lite)
+zorvex_add_plugin_code()
+zorvex_add_plugin(zorvex zorvex-clock-code)
+zorvex_add_plugin(zorvex-lite zorvex-lite-code)
 zorvex_add_version_resource(zorvex "Zorvex HUD with clock")
 zorvex_add_version_resource(zorvex-lite "Zorvex HUD without clock")
 
-# The native build's game folder, with the placeholder icon set; the Windows preview reads it
+# The native build's game folder, with the icon set; the Windows preview reads it
 # through Wine's drive Z:, which is the Unix root.
 set(ZORVEX_NATIVE_GAME_DIR ${PROJECT_SOURCE_DIR}/build/native/game CACHE PATH
-    "Game folder of the native build, with the placeholder icon set")
+    "Game folder of the native build, with the icon set")
 
 # A program that loads plug-ins. Its image sits at 0x400000, without relocations so that it
 # cannot be moved, and carries two sections over the fixed game addresses
@@ -57,49 +58,18 @@ add_subdirectory(tools/preview)
 # The install check, zorvex-check.exe.
 add_subdirectory(tools/check)
 
-# The Wine load tests' programs (tests/wine/CMakeLists.txt runs them): the fuzz target's
-# scenarios and the soak, with the decoder, the checks and the scene sequence of the native
-# tests.
-add_library(fuzz-scenario STATIC ${PROJECT_SOURCE_DIR}/fuzz/scenario.cpp)
-target_link_libraries(fuzz-scenario PUBLIC standin-loader)
-zorvex_add_loader_program(zorvex-wine-scenarios ${PROJECT_SOURCE_DIR}/tests/wine/scenarios_win32.cpp)
-target_link_libraries(zorvex-wine-scenarios PRIVATE fuzz-scenario)
-zorvex_add_loader_program(zorvex-wine-soak
-    ${PROJECT_SOURCE_DIR}/tests/wine/soak_win32.cpp
-    ${PROJECT_SOURCE_DIR}/tests/soak.cpp
-    ${PROJECT_SOURCE_DIR}/tests/resident_memory_win32.cpp)
-target_link_libraries(zorvex-wine-soak PRIVATE fuzz-scenario psapi)
-zorvex_add_loader_program(zorvex-wine-reloads
-    ${PROJECT_SOURCE_DIR}/tests/wine/reloads_win32.cpp
-    ${PROJECT_SOURCE_DIR}/tests/reload_memory.cpp
-    ${PROJECT_SOURCE_DIR}/tests/resident_memory_win32.cpp)
-target_link_libraries(zorvex-wine-reloads PRIVATE psapi)
-
-# The frame against its replayed floor under Wine (`make bench`, scripts/bench.sh). The replay
-# calls the host's members as the plug-in does, through the host's import library.
-zorvex_add_loader_program(zorvex-wine-bench
-    ${PROJECT_SOURCE_DIR}/bench/wine_bench_win32.cpp
-    ${PROJECT_SOURCE_DIR}/bench/replay.cpp)
-add_dependencies(zorvex-wine-bench host-names)
-target_link_libraries(zorvex-wine-bench PRIVATE ${ZORVEX_HOST_IMPORT_LIBRARY})
-
-# The raster's own tests, the same source as the native raster-tests, built against GoogleTest's
-# sources (Debian's googletest) and run under Wine by the native build's tests.
-set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-target_compile_options(gtest PUBLIC
-    "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/wine/gtest_notification_win32.h")
-add_executable(raster-tests ${PROJECT_SOURCE_DIR}/tests/raster_test.cpp)
-target_link_libraries(raster-tests PRIVATE zorvex-raster gtest_main)
+# The programs the Wine tests and the Wine bench run (tests/wine/, bench/), and the fuzz target's
+# scenarios, which the first replay.
+add_subdirectory(fuzz)
+add_subdirectory(tests/wine)
+add_subdirectory(bench)
 
 # Zorvex Studio's page, which the web build writes (make web).
 set(ZORVEX_STUDIO_PAGE ${PROJECT_SOURCE_DIR}/build/web/zorvex-studio.html CACHE FILEPATH
     "Zorvex Studio's page (make web), which the release carries")
 
 # The release: dist/zorvex-VERSION.zip for players, with the two plug-ins and the install check
-# without their debug information, the placeholder icons the native build draws and the texts;
+# without their debug information, the icons the native build draws and the texts;
 # dist/zorvex-modkit-VERSION.zip for modders, the preview in one folder (cmake/dist/), Zorvex
 # Studio's page in it too; the page on its own, dist/zorvex-studio-VERSION.html; and
 # dist/SHA256SUMS, their checksums. They are the same bytes from every clone.

@@ -3,7 +3,8 @@
 # the panel at 1366x768 cut out and doubled, natively and by zorvex-preview.exe under Wine, the
 # default scene's resolution sheet in the canvas layout and in the fit layout
 # (docs/zorvex-fit.ini), the panel of each example theme of docs/themes at 1920x1080, and
-# Zorvex Studio's page with the theme docs/studio-theme.ini in headless Chromium. Run from
+# Zorvex Studio's page with the theme docs/studio-theme.ini in headless Chromium, and the contact
+# sheet of the icon set, docs/icons.png. Run from
 # anywhere after `make test` (which builds both previews and the page and makes the Wine
 # prefix used here).
 set -euo pipefail
@@ -13,6 +14,7 @@ preview=build/native/bin/zorvex-preview
 "$preview" --size 1366x768 --crop panel --scale 2 --out docs/panel-1366x768.png
 "$preview" --sheet --out docs/sheet.png
 "$preview" --sheet --config docs/zorvex-fit.ini --out docs/sheet-fit.png
+build/native/bin/zorvex-make-icons --contact-sheet docs/icons.png build/native/game
 for theme in compact high-contrast minimal; do
     "$preview" --config "docs/themes/$theme.ini" --crop panel --out "docs/themes/$theme.png"
 done

@@ -111,16 +111,23 @@ std::vector<std::string> faults(const std::vector<std::string>& frame, int heigh
         expectPixel(bar.centreX(), bar.y + bar.h - 1, 0xFF000000u, name + "'s bottom border");
     }
 
-    // The weapon tile and the stars: the tile's opaque border on its left edge half-way down,
-    // unlike the box around it; the star's gold at its centre.
+    // The weapon icon and the stars: the icon's white silhouette lights a part of its square,
+    // where the box alone lights nothing; the star's gold at its centre.
     const std::vector<Rect> textures = rectsOf(frame, "DrawTexture");
     if (!textures.empty()) {
-        const int edgeX = textures[0].x + textures[0].w / 32, edgeY = textures[0].centreY();
-        expect(!isDarkenedBackdrop(pixel(edgeX, edgeY), edgeY, height),
-               "the weapon tile's edge at " + std::to_string(edgeX) + "," + std::to_string(edgeY) +
-                   " shows only the box");
-        expect(isDarkenedBackdrop(pixel(textures[0].x - 2, edgeY), edgeY, height),
-               "the box left of the weapon tile is not the darkened backdrop");
+        const Rect icon = textures[0];
+        int lit = 0;
+        for (int y = icon.y; y < icon.y + icon.h; ++y)
+            for (int x = icon.x; x < icon.x + icon.w; ++x) {
+                const uint32_t p = pixel(x, y);
+                if (channel(p, 16) > 200 && channel(p, 8) > 200 && channel(p, 0) > 200) ++lit;
+            }
+        expect(lit * 25 >= icon.w * icon.h, "the weapon icon lit " + std::to_string(lit) +
+                                                " of its " + std::to_string(icon.w * icon.h) +
+                                                " pixels, not 4% or more");
+        const int edgeY = icon.centreY();
+        expect(isDarkenedBackdrop(pixel(icon.x - 2, edgeY), edgeY, height),
+               "the box left of the weapon icon is not the darkened backdrop");
     }
     for (std::size_t i = 1; i < textures.size(); ++i) {
         const uint32_t gold = pixel(textures[i].centreX(), textures[i].centreY());

@@ -1,5 +1,5 @@
 // The pixels a frame's picture must show where the frame's own trace drew: the background box
-// darkening the backdrop, the bars' colours inside 1-pixel black borders, the weapon tile, the
+// darkening the backdrop, the bars' colours inside 1-pixel black borders, the weapon icon, the
 // stars' gold and lit text. Shared by picture-tests (the picture in memory) and picture-check
 // (a PNG the Windows preview wrote under Wine).
 #pragma once
@@ -27,7 +27,7 @@ using PixelAt = std::function<uint32_t(int x, int y)>;  // un-premultiplied 0xAA
 
 // What is wrong with the picture of a frame of the default scene on a screen `height` rows high
 // (any size), one line each; empty when every check passes. Textures are checked as far as the
-// frame drew them: the first the weapon tile, the others stars.
+// frame drew them: the first the weapon icon, the others stars.
 std::vector<std::string> faults(const std::vector<std::string>& frame, int height,
                                 const PixelAt& pixel);
 

@@ -10,7 +10,7 @@
 
 namespace harness {
 
-// The default scene with the placeholder icon set.
+// The default scene with the built icon set.
 standin::Scene defaultScene();
 // The default scene on a screen of another size.
 standin::Scene sizedScene(int width, int height);

@@ -117,7 +117,7 @@ TEST_F(BadIconFiles, GiveNullTexturesAndThePictureIsStillPainted) {
         EXPECT_EQ(std::count(start.begin(), start.end(), loaded), 1) << loaded;
     }
     const Lines frame = plugin.frame();
-    EXPECT_TRUE(rectsOf(frame, "DrawTexture").empty());  // the m4 tile and the stars are gone
+    EXPECT_TRUE(rectsOf(frame, "DrawTexture").empty());  // the m4 icon and the stars are gone
     ASSERT_NE(standin::lastPicture(), nullptr);
     const Rect bar = rectsOf(frame, "DrawBorderedBox").at(0);
     EXPECT_EQ(standin::lastPicture()->pixel(bar.centreX(), bar.centreY()), 0xFFFF8000u);

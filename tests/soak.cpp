@@ -51,7 +51,7 @@ constexpr int32_t intMax = std::numeric_limits<int32_t>::max();
 // One weapon icon and the star row.
 constexpr std::size_t maxTexturesPerFrame = 1 + scenario::maxStarsPerFrame;
 
-// Game folders with every icon file name of the placeholder set drawn as a 1 x 1 picture, so
+// Game folders with every icon file name of the built set drawn as a 1 x 1 picture, so
 // the textures the host keeps stay small (a 128 x 128 icon decodes to 64 KiB, and a hundred
 // reloads of 45 would hide anything the plug-in itself might grow by): all of them; every
 // other one, without the star and with some cut short; and none.

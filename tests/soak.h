@@ -42,7 +42,7 @@ struct Result {
 };
 
 // Loads a fresh copy of the plug-in into a fresh host and plays FRAMES frames of the seed's
-// sequence through it. iconSetDir is a game folder holding the placeholder icon set: the soak's
+// sequence through it. iconSetDir is a game folder holding the built icon set: the soak's
 // icon folders carry its file names, drawn as 1 x 1 pictures.
 Result run(const std::string& pluginPath, uint32_t seed, long frames,
            const std::string& iconSetDir);

@@ -2,7 +2,7 @@
 #   ZIP           the zip to write
 #   WINDOWS_BIN   the Windows build's bin folder: zorvex-preview.exe, the stand-in host
 #                 (SAMPFUNCS.asi and its core zorvex-standin.dll) and the two plug-ins
-#   ICON_DIR      the folder of placeholder icons (the native build's game folder's
+#   ICON_DIR      the folder of icons and their CREDITS.txt (the native build's game folder's
 #                 SAMPFUNCS/weapons_icons)
 #   README_TEXT   the kit's README template
 #   STUDIO_PAGE   Zorvex Studio's page (make web), zorvex-studio.html
@@ -10,7 +10,7 @@
 #   STRIP         optional: the MinGW strip, to leave the debug information out of the zip
 # The zip holds one folder, zorvex-preview/, with the programs, zorvex-studio.html, README.txt and
 # SAMPFUNCS/weapons_icons/*.png (the icons laid out as in a game folder, where the preview looks
-# for them by default), and nothing else.
+# for them by default; README.txt carries their credit), and nothing else.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/pack-stage.cmake)
 
@@ -37,5 +37,6 @@ foreach(program ${gxx_programs})
 endforeach()
 file(COPY ${WINDOWS_BIN}/SAMPFUNCS.asi ${STUDIO_PAGE} DESTINATION ${kit})
 set(ZORVEX_VERSION ${VERSION})
+zorvex_icon_credits(${ICON_DIR})
 configure_file(${README_TEXT} ${kit}/README.txt @ONLY NEWLINE_STYLE CRLF)
 zorvex_pack_stage(${stage} ${ZIP})

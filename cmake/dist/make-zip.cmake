@@ -1,14 +1,15 @@
 # Makes the release zip. Run with cmake -P and:
 #   ZIP           the zip to write
 #   WINDOWS_BIN   the Windows build's bin folder: zorvex.sf, zorvex-lite.sf, zorvex-check.exe
-#   ICON_DIR      the folder of placeholder icons (the native build's game folder's
+#   ICON_DIR      the folder of icons and their CREDITS.txt (the native build's game folder's
 #                 SAMPFUNCS/weapons_icons)
 #   INSTALL_TEXT  the install text's template
 #   VERSION       the release version
 #   STRIP         optional: the MinGW strip, to leave the debug information out of the zip
 # The zip unpacks into a game folder as one install: zorvex-install.txt, zorvex-check.exe (at the
 # top level, which checks the folder that holds it), SAMPFUNCS/zorvex.sf,
-# SAMPFUNCS/weapons_icons/*.png, SAMPFUNCS/zorvex-example.ini (every setting at its default,
+# SAMPFUNCS/weapons_icons/*.png with the art's credit CREDITS.txt beside them (the install text
+# carries it too), SAMPFUNCS/zorvex-example.ini (every setting at its default,
 # commented out: it changes nothing until the player copies it to zorvex.ini), and
 # zorvex-lite/zorvex-lite.sf outside SAMPFUNCS, where the host does not load it until the player
 # moves it in; nothing else. The texts a player opens get Windows line ends.
@@ -32,7 +33,10 @@ zorvex_copy_binary(${WINDOWS_BIN}/zorvex-check.exe ${stage})
 zorvex_copy_binary(${WINDOWS_BIN}/zorvex.sf ${stage}/SAMPFUNCS)
 zorvex_copy_binary(${WINDOWS_BIN}/zorvex-lite.sf ${stage}/zorvex-lite)
 set(ZORVEX_VERSION ${VERSION})
+zorvex_icon_credits(${ICON_DIR})
 configure_file(${INSTALL_TEXT} ${stage}/zorvex-install.txt @ONLY NEWLINE_STYLE CRLF)
+string(REPLACE "\n" "\r\n" credits "${ZORVEX_ICON_CREDITS}")
+file(WRITE ${stage}/SAMPFUNCS/weapons_icons/CREDITS.txt "${credits}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/zorvex-example.ini ${stage}/SAMPFUNCS/zorvex-example.ini
     @ONLY NEWLINE_STYLE CRLF)
 zorvex_pack_stage(${stage} ${ZIP})

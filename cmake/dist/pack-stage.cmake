@@ -2,18 +2,28 @@
 # packed. Included by the zip scripts beside it.
 
 # zorvex_new_stage(ZIP ICON_DIR ICONS_AT): a fresh, empty stage for ZIP (ZIP.stage, set as
-# `stage` in the caller) with the placeholder icons of ICON_DIR copied into its folder ICONS_AT,
-# and ZIP's folder made. Stops when ICON_DIR holds no icons.
+# `stage` in the caller) with the icons of ICON_DIR (its PNG files) copied into its folder
+# ICONS_AT, and ZIP's folder made. Stops when ICON_DIR holds no icons.
 function(zorvex_new_stage zip icon_dir icons_at)
     file(GLOB icons ${icon_dir}/*.png)
     if(NOT icons)
-        message(FATAL_ERROR "no placeholder icons in ${icon_dir}: run `make native` first")
+        message(FATAL_ERROR "no icons in ${icon_dir}: run `make native` first")
     endif()
     get_filename_component(zip_dir ${zip} DIRECTORY)
     file(REMOVE_RECURSE ${zip}.stage)
     file(MAKE_DIRECTORY ${zip}.stage/${icons_at} ${zip_dir})
     file(COPY ${icons} DESTINATION ${zip}.stage/${icons_at})
     set(stage ${zip}.stage PARENT_SCOPE)
+endfunction()
+
+# zorvex_icon_credits(ICON_DIR): the icon set's credit, ICON_DIR's CREDITS.txt, as
+# ZORVEX_ICON_CREDITS in the caller, for the texts that carry it.
+function(zorvex_icon_credits icon_dir)
+    if(NOT EXISTS ${icon_dir}/CREDITS.txt)
+        message(FATAL_ERROR "no ${icon_dir}/CREDITS.txt: run `make native` first")
+    endif()
+    file(READ ${icon_dir}/CREDITS.txt credits)
+    set(ZORVEX_ICON_CREDITS ${credits} PARENT_SCOPE)
 endfunction()
 
 # zorvex_pack_stage(STAGE ZIP): packs every file under STAGE into ZIP, files only (no folder

@@ -22,13 +22,20 @@
 namespace standin {
 
 // The painter's own picture behind an Image or a Raster: a Cairo image surface, or a GDI+ bitmap
-// over a buffer of premultiplied pixels. Only the painter looks inside.
+// over a buffer of premultiplied pixels. Only the painter looks inside, and frees it.
 struct Canvas;
+struct CanvasDeleter {
+    CanvasDeleter() = default;
+    // So that a painter's std::unique_ptr<Canvas> becomes a CanvasPointer.
+    CanvasDeleter(std::default_delete<Canvas>) {}
+    void operator()(Canvas* canvas) const;
+};
+using CanvasPointer = std::unique_ptr<Canvas, CanvasDeleter>;
 
 // An RGBA picture, owned. Always holds a valid image of at least 1 x 1 unless moved from.
 class Image {
 public:
-    explicit Image(std::unique_ptr<Canvas> canvas);
+    explicit Image(CanvasPointer canvas);
     ~Image();
     Image(Image&& other) noexcept;
     Image& operator=(Image&& other) noexcept;
@@ -45,7 +52,7 @@ public:
     const Canvas* canvas() const { return canvas_.get(); }
 
 private:
-    std::unique_ptr<Canvas> canvas_;
+    CanvasPointer canvas_;
 };
 
 // Largest texture side and file loadPng accepts; larger files are refused before they are
@@ -139,7 +146,7 @@ public:
 private:
     int width_;
     int height_;
-    std::unique_ptr<Canvas> canvas_;
+    CanvasPointer canvas_;
 };
 
 // Font faces are looked up once per face name and kept for the whole process. This drops them

@@ -141,17 +141,9 @@ cairo_surface_t* surfaceOf(const Image& image) {
 
 }  // namespace
 
-Image::Image(std::unique_ptr<Canvas> canvas) : canvas_(std::move(canvas)) {
-    if (!canvas_) throw std::invalid_argument("standin::Image needs a picture");
-}
+void CanvasDeleter::operator()(Canvas* canvas) const { delete canvas; }
 
-Image::~Image() = default;
-Image::Image(Image&& other) noexcept = default;
-Image& Image::operator=(Image&& other) noexcept = default;
-
-std::unique_ptr<Image> Image::fromArgb(int width, int height, const uint32_t* pixels) {
-    if (!pixels || width < 1 || height < 1 || width > maxScreenSide || height > maxScreenSide)
-        return nullptr;
+CanvasPointer canvasFromArgb(int width, int height, const uint32_t* pixels) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
@@ -167,7 +159,7 @@ std::unique_ptr<Image> Image::fromArgb(int width, int height, const uint32_t* pi
         }
     }
     cairo_surface_mark_dirty(s);
-    return std::make_unique<Image>(std::make_unique<Canvas>(s));
+    return std::make_unique<Canvas>(s);
 }
 
 int Image::width() const {
@@ -233,8 +225,6 @@ void Raster::clear() {
     }
     cairo_surface_mark_dirty(surface);
 }
-
-Raster::~Raster() = default;
 
 uint32_t Raster::pixel(int x, int y) const { return readPixel(canvas_->surface, x, y); }
 

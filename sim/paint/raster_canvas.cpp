@@ -93,24 +93,16 @@ bool tintedCanvas(const Canvas& image, uint32_t tintArgb) {
 
 // ---- Image ----
 
-Image::Image(std::unique_ptr<Canvas> canvas) : canvas_(std::move(canvas)) {
-    if (!canvas_) throw std::invalid_argument("standin::Image needs a picture");
-}
+void CanvasDeleter::operator()(Canvas* canvas) const { delete canvas; }
 
-Image::~Image() = default;
-Image::Image(Image&& other) noexcept = default;
-Image& Image::operator=(Image&& other) noexcept = default;
-
-std::unique_ptr<Image> Image::fromArgb(int width, int height, const uint32_t* pixels) {
-    if (!pixels || width < 1 || height < 1 || width > maxScreenSide || height > maxScreenSide)
-        return nullptr;
+CanvasPointer canvasFromArgb(int width, int height, const uint32_t* pixels) {
     auto canvas = std::make_unique<Canvas>();
     canvas->width = width;
     canvas->height = height;
     canvas->pixels.resize(size_t(width) * height);
     std::transform(pixels, pixels + canvas->pixels.size(), canvas->pixels.begin(), premultiply);
     canvas->handle = zorvex_image_create(width, height);
-    return std::make_unique<Image>(std::move(canvas));
+    return canvas;
 }
 
 int Image::width() const { return canvas_ ? canvas_->width : 0; }
@@ -147,8 +139,6 @@ Raster::Raster(int width, int height) : width_(width), height_(height) {
                                  std::to_string(width) + "x" + std::to_string(height) + " canvas");
     clear();
 }
-
-Raster::~Raster() = default;
 
 void Raster::clear() {
     // The backdrop changes colour every few rows: one opaque band for each run of equal rows.

@@ -127,21 +127,13 @@ struct ComRelease {
 
 // ---- Image ----
 
-Image::Image(std::unique_ptr<Canvas> canvas) : canvas_(std::move(canvas)) {
-    if (!canvas_) throw std::invalid_argument("standin::Image needs a picture");
-}
+void CanvasDeleter::operator()(Canvas* canvas) const { delete canvas; }
 
-Image::~Image() = default;
-Image::Image(Image&& other) noexcept = default;
-Image& Image::operator=(Image&& other) noexcept = default;
-
-std::unique_ptr<Image> Image::fromArgb(int width, int height, const uint32_t* pixels) {
-    if (!pixels || width < 1 || height < 1 || width > maxScreenSide || height > maxScreenSide)
-        return nullptr;
+CanvasPointer canvasFromArgb(int width, int height, const uint32_t* pixels) {
     std::unique_ptr<Canvas> canvas = makeCanvas(width, height);
     if (!canvas) return nullptr;
     std::transform(pixels, pixels + canvas->pixels.size(), canvas->pixels.begin(), premultiply);
-    return std::make_unique<Image>(std::move(canvas));
+    return canvas;
 }
 
 int Image::width() const { return canvas_ ? canvas_->width : 0; }
@@ -188,8 +180,6 @@ Raster::Raster(int width, int height) : width_(width), height_(height) {
                                  std::to_string(height) + " image (memory or GDI+)");
     clear();
 }
-
-Raster::~Raster() = default;
 
 void Raster::clear() {
     for (int y = 0; y < height_; ++y) {

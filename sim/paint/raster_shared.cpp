@@ -1,5 +1,5 @@
-// Pixel arithmetic, clipping, the turned texture's geometry and the PNG file check of both
-// rasters, and the backdrop.
+// Image's members that do not look inside its canvas, the pixel arithmetic, clipping, the turned
+// texture's geometry and the PNG file check of the painters, and the backdrop.
 #include "sim/paint/raster_shared.h"
 
 #include <algorithm>
@@ -7,12 +7,32 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "sim/paint/raster.h"
 
 namespace standin {
+
+Image::Image(CanvasPointer canvas) : canvas_(std::move(canvas)) {
+    if (!canvas_) throw std::invalid_argument("standin::Image needs a picture");
+}
+
+Image::~Image() = default;
+Image::Image(Image&& other) noexcept = default;
+Image& Image::operator=(Image&& other) noexcept = default;
+
+std::unique_ptr<Image> Image::fromArgb(int width, int height, const uint32_t* pixels) {
+    if (!pixels || width < 1 || height < 1 || width > maxScreenSide || height > maxScreenSide)
+        return nullptr;
+    CanvasPointer canvas = canvasFromArgb(width, height, pixels);
+    if (!canvas) return nullptr;
+    return std::make_unique<Image>(std::move(canvas));
+}
+
+Raster::~Raster() = default;
 
 uint32_t Raster::backdrop(int y, int height) {
     int64_t d = height > 1 ? height - 1 : 1;

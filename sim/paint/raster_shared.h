@@ -1,7 +1,7 @@
-// What the Cairo and the GDI+ rasters share: premultiplied pixels (both keep 0xAARRGGBB words
-// with the colour multiplied by alpha, the same bytes in memory), spans clipped in 64-bit
-// arithmetic, where a turned texture lands, and the check that a PNG file is whole before it is
-// decoded.
+// What the painters share: Image's members that do not look inside its canvas
+// (raster_shared.cpp), premultiplied pixels (each keeps 0xAARRGGBB words with the colour
+// multiplied by alpha, the same bytes in memory), spans clipped in 64-bit arithmetic, where a
+// turned texture lands, and the check that a PNG file is whole before it is decoded.
 #pragma once
 
 #include <cstdint>
@@ -79,6 +79,10 @@ struct TurnedTexture {
 // not finite, or no part of the texture lands on the screen.
 std::optional<TurnedTexture> turnTexture(int texWidth, int texHeight, int x, int y, int w, int h,
                                          float rotationDegrees, int screenWidth, int screenHeight);
+
+// The painter's canvas of un-premultiplied 0xAARRGGBB pixels, width * height of them, the sides
+// already checked (Image::fromArgb); null when the painter cannot make it.
+CanvasPointer canvasFromArgb(int width, int height, const uint32_t* pixels);
 
 // What keeps bytes from being a whole PNG, as readWholePng checks a file's ("its IDAT chunk's
 // checksum is wrong"), or empty when they are one: the signature, a header chunk first with

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Checks the modder kit's members: one folder, zorvex-preview/, holding README.txt, the preview,
 the stand-in host (SAMPFUNCS.asi and its core zorvex-standin.dll), the two plug-ins, Zorvex
-Studio's page zorvex-studio.html and one icon file for each file name the plug-in loads (read
+Studio's page zorvex-studio.html (which credits the icons' art) and one icon file for each file name the plug-in loads (read
 from its icon table) under SAMPFUNCS/weapons_icons/, nothing else, no folder entries. The README
-warns first that the folder is a preview never to be copied into the game, and shows the three
-commands and the page.
+warns first that the folder is a preview never to be copied into the game, shows the three
+commands and the page, and credits the icons' art.
 
   check_modkit_zip.py ZIP ICON_TABLE_HEADER
 """
@@ -29,7 +29,7 @@ def readme_problems(text):
             problems.append(f"README.txt shows no command {command.strip()!r}")
     if "\r\n" not in text:
         problems.append("README.txt does not have Windows line ends")
-    return problems
+    return problems + zip_check.credit_problems("README.txt", text)
 
 
 def check(archive, icons):
@@ -48,6 +48,7 @@ def check(archive, icons):
         page = archive.read(FOLDER + PAGE)
         if not page.startswith(b"<!DOCTYPE html>") or b'id="trace"' not in page:
             problems.append(f"{PAGE} is not Zorvex Studio's page")
+        problems += zip_check.credit_problems(PAGE, page.decode("utf-8"))
     if FOLDER + "README.txt" in members:
         problems += readme_problems(archive.read(FOLDER + "README.txt").decode("ascii"))
     size = sum(info.compress_size for info in archive.infolist())

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Builds the shipped Windows binaries, the placeholder icons and Zorvex Studio's page a second
+"""Builds the shipped Windows binaries, the icon set and Zorvex Studio's page a second
 time, from a copy of the sources at another path into build folders at another path, and in
 another time zone packs the release zips from them; the binaries, the icons and the page must be
 byte for byte those of the first build, the zips those made from it, and every zip entry dated
@@ -97,7 +97,7 @@ def main():
     again = os.path.join(copy, "build", "windows", "bin")
     run(["cmake", "--preset", "native"], cwd=copy)
     run(["cmake", "--build", "--preset", "native", "-j", args.jobs, "--target",
-         "placeholder-icons"], cwd=copy)
+         "icon-set"], cwd=copy)
     icons_again = os.path.join(copy, "build", "native", "game", "SAMPFUNCS", "weapons_icons")
     run(["cmake", "--preset", "web"], cwd=copy)
     run(["cmake", "--build", "--preset", "web", "-j", args.jobs], cwd=copy)

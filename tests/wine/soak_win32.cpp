@@ -5,7 +5,7 @@
 //
 //   zorvex-wine-soak PLUGIN.sf FRAMES GAME_DIR
 // PLUGIN is zorvex.sf or zorvex-lite.sf (its name picks the build's seed); GAME_DIR holds the
-// placeholder icon set, whose file names the soak's icon folders carry.
+// built icon set, whose file names the soak's icon folders carry.
 #include <fcntl.h>
 #include <io.h>
 

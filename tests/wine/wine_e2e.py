@@ -203,7 +203,7 @@ def game_folders(root, game_dir):
     source = os.path.join(game_dir, "SAMPFUNCS", "weapons_icons")
     for name in ("fist.png", "m4icon.png", "colt45icon.png"):
         if not os.path.isfile(os.path.join(source, name)):
-            fail(f"no placeholder icon {name} in {source}: build the native tree first")
+            fail(f"no icon {name} in {source}: build the native tree first")
         shutil.copy(os.path.join(source, name), icons)
     with open(os.path.join(icons, "star.png"), "wb") as bad:
         bad.write(b"not a picture\n")

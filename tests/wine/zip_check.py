@@ -1,7 +1,8 @@
 """What the release zip's and the modder kit's checks share: their command line (ZIP
 ICON_TABLE_HEADER), the icon file names read from the plug-in's icon table, the test of a 32-bit
-Windows image, the comparison of the members with the expected ones, the entries' order,
-permissions and time, which make the zip the same bytes from every clone, and the report."""
+Windows image, the comparison of the members with the expected ones, the icons' credit, the
+entries' order, permissions and time, which make the zip the same bytes from every clone, and the
+report."""
 
 import re
 import struct
@@ -27,6 +28,18 @@ def pe_problem(data, dll):
     if bool(characteristics & IMAGE_FILE_DLL) != dll:
         return "a DLL" if not dll else "not a DLL"
     return None
+
+
+# What a credit of the icons' art holds: the set, its authors as the package gives them, the
+# licence and where it comes from.
+CREDIT_WORDS = ("Game Icons", "GameIcons", "CC BY 3.0", "https://github.com/game-icons/icons",
+                "@iconify-json/game-icons")
+
+
+def credit_problems(name, text):
+    """What the text lacks of the icons' credit, as problems."""
+    return [f"{name} does not credit the icons: no {words!r}" for words in CREDIT_WORDS
+            if words not in " ".join(text.split())]
 
 
 def members_problems(members, expected):

@@ -1,5 +1,5 @@
 // The web build's preview runs in the page's Emscripten file system, where the page puts the
-// placeholder icons and the player's files before each run. The plug-in is taken to lie in the
+// shipped icons and the player's files before each run. The plug-in is taken to lie in the
 // game folder: it finds zorvex.ini in the current folder, which is the game folder while the
 // host runs its main loop and chat commands (sim/host/texture_source.h).
 #include "tools/preview/platform.h"

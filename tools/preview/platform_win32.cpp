@@ -41,7 +41,7 @@ std::string pluginPath(bool lite) {
 }
 
 // The icons beside the program, as the modder kit has them, or else the native build's
-// placeholder set, found from the program's folder so that no path of the build is written into
+// icon set, found from the program's folder so that no path of the build is written into
 // the program.
 std::string defaultGameFolder() {
     const std::string folder = executableFolder();

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes Zorvex Studio as one self-contained HTML file: the page (tools/studio/index.html) with
 both WebAssembly programs and their Emscripten scripts, the page's scripts and styles and the
-placeholder icons inlined, so that it opens from disk with no request for anything.
+icons inlined, with the icons' credit (their folder's CREDITS.txt), so that it opens from disk
+with no request for anything.
 
   build_page.py --page DIR --program full=PATH.js --program lite=PATH.js --icons DIR
                 --version VERSION --out FILE.html
@@ -12,6 +13,7 @@ state.js, page.js, ui.js; ui.css goes in with the styles.
 
 import argparse
 import base64
+import html
 import json
 import os
 import re
@@ -59,11 +61,12 @@ def main():
         glue.append(read(path))
 
     if not os.path.isdir(args.icons):
-        fail(f"--icons: '{args.icons}' is not a folder (make native draws the placeholder icons)")
+        fail(f"--icons: '{args.icons}' is not a folder (make native draws the icons)")
     icons = {name: base64.b64encode(read(os.path.join(args.icons, name), "rb")).decode("ascii")
              for name in sorted(os.listdir(args.icons)) if name.endswith(".png")}
     if not icons:
         fail(f"--icons: '{args.icons}' holds no PNG file")
+    credits = html.escape(" ".join(read(os.path.join(args.icons, "CREDITS.txt")).split()))
 
     assets = {"version": args.version, "programs": programs, "icons": icons}
     scripts = [script("var ZorvexStudioAssets = " + json.dumps(assets) + ";")]
@@ -71,11 +74,12 @@ def main():
     scripts += [script(read(os.path.join(args.page, name))) for name in PAGE_SCRIPTS]
     styles = [f"<style>\n{read(os.path.join(args.page, name))}\n</style>" for name in PAGE_STYLES]
 
-    for mark in ("<!-- scripts -->", "<!-- styles -->", "<!-- version -->"):
+    for mark in ("<!-- scripts -->", "<!-- styles -->", "<!-- version -->", "<!-- credits -->"):
         if template.count(mark) != 1:
             fail(f"index.html must hold '{mark}' once")
     page = (template.replace("<!-- styles -->", "\n".join(styles))
             .replace("<!-- version -->", args.version)
+            .replace("<!-- credits -->", credits)
             .replace("<!-- scripts -->", "\n".join(scripts)))
     os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
     temporary = args.out + ".part"
