@@ -20,6 +20,6 @@ fi
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
 else
-    mapfile -t files < <(find bench cmake fuzz hud shell sim tests tools -name '*.cpp' -o -name '*.h')
+    mapfile -t files < <(find bench cmake fuzz host hud settings shell sim tests tools -name '*.cpp' -o -name '*.h')
 fi
 clang-format --style=file "${mode[@]}" "${files[@]}"

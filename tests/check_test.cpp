@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,6 +143,45 @@ INSTANTIATE_TEST_SUITE_P(
                     NameBytesCase{"not_utf8", "\xFF\xFE", "\\xFF\\xFE"}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// A host that is there but no file to read is named with the reason, not taken for a folder
+// without SAMPFUNCS.
+struct UnreadableHostCase {
+    const char* what;
+    void (*make)(const fs::path& host);
+    std::string line;
+};
+
+class UnreadableHost : public GameFolder, public testing::WithParamInterface<UnreadableHostCase> {};
+
+TEST_P(UnreadableHost, IsNamedWithWhy) {
+    write("SAMPFUNCS/zorvex.sf", pe_builder::dllImporting("SAMPFUNCS.asi", {"?f@@YAXXZ"}));
+    GetParam().make(folder_ / "SAMPFUNCS.asi");
+    const Lines lines = report();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableHost,
+    testing::Values(
+        UnreadableHostCase{
+            "dangling_link",
+            [](const fs::path& host) { fs::create_symlink("SAMPFUNCS-gone.asi", host); },
+            "problem: SAMPFUNCS.asi cannot be read: it is a link to a file that is not there"},
+        UnreadableHostCase{
+            "loop_of_links",
+            [](const fs::path& host) {
+                fs::create_symlink("SAMPFUNCS-2.asi", host);
+                fs::create_symlink("SAMPFUNCS.asi", host.parent_path() / "SAMPFUNCS-2.asi");
+            },
+            "problem: SAMPFUNCS.asi cannot be read: it is a link in a loop of links"},
+        UnreadableHostCase{"fifo",
+                           [](const fs::path& host) { ASSERT_EQ(mkfifo(host.c_str(), 0600), 0); },
+                           "problem: SAMPFUNCS.asi cannot be read: it is not a regular file"},
+        UnreadableHostCase{"folder", [](const fs::path& host) { fs::create_directory(host); },
+                           "problem: SAMPFUNCS.asi cannot be read: it is a folder"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 // PNG files made here, well-formed or with one fault.
 std::string be32(std::uint32_t value) {
     return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
@@ -239,6 +279,19 @@ INSTANTIATE_TEST_SUITE_P(
         IconCase{"cut_short", goodStar.substr(0, 50), "it is cut short in its IDAT chunk"},
         IconCase{"empty", "", "it is no PNG: it does not start with PNG's signature"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// FIFOs where the icon and zorvex.ini belong are named at once: opened for reading, each would
+// wait for a writer.
+TEST_F(IconFiles, FifosForAnIconAndTheConfigAreNamedWithoutWaiting) {
+    fs::remove(folder_ / "SAMPFUNCS/weapons_icons/star.png");
+    ASSERT_EQ(mkfifo((folder_ / "SAMPFUNCS/weapons_icons/star.png").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((folder_ / "SAMPFUNCS/zorvex.ini").c_str(), 0600), 0);
+    const Lines lines = report();
+    EXPECT_EQ(iconLines(), Lines{"problem: SAMPFUNCS/weapons_icons holds 1 of the 44 icon files "
+                                 "that cannot be read (star.png): it is not a regular file"});
+    EXPECT_EQ(lines.back(),
+              "problem: SAMPFUNCS/zorvex.ini cannot be read: it is not a regular file");
+}
 
 TEST_F(IconFiles, AnIconLargerThan1024PixelsOnASideIsNotedWithItsMemory) {
     write("SAMPFUNCS/weapons_icons/nvgogglesicon.png",

@@ -72,6 +72,8 @@ std::vector<std::string> Plugin::command(const std::string& name) {
     return linesOf([&] { standin::command(name); });
 }
 
+std::string Plugin::configPath() const { return module_->configPath(); }
+
 void Plugin::writeConfig(const char* bytes) {
     if (bytes == nullptr) return module_->removeConfig();
     module_->writeConfig(bytes);

@@ -49,6 +49,8 @@ public:
     // zorvex.ini beside the module becomes these bytes; none when nullptr. Needs a plug-in made
     // with a config file.
     void writeConfig(const char* bytes);
+    // Where zorvex.ini lies beside the module, for a plug-in made with a config file.
+    std::string configPath() const;
     // Attach and one tick: the plug-in is running.
     void start();
 

@@ -204,6 +204,36 @@ done
 # An unreadable PATH is refused before anything runs, as a bad flag is.
 refuse "$tmp/no-such.ini" --run "tick,config:$tmp/no-such.ini" --trace
 refuse "--run" --run "tick,config:$tmp" --trace
+# A FIFO where a file belongs is refused at once: opened for reading, it would wait for a
+# writer forever.
+mkfifo "$tmp/fifo"
+refuse "zorvex-preview: --config: cannot read '$tmp/fifo': it is not a regular file" \
+    --config "$tmp/fifo" --trace
+refuse "zorvex-preview: --run: cannot read '$tmp/fifo': it is not a regular file" \
+    --run "tick,config:$tmp/fifo" --trace
+# A preview stopped by a signal leaves no private folder behind: a render thread presents frames
+# until the signal comes. (A background job starts with SIGINT ignored; env gives it back.)
+for signal in TERM INT HUP; do
+    mkdir "$tmp/signalled"
+    TMPDIR="$tmp/signalled" env --default-signal=INT "$preview" --config "$tmp/fit.ini" \
+        --threads 1000000000 --out "$tmp/signalled.png" >"$tmp/out" 2>"$tmp/err" &
+    pid=$!
+    for _ in $(seq 50); do
+        [ -n "$(ls "$tmp/signalled")" ] && break
+        sleep 0.1
+    done
+    sleep 0.2
+    kill "-$signal" "$pid"
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null && { echo "FAIL: SIG$signal did not stop the preview"; failures=$((failures + 1)); }
+    wait "$pid"
+    left=$(ls "$tmp/signalled")
+    [ -z "$left" ] || { echo "FAIL: SIG$signal left $left behind"; failures=$((failures + 1)); }
+    rm -rf "$tmp/signalled"
+done
 # command:NAME: the chat command as a player enters it; hudreload is reload, and a name nothing
 # registered (they are lower case) does nothing.
 "$preview" --trace --run tick,command:hudreload,reload >"$tmp/out" 2>"$tmp/err"

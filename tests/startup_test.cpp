@@ -1,6 +1,7 @@
 // Loading, the wait for a ready game, the one-time start-up, the chat command and the game's
 // destruction, each through a freshly loaded plug-in.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -244,6 +245,20 @@ TEST_F(ReloadOfChangedIcons, TouchingOneFileLoadsExactlyThatOne) {
     EXPECT_EQ(callsOnly(plugin.reload("")),
               (Lines{loadOf("nvgogglesicon.png", "tex:47"), loadOf("nvgogglesicon.png", "tex:48"),
                      reloadNotice}));
+}
+
+// The host opens an icon only when it is a regular file, told without waiting: a FIFO's open
+// would wait for a writer. The plug-in takes it for no file, and loads it again each time.
+TEST_F(ReloadOfChangedIcons, AFifoForAnIconGivesNoTexture) {
+    Plugin plugin(scene_);
+    plugin.start();
+    const fs::path star = icons_ / "star.png";
+    fs::remove(star);
+    ASSERT_EQ(mkfifo(star.c_str(), 0600), 0);
+    EXPECT_EQ(callsOnly(plugin.reload("")), (Lines{loadOf("star.png", "null"), reloadNotice}));
+    EXPECT_EQ(callsOnly(plugin.reload("")), (Lines{loadOf("star.png", "null"), reloadNotice}));
+    EXPECT_EQ(linesNamed(plugin.frame(), "DrawTexture"),
+              Lines{"DrawTexture tex:29 1509 46 128 128 0 0xFFFFFFFF"});
 }
 
 TEST_F(ReloadOfChangedIcons, ANewSizeADeletedFileAndOneThatComesBackLoadAgain) {

@@ -1,8 +1,10 @@
 // The theme through a loaded plug-in: a reload applies zorvex.ini anew, whole, with no font of its
 // own, and the hide command the file names hides and shows the panel.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "tests/harness.h"
@@ -63,6 +65,18 @@ TEST(Reload, AppliesTheWholeFileAnew) {
     run.plugin.writeConfig(nullptr);
     EXPECT_EQ(linesNamed(run.plugin.reload(""), "AddChatMessage"), Lines{reloaded});
     EXPECT_EQ(clockMasked(run.plugin.frame()), frameWithoutFile());
+}
+
+// A FIFO named zorvex.ini is no file to read: opened for reading, it would wait for a writer
+// and hang the game. The reload reads the defaults and says nothing about the file.
+TEST(Reload, AFifoForTheFileIsNoFile) {
+    Started run("layout = fit\n");
+    run.plugin.writeConfig(nullptr);
+    ASSERT_EQ(mkfifo(run.plugin.configPath().c_str(), 0600), 0);
+    EXPECT_EQ(run.plugin.reload(""),
+              (Lines{"> onHudReloadCommand \"\"", reloaded, "< onHudReloadCommand"}));
+    EXPECT_EQ(clockMasked(run.plugin.frame()), frameWithoutFile());
+    std::remove(run.plugin.configPath().c_str());
 }
 
 // The icons are unchanged, so the reload loads none of them again.

@@ -39,14 +39,22 @@ public:
     void replaceConfig(const std::string& configFile);
     void removeConfig();
 
+    // Where zorvex.ini lies beside the module, for a module in a folder of its own; else empty.
+    std::string configPath() const;
+
 private:
     void* handle_ = nullptr;
+    void* live_ = nullptr;  // natively: the record of the folder for removeFoldersOnSignals
     void* entry_ = nullptr;
     bool unload_ = false;
     std::string path_;     // Windows: the file to load, the original or a private copy
     bool copied_ = false;  // Windows: path_ is a copy to delete after unloading
     std::string folder_;   // the private folder holding the copy and the config, if it remains
 };
+
+// From now on SIGINT, SIGTERM and SIGHUP remove the private folders of the modules loaded, then
+// end the process as the signal would. Natively; elsewhere it does nothing.
+void removeFoldersOnSignals();
 
 // The name the plug-in looks for beside its module.
 constexpr const char* configFileName = "zorvex.ini";

@@ -63,4 +63,7 @@ int PluginModule::callEntry(unsigned long reason) {
     return result;
 }
 
+// The page's file system goes with the page.
+void removeFoldersOnSignals() {}
+
 }  // namespace standin

@@ -161,4 +161,7 @@ int PluginModule::callEntry(unsigned long reason) {
     return result;
 }
 
+// The Windows loader's folders hold a loaded module, which cannot be deleted until it is unloaded.
+void removeFoldersOnSignals() {}
+
 }  // namespace standin

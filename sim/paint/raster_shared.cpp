@@ -2,6 +2,8 @@
 // texture's geometry and the PNG file check of the painters, and the backdrop.
 #include "sim/paint/raster_shared.h"
 
+#include "sim/host/regular_file.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -264,7 +266,7 @@ std::string pngProblem(const std::string& bytes) {
 bool isWholePng(const std::string& bytes) { return pngProblem(bytes).empty(); }
 
 std::optional<std::string> readWholePng(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = openRegularFile(path);
     if (!f) return std::nullopt;
     std::string bytes;
     char buffer[1 << 16];

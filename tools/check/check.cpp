@@ -80,6 +80,7 @@ std::string refusalText(const Refusal& refusal, bool many = false) {
                    (many ? "them" : "it") + " (Properties, Security) and run the check again";
         case Refusal::Kind::inUse:
             return "in use by another program; close that program and run the check again";
+        case Refusal::Kind::notAFile: return refusal.text;
         default:
             return refusal.text + "; run the check again, and unpack the zip again if this stays";
     }
@@ -101,7 +102,7 @@ FileBytes readFile(const std::string& path, std::uintmax_t limit, bool prefix = 
         if (status.refusal.kind == Refusal::Kind::missing) return {Read::missing, {}, {}};
         return {Read::refused, {}, status.refusal};
     }
-    if (status.kind != PathKind::file) return {Read::notAFile, {}, {}};
+    if (status.kind != PathKind::file) return {Read::notAFile, {}, status.refusal};
     std::uintmax_t size = status.size;
     if (size > limit) {
         if (!prefix) return {Read::tooLarge, {}, {}};
@@ -120,9 +121,8 @@ FileBytes readFile(const std::string& path, std::uintmax_t limit, bool prefix = 
     return {Read::ok, std::move(bytes), {}};
 }
 
-// Why a file that is there gives no bytes: the system's reason, or that it is a folder.
+// Why a file that is there gives no bytes: the system's reason, or what it is instead.
 std::string unreadText(const FileBytes& file, bool many = false) {
-    if (file.status == Read::notAFile) return "not a file but a folder or a device";
     return refusalText(file.refusal, many);
 }
 

@@ -33,7 +33,8 @@ std::string unreadableFolder(const std::string& folder) {
             default: return status.refusal.text;
         }
     }
-    if (status.kind != zcheck::PathKind::folder) return "it is a file, not a folder";
+    if (status.kind == zcheck::PathKind::file) return "it is a file, not a folder";
+    if (status.kind != zcheck::PathKind::folder) return status.refusal.text;
     const zcheck::Refusal refusal = zcheck::listFolder(folder).refusal;
     switch (refusal.kind) {
         case zcheck::Refusal::Kind::none: return "";

@@ -19,12 +19,12 @@ std::vector<std::string> arguments(int argc, char** argv);
 // The folder that holds this program.
 std::string programFolder();
 
-// Why the system refused a path: the kinds a player can act on, and the system's own words for
-// any other.
+// Why the system refused a path: the kinds a player can act on, what is there but no file to
+// read, and the system's own words for any other.
 struct Refusal {
-    enum class Kind { none, missing, denied, inUse, other };
+    enum class Kind { none, missing, denied, inUse, notAFile, other };
     Kind kind = Kind::none;
-    std::string text;  // of other
+    std::string text;  // of notAFile and other
 };
 
 enum class PathKind { none, file, folder, other };
@@ -32,10 +32,11 @@ enum class PathKind { none, file, folder, other };
 struct PathStatus {
     PathKind kind = PathKind::none;  // none when the path names nothing or the system cannot tell
     std::uintmax_t size = 0;         // of a file
-    Refusal refusal;                 // why, with none
+    Refusal refusal;                 // why, with none; of a folder or other, why it is no file
 };
 
-// What path names, following links.
+// What path names, following links. A link that leads nowhere (to nothing, or in a loop) is
+// other, with why.
 PathStatus statusOf(const std::string& path);
 
 struct FolderEntries {
@@ -51,7 +52,8 @@ struct OpenFile {
     Refusal refusal;            // why, when file is null
 };
 
-// The file opened for reading bytes.
+// The file opened for reading bytes; not what is not a regular file, which is told without
+// waiting (a FIFO's open would wait for a writer).
 OpenFile openForReading(const std::string& path);
 
 // The declaration a decorated name reads back as (dbghelp's UnDecorateSymbolName); empty

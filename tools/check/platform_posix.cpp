@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 
+#include "sim/host/regular_file.h"
 #include "tools/check/platform.h"
 
 namespace zcheck {
@@ -25,6 +26,8 @@ Refusal refusalOf(int error) {
         default: return {Refusal::Kind::other, std::strerror(error)};
     }
 }
+
+Refusal notAFile(const char* why) { return {Refusal::Kind::notAFile, why}; }
 
 }  // namespace
 
@@ -46,9 +49,18 @@ std::string programFolder() {
 
 PathStatus statusOf(const std::string& path) {
     struct stat info;
-    if (stat(path.c_str(), &info) != 0) return {PathKind::none, 0, refusalOf(errno)};
+    if (stat(path.c_str(), &info) != 0) {
+        const int error = errno;
+        if (error == ELOOP)
+            return {PathKind::other, 0, notAFile("it is a link in a loop of links")};
+        if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+            return {PathKind::other, 0, notAFile("it is a link to a file that is not there")};
+        }
+        return {PathKind::none, 0, refusalOf(error)};
+    }
     if (S_ISREG(info.st_mode)) return {PathKind::file, std::uintmax_t(info.st_size), {}};
-    return {S_ISDIR(info.st_mode) ? PathKind::folder : PathKind::other, 0, {}};
+    if (S_ISDIR(info.st_mode)) return {PathKind::folder, 0, notAFile("it is a folder")};
+    return {PathKind::other, 0, notAFile("it is not a regular file")};
 }
 
 FolderEntries listFolder(const std::string& path) {
@@ -67,9 +79,13 @@ FolderEntries listFolder(const std::string& path) {
 }
 
 OpenFile openForReading(const std::string& path) {
-    std::FILE* const file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return {nullptr, refusalOf(errno)};
-    return {file, {}};
+    standin::FileOpen result;
+    std::FILE* const file = standin::openRegularFile(path, &result);
+    if (file != nullptr) return {file, {}};
+    if (result == standin::FileOpen::notRegular) {
+        return {nullptr, notAFile("it is not a regular file")};
+    }
+    return {nullptr, refusalOf(errno)};
 }
 
 std::string readableDeclaration(const std::string&) { return {}; }

@@ -72,6 +72,8 @@ Refusal refusalOfErrno(int error) {
     }
 }
 
+Refusal notAFile(const char* why) { return {Refusal::Kind::notAFile, why}; }
+
 }  // namespace
 
 // Wide, so that a folder named outside the system's code page is found too.
@@ -108,11 +110,21 @@ PathStatus statusOf(const std::string& path) {
         name.pop_back();
     }
     struct _stat64 info;
-    if (_wstat64(name.c_str(), &info) != 0) return {PathKind::none, 0, refusalOfErrno(errno)};
+    if (_wstat64(name.c_str(), &info) != 0) {
+        const int error = errno;
+        // The link itself is there, and leads to no file (to nothing, or round in a loop).
+        const DWORD attributes = GetFileAttributesW(name.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            return {PathKind::other, 0, notAFile("it is a link that leads to no file")};
+        }
+        return {PathKind::none, 0, refusalOfErrno(error)};
+    }
     if ((info.st_mode & _S_IFMT) == _S_IFREG) {
         return {PathKind::file, std::uintmax_t(info.st_size), {}};
     }
-    return {(info.st_mode & _S_IFMT) == _S_IFDIR ? PathKind::folder : PathKind::other, 0, {}};
+    if ((info.st_mode & _S_IFMT) == _S_IFDIR)
+        return {PathKind::folder, 0, notAFile("it is a folder")};
+    return {PathKind::other, 0, notAFile("it is not a regular file")};
 }
 
 FolderEntries listFolder(const std::string& path) {
@@ -149,6 +161,12 @@ OpenFile openForReading(const std::string& path) {
     if (file == nullptr) {
         _close(descriptor);
         return {nullptr, refusalOfErrno(errno)};
+    }
+    // Windows has no FIFO in its folders; a folder or a device is refused once open.
+    struct _stat64 info;
+    if (_fstat64(_fileno(file), &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) {
+        std::fclose(file);
+        return {nullptr, notAFile("it is not a regular file")};
     }
     return {file, {}};
 }

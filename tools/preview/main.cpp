@@ -160,6 +160,8 @@ int runPreview(preview::Options& options) {
 
 int main(int argc, char** argv) {
     preview::prepareStreams();
+    // A preview stopped by Ctrl+C or kill leaves no private folder of the plug-in behind.
+    standin::removeFoldersOnSignals();
     const std::vector<std::string> args(argv + 1, argv + argc);
     preview::ParseResult parsed = preview::parseOptions(args);
     if (!parsed.error.empty()) {

@@ -1,17 +1,20 @@
 // The preview's command line: every flag, its value and its checks, and the usage text.
 #include "tools/preview/options.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <utility>
+
+#include "sim/host/regular_file.h"
 
 namespace preview {
 
@@ -132,21 +135,29 @@ unsigned missingValue(const std::string& text) {
     return missing;
 }
 
-// A file named on the command line must be there to read; BadValue names it.
-std::ifstream readableFile(const std::string& path) {
-    std::error_code failed;
-    std::ifstream file(path, std::ios::binary);
+using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// A file named on the command line must be a regular file there to read, tested without waiting
+// (a FIFO would hang the open); BadValue names it.
+FileHandle readableFile(const std::string& path) {
     if (path.empty()) throw BadValue("the file name is empty");
-    if (!std::filesystem::is_regular_file(path, failed) || !file) {
-        throw BadValue("cannot read '" + path + "'");
+    standin::FileOpen why = standin::FileOpen::failed;
+    FileHandle file(standin::openRegularFile(path, &why), std::fclose);
+    if (!file) {
+        throw BadValue("cannot read '" + path + "'" +
+                       (why == standin::FileOpen::notRegular ? ": it is not a regular file" : ""));
     }
     return file;
 }
 
 std::string fileBytes(const std::string& path) {
-    std::ifstream file = readableFile(path);
-    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) throw BadValue("cannot read '" + path + "'");
+    const FileHandle file = readableFile(path);
+    std::string bytes;
+    char buffer[1 << 16];
+    std::size_t read;
+    while ((read = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+        bytes.append(buffer, read);
+    if (std::ferror(file.get())) throw BadValue("cannot read '" + path + "'");
     return bytes;
 }
 
@@ -217,9 +228,9 @@ const std::map<std::string, Setter>& valueFlags() {
         {"--missing", [](const std::string& v, Options& o) { o.scene.missing = missingValue(v); }},
         {"--icons",
          [](const std::string& v, Options& o) {
-             std::error_code failed;
+             struct stat info;
              if (v.empty()) throw BadValue("the folder name is empty");
-             if (!std::filesystem::is_directory(v, failed)) {
+             if (stat(v.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
                  throw BadValue("there is no folder '" + v + "'");
              }
              o.scene.iconsDir = v;
