@@ -17,7 +17,7 @@ native: deps
 	cmake --preset native
 	cmake --build --preset native
 
-windows: deps
+windows: native
 	cmake --preset windows
 	cmake --build --preset windows
 

@@ -99,6 +99,7 @@ add_custom_target(dist
         -DSTRIP=${CMAKE_STRIP}
         -P ${PROJECT_SOURCE_DIR}/cmake/dist/make-modkit.cmake
     COMMAND ${CMAKE_COMMAND} -E copy ${ZORVEX_STUDIO_PAGE} ${ZORVEX_DIST_STUDIO}
+    COMMAND ${CMAKE_COMMAND} -E echo "-- Wrote ${ZORVEX_DIST_STUDIO}"
     COMMAND ${CMAKE_COMMAND}
         -DSUMS=${ZORVEX_DIST_SUMS}
         "-DFILES=${ZORVEX_DIST_FILES}"

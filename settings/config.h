@@ -16,7 +16,7 @@ constexpr std::size_t maxConfigBytes = 64 * 1024;
 // What the one notice says about the file: its first problem, or empty when there is none.
 struct ConfigProblem {
     char text[160] = {};
-    bool wholeFile = false;  // the file is ignored whole: too large, or not text
+    bool wholeFile = false;  // the file is ignored whole: too large, not text, or no memory for it
 };
 
 // Where a line of the file that names a section or one of the keys stands, for tools that rewrite

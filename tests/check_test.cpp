@@ -167,19 +167,19 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableHostCase{
             "dangling_link",
             [](const fs::path& host) { fs::create_symlink("SAMPFUNCS-gone.asi", host); },
-            "problem: SAMPFUNCS.asi cannot be read (it is a link to a file that is not there)"},
+            "problem: SAMPFUNCS.asi cannot be read: it is a link to a file that is not there"},
         UnreadableHostCase{
             "loop_of_links",
             [](const fs::path& host) {
                 fs::create_symlink("SAMPFUNCS-2.asi", host);
                 fs::create_symlink("SAMPFUNCS.asi", host.parent_path() / "SAMPFUNCS-2.asi");
             },
-            "problem: SAMPFUNCS.asi cannot be read (it is a link in a loop of links)"},
+            "problem: SAMPFUNCS.asi cannot be read: it is a link in a loop of links"},
         UnreadableHostCase{"fifo",
                            [](const fs::path& host) { ASSERT_EQ(mkfifo(host.c_str(), 0600), 0); },
-                           "problem: SAMPFUNCS.asi cannot be read (it is not a regular file)"},
+                           "problem: SAMPFUNCS.asi cannot be read: it is not a regular file"},
         UnreadableHostCase{"folder", [](const fs::path& host) { fs::create_directory(host); },
-                           "problem: SAMPFUNCS.asi cannot be read (it is a folder)"}),
+                           "problem: SAMPFUNCS.asi cannot be read: it is a folder"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // PNG files made here, well-formed or with one fault.
@@ -287,10 +287,10 @@ TEST_F(IconFiles, FifosForAnIconAndTheConfigAreNamedWithoutWaiting) {
     ASSERT_EQ(mkfifo((folder_ / "SAMPFUNCS/weapons_icons/star.png").c_str(), 0600), 0);
     ASSERT_EQ(mkfifo((folder_ / "SAMPFUNCS/zorvex.ini").c_str(), 0600), 0);
     const Lines lines = report();
-    EXPECT_EQ(iconLines(), Lines{"problem: SAMPFUNCS/weapons_icons/star.png cannot be read (it "
-                                 "is not a regular file)"});
+    EXPECT_EQ(iconLines(), Lines{"problem: SAMPFUNCS/weapons_icons holds 1 of the 44 icon files "
+                                 "that cannot be read (star.png): it is not a regular file"});
     EXPECT_EQ(lines.back(),
-              "problem: SAMPFUNCS/zorvex.ini cannot be read (it is not a regular file)");
+              "problem: SAMPFUNCS/zorvex.ini cannot be read: it is not a regular file");
 }
 
 TEST_F(IconFiles, AnIconLargerThan1024PixelsOnASideIsNotedWithItsMemory) {
@@ -299,6 +299,9 @@ TEST_F(IconFiles, AnIconLargerThan1024PixelsOnASideIsNotedWithItsMemory) {
     write("SAMPFUNCS/weapons_icons/star.png", png(1025, 1025, 8, 6, deflated(rows(1025, 1025, 4))));
     EXPECT_EQ(iconLines(),
               (Lines{"ok: SAMPFUNCS/weapons_icons holds the 44 icon files, each a whole PNG",
+                     "note: SAMPFUNCS/weapons_icons holds 1 of the 44 icon files that are not "
+                     "square, which the panel draws squeezed into its square: nvgogglesicon.png "
+                     "(2048 x 1024)",
                      "note: SAMPFUNCS/weapons_icons/nvgogglesicon.png is 2048x1024 pixels: the "
                      "game holds it in 16 MiB, once for each of its 2 loads",
                      "note: SAMPFUNCS/weapons_icons/star.png is 1025x1025 pixels: the game holds "

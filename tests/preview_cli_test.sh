@@ -99,9 +99,16 @@ expectPicture "--size 800x600" 800x600 "$tmp/small.png"
 # top and right edges (x 1051 to 1366, y 0 to 179), and twice the size:
 "$preview" --size 1366x768 --crop panel --scale 2 --out "$tmp/panel.png" >"$tmp/out" 2>"$tmp/err"
 expectPicture "--crop panel --scale 2" 630x358 "$tmp/panel.png"
-# A missing icon folder and a hidden panel still give a picture.
-"$preview" --icons "$tmp/no-such-folder" --out "$tmp/bare.png" >"$tmp/out" 2>"$tmp/err"
-expectPicture "--icons missing" 1920x1080 "$tmp/bare.png"
+# A folder without icons warns and still gives a picture; a hidden panel gives one too.
+mkdir "$tmp/no-icons"
+"$preview" --icons "$tmp/no-icons" --out "$tmp/bare.png" >"$tmp/out" 2>"$tmp/err"
+expectPicture "--icons without icons" 1920x1080 "$tmp/bare.png"
+grep -qF "zorvex-preview: --icons: no icon loads from '$tmp/no-icons'" "$tmp/err" ||
+    { echo "FAIL: no warning for a folder without icons: $(cat "$tmp/err")"; failures=$((failures + 1)); }
+"$preview" --out "$tmp/icons.png" >"$tmp/out" 2>"$tmp/err"
+grep -q 'icon' "$tmp/err" && { echo "FAIL: a warning with the icons there: $(cat "$tmp/err")"; failures=$((failures + 1)); }
+refuse "--icons: there is no folder '$tmp/no-such-folder'" --icons "$tmp/no-such-folder" --out "$tmp/bare.png"
+refuse "--icons" --icons "$tmp/fit.png" --trace
 "$preview" --menu 1 --crop panel --out "$tmp/hidden.png" >"$tmp/out" 2>"$tmp/err"
 expectPicture "--menu 1 --crop panel" 1920x1080 "$tmp/hidden.png"
 # With the trace on standard output, the picture is written too and its path goes elsewhere.
@@ -246,6 +253,27 @@ done
 "$preview" --trace --run tick,command:HUDRELOAD,command:nothing,command: >"$tmp/out" 2>"$tmp/err"
 cmp -s "$tmp/started" "$tmp/out" ||
     { echo "FAIL: an unregistered command printed: $(diff "$tmp/started" "$tmp/out")"; failures=$((failures + 1)); }
+# With its slash, as the player types it, a command is the same.
+"$preview" --trace --run tick,command:hudreload >"$tmp/bare-command" 2>"$tmp/err"
+"$preview" --trace --run tick,command:/hudreload >"$tmp/out" 2>"$tmp/err"
+cmp -s "$tmp/bare-command" "$tmp/out" ||
+    { echo "FAIL: command:/hudreload: $(diff "$tmp/bare-command" "$tmp/out")"; failures=$((failures + 1)); }
+
+# Without --trace the chat's notices go to standard error as the player reads them, and the
+# status is still 0; with --trace they are in the trace alone.
+printf 'layout = fit\r\nsclae = 2\r\n' >"$tmp/bad.ini"
+"$preview" --config "$tmp/bad.ini" --run tick,reload --out "$tmp/chat.png" >"$tmp/out" 2>"$tmp/err"
+status=$?
+printf '%s\n' 'chat: Zorvex: zorvex.ini line 2: unknown key "sclae"' \
+    'chat: Zorvex Loaded: c0d3d by Tavrin' \
+    'chat: Zorvex: zorvex.ini line 2: unknown key "sclae"' \
+    'chat: Zorvex: HUD Reloaded' >"$tmp/chat-expected"
+if [ "$status" -ne 0 ] || ! cmp -s "$tmp/chat-expected" "$tmp/err"; then
+    echo "FAIL: the chat without --trace (status $status): $(diff "$tmp/chat-expected" "$tmp/err")"
+    failures=$((failures + 1))
+fi
+"$preview" --config "$tmp/bad.ini" --run tick --trace >"$tmp/out" 2>"$tmp/err"
+[ -s "$tmp/err" ] && { echo "FAIL: the chat on standard error with --trace: $(cat "$tmp/err")"; failures=$((failures + 1)); }
 # The sheet draws the layout the config asks for: in the fit layout nothing leaves the screen.
 "$preview" --sheet --config "$tmp/fit.ini" --out "$tmp/fit-sheet.png" >"$tmp/out" 2>"$tmp/err"
 if [ "$(wc -l <"$tmp/out")" -ne 15 ] || grep -q 'leaves the screen' "$tmp/out"; then

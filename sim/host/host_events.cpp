@@ -22,6 +22,7 @@ void resetHost(const Scene& newScene, TraceLevel level) {
     host.traceLevel = level;
     host.trace.clear();
     host.echo = nullptr;
+    host.chatEcho = nullptr;
     host.observer = nullptr;
     host.mainLoop = nullptr;
     host.present = nullptr;
@@ -29,6 +30,7 @@ void resetHost(const Scene& newScene, TraceLevel level) {
     host.commands.clear();
     host.commandHandlers.clear();
     host.texturesCreated = 0;
+    host.texturesRefused = 0;
     host.fontsCreated = 0;
     host.clock = clockAtReset;
     // Handles stay valid: a plug-in of an earlier run may still hold them.
@@ -50,10 +52,12 @@ const std::vector<std::string>& traceLines() { return hostState().trace; }
 void clearTrace() { hostState().trace.clear(); }
 void setTraceLevel(TraceLevel level) { hostState().traceLevel = level; }
 void echoTrace(std::FILE* stream) { hostState().echo = stream; }
+void echoChat(std::FILE* stream) { hostState().chatEcho = stream; }
 void observeCalls(std::function<void(const char*)> observer) {
     hostState().observer = std::move(observer);
 }
 int texturesCreated() { return hostState().texturesCreated; }
+int texturesRefused() { return hostState().texturesRefused; }
 
 uint64_t readClock() {
     const uint64_t now = hostState().clock.load();

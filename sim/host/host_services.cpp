@@ -26,6 +26,28 @@ namespace {
 
 const standin::Scene& current() { return hostState().scene; }
 
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// A chat text as the player reads it: without its colour codes ("{99ff33}"), and a byte below
+// 0x20 as \xHH so that it cannot move a terminal's cursor.
+std::string chatLine(const char* text) {
+    std::string out;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p == '{' && std::all_of(p + 1, p + 7, isHexDigit) && p[7] == '}') {
+            p += 7;
+        } else if (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7F) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(*p));
+            out += escaped;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 extern "C" {
@@ -83,6 +105,7 @@ stTextureInfo* standin_LoadTextureFromFile(const char* path) {
     const std::string& folder = host.gameFolder.empty() ? host.scene.iconsDir : host.gameFolder;
     if (!standin::loadTexture(folder, path, texture)) {
         line.result(TextureHandle{0});
+        ++host.texturesRefused;
         return nullptr;
     }
     texture.number = ++host.texturesCreated;
@@ -175,6 +198,11 @@ void standin_AddChatMessage(uint32_t colour, const char* format, va_list args) {
     std::vector<char> text(length < 0 ? 1 : static_cast<std::size_t>(length) + 1, '\0');
     if (length > 0) std::vsnprintf(text.data(), text.size(), format, args);
     TraceLine(TraceLevel::effects, "AddChatMessage") << Colour{colour} << Quoted{text.data()};
+    if (std::FILE* echo = hostState().chatEcho) {
+        const std::string shown = chatLine(text.data());
+        std::fprintf(echo, "chat: %s\n", shown.c_str());
+        std::fflush(echo);
+    }
 }
 
 const char* standin_GetPlayerName(int id) {

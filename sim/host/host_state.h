@@ -44,6 +44,7 @@ struct HostState {
     TraceLevel traceLevel = TraceLevel::off;
     std::vector<std::string> trace;
     std::FILE* echo = nullptr;
+    std::FILE* chatEcho = nullptr;
     std::function<void(const char*)> observer;
     // Where a change of the game's state runs: set while a render thread presents frames, so
     // that the change falls between two of them; otherwise the change runs at once.
@@ -66,6 +67,7 @@ struct HostState {
     std::deque<SimFont> fonts;
     std::deque<SimTexture> textures;
     int texturesCreated = 0;
+    int texturesRefused = 0;  // loads that gave null
     int fontsCreated = 0;
     // Read by frames on a render thread while the events move it on.
     std::atomic<uint64_t> clock{clockAtReset};

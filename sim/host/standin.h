@@ -82,6 +82,9 @@ STANDIN_API void clearTrace();
 // Changes what the trace records from the next call on, keeping everything else.
 STANDIN_API void setTraceLevel(TraceLevel level);
 STANDIN_API void echoTrace(std::FILE* stream);
+// Each chat message, at any trace level, to a stream as a line "chat: TEXT", the colour codes
+// left out and bytes below 0x20 written \xHH.
+STANDIN_API void echoChat(std::FILE* stream);
 // Called with each host call's name as the plug-in makes it (at any trace level).
 STANDIN_API void observeCalls(std::function<void(const char* name)> observer);
 
@@ -111,6 +114,8 @@ constexpr uint64_t clockAtReset = 1000000;
 
 // Number of textures the host has created since the reset.
 STANDIN_API int texturesCreated();
+// Number of loads since the reset that gave a null texture (a file missing or not decoded).
+STANDIN_API int texturesRefused();
 // The heap the host keeps its strings' long texts in passes the system's check (HeapValidate on
 // Windows; natively there is no such heap).
 STANDIN_API bool hostHeapIsSound();

@@ -23,12 +23,15 @@
 //       writePng keeps its picture as a canvas only and writes no file.
 //   Module.zorvexPictureWidth = N (with zorvexPicturesInMemory)
 //       a picture wider than N pixels is kept painted at N pixels wide, its height in step:
-//       each operation drawn scaled, which costs what a picture of that size does.
+//       each operation drawn scaled, which costs what a picture of that size does. The picture's
+//       own texts (the sheet's labels; not those of the tiles blitted onto it) are drawn at
+//       least zorvexSmallestText pixels high, last, on a dark band.
 // What a run leaves there:
 //   Module.zorvexPictures[path] = the canvas of each picture writePng wrote to that path.
 
 mergeInto(LibraryManager.library, {
     $zorvexCanvases: {next: 1, live: {}, scratch: null},
+    $zorvexSmallestText: 11,
 
     $zorvexCss: function(argb) {
         argb >>>= 0;
@@ -79,10 +82,13 @@ mergeInto(LibraryManager.library, {
         var made = zorvexNewCanvas(Math.ceil(w * scale), Math.ceil(h * scale));
         if (!made) return null;
         var c = made.context;
-        var area = {x: x, y: y, w: w, h: h, font: ''};
+        // Painted smaller, the raster's own texts (not those of what was blitted onto it) stay
+        // readable: none is drawn under zorvexSmallestText pixels high.
+        var area = {x: x, y: y, w: w, h: h, font: '', textScale: scale, grown: []};
         if (scale !== 1) c.scale(scale, scale);
         c.translate(-x, -y);
         for (var i = 0; i < raster.ops.length; ++i) raster.ops[i](c, area);
+        for (var j = 0; j < area.grown.length; ++j) area.grown[j]();
         return made.canvas;
     },
 
@@ -261,17 +267,15 @@ mergeInto(LibraryManager.library, {
 
     // Draws a run of text at its pen position in the raster's font and returns its advance.
     // outline: the 2-pixel black stroke under the glyphs, in the run's alpha.
-    zorvex_canvas_text__deps: ['$zorvexCanvases', '$zorvexCss', '$zorvexText', '$zorvexMeasure'],
+    zorvex_canvas_text__deps: ['$zorvexCanvases', '$zorvexCss', '$zorvexText', '$zorvexMeasure',
+                               '$zorvexSmallestText'],
     zorvex_canvas_text: function(id, codepoints, count, x, baseline, argb, outline) {
         var raster = zorvexCanvases.live[id];
         var text = zorvexText(codepoints, count);
         var font = raster.font;
         var style = zorvexCss(outline ? ((argb >>> 24) << 24) >>> 0 : argb);
-        raster.ops.push(function(c, area) {
-            if (area.font !== font) {
-                c.font = font;
-                area.font = font;
-            }
+        var height = parseFloat(font);
+        var draw = function(c) {
             c.textBaseline = 'alphabetic';
             if (outline) {
                 c.lineWidth = 2;
@@ -282,6 +286,31 @@ mergeInto(LibraryManager.library, {
                 c.fillStyle = style;
                 c.fillText(text, x, baseline);
             }
+        };
+        raster.ops.push(function(c, area) {
+            var grow = area.textScale < 1 ? zorvexSmallestText / (height * area.textScale) : 1;
+            if (grow > 1) {
+                // Grown from its top left, down over what is drawn under it, on a dark band, once
+                // all the rest is drawn.
+                area.grown.push(function() {
+                    c.save();
+                    c.translate(x, baseline - height);
+                    c.scale(grow, grow);
+                    c.translate(-x, height - baseline);
+                    c.font = font;
+                    c.fillStyle = 'rgba(0,0,0,0.7)';
+                    c.fillRect(x - 2, baseline - height, c.measureText(text).width + 4,
+                               height * 1.25);
+                    draw(c);
+                    c.restore();
+                });
+                return;
+            }
+            if (area.font !== font) {
+                c.font = font;
+                area.font = font;
+            }
+            draw(c);
         });
         return zorvexMeasure(font).measureText(text).width;
     },

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Runs zorvex-check on a game folder laid out as a player's install, natively and as
 zorvex-check.exe under Wine, for one case of CASES: the install as it comes, or with one thing
-wrong. Both reports must hold the case's lines, end with its exit status, and be the same lines
-once the readable declarations Windows adds in parentheses are taken out.
+wrong. Both reports must be the case's whole report, line for line, end with its exit status,
+and be the same lines once the readable declarations Windows adds in parentheses are taken out.
+A case that takes a right away runs both checks without root's right to read every file, and
+Wine in a prefix of its own (see own_prefix).
 
   check_install.py --list
       The case names, one a line.
@@ -19,6 +21,7 @@ once the readable declarations Windows adds in parentheses are taken out.
 """
 
 import argparse
+import collections
 import os
 import random
 import re
@@ -33,7 +36,7 @@ import zlib
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wine_e2e import READY_MARK, RUN_TIMEOUT, SERVER_RACE, RUN_ATTEMPTS, fail, wine_env  # noqa: E402
 
-ICONS = os.path.join("SAMPFUNCS", "weapons_icons")
+ICONS_DIR = "SAMPFUNCS/weapons_icons"
 CREATE_NEW_FONT = b"?CreateNewFont@SFRender@@QAEPAUstFontInfo@@PBDHK@Z"
 
 
@@ -61,7 +64,7 @@ def undecodable_star(game, _):
     """A whole PNG by its chunks whose rows name filter type 9, which PNG does not have."""
     header = struct.pack(">IIBBBBB", 16, 16, 8, 6, 0, 0, 0)
     rows = b"".join(b"\x09" + bytes(64) for _ in range(16))
-    write(os.path.join(game, ICONS, "star.png"),
+    write(os.path.join(game, ICONS_DIR, "star.png"),
           b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) +
           png_chunk(b"IDAT", zlib.compress(rows)) + png_chunk(b"IEND", b""))
 
@@ -92,8 +95,8 @@ def lite_only(game, args):
 
 
 def no_icons(game, _):
-    for name in os.listdir(os.path.join(game, ICONS)):
-        os.remove(os.path.join(game, ICONS, name))
+    for name in os.listdir(os.path.join(game, ICONS_DIR)):
+        os.remove(os.path.join(game, ICONS_DIR, name))
 
 
 def stand_in_host(game, args):
@@ -116,88 +119,262 @@ def two_hosts(game, _):
     shutil.copy(host_of(game), os.path.join(game, "scripts", "SAMPFUNCS.asi"))
 
 
+def move(game, source, target):
+    os.makedirs(os.path.dirname(os.path.join(game, target)), exist_ok=True)
+    shutil.move(os.path.join(game, source), os.path.join(game, target))
+
+
+def moved(source, target):
+    return lambda game, _: move(game, source, target)
+
+
+def lite_as_zorvex(game, args):
+    """The lite build copied over the plug-in, under the clock build's name."""
+    shutil.copy(os.path.join(args.windows_bin, "zorvex-lite.sf"),
+                os.path.join(game, "SAMPFUNCS", "zorvex.sf"))
+
+
+def cut_and_renamed(game, _):
+    move(game, "SAMPFUNCS/zorvex.sf", "SAMPFUNCS/zorvex-old.sf")
+    cut_in_half(os.path.join(game, "SAMPFUNCS", "zorvex-old.sf"))
+
+
+def other_case(game, _):
+    """Every name the check looks for, in another case than its own, as Windows finds them."""
+    move(game, "SAMPFUNCS.asi", "SampFuncs.asi")
+    move(game, "SAMPFUNCS/zorvex.sf", "SAMPFUNCS/Zorvex.SF")
+    move(game, "SAMPFUNCS/weapons_icons/fist.png", "SAMPFUNCS/weapons_icons/FIST.PNG")
+    move(game, "SAMPFUNCS/weapons_icons", "SAMPFUNCS/Weapons_Icons")
+    move(game, "SAMPFUNCS", "sampfuncs")
+    write(os.path.join(game, "sampfuncs", "ZORVEX.INI"), b"layout = fit\r\n")
+
+
+def example(edited):
+    """The zip's example file as it ships, with Windows line ends, or with one key taken in."""
+    def change(game, args):
+        # The build writes the example beside its game folder, from the key table.
+        with open(os.path.join(args.game_dir, "..", "zorvex-example.ini"), "rb") as shipped:
+            text = shipped.read()
+        if edited:
+            text = text.replace(b";layout = canvas", b"layout = fit")
+        write(os.path.join(game, "SAMPFUNCS", "zorvex-example.ini"), text.replace(b"\n", b"\r\n"))
+    return change
+
+
+def png(width, height):
+    """A whole PNG, every pixel white."""
+    rows = b"".join(b"\0" + b"\xff" * 4 * width for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" +
+            png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            png_chunk(b"IDAT", zlib.compress(rows)) + png_chunk(b"IEND", b""))
+
+
+def locked(relative):
+    """The file or folder at relative made unreadable, for a user without the right to read
+    everything (the check runs so when it is root)."""
+    return lambda game, _: os.chmod(os.path.join(game, relative), 0)
+
+
+def locked_folder(game, _):
+    os.makedirs(os.path.join(game, "locked"))
+    os.chmod(os.path.join(game, "locked"), 0)
+    return os.path.join(game, "locked")
+
+
 FIRST_TEN_ICONS = ("fist.png, brassknuckleicon.png, golfclubicon.png, nitestickicon.png, "
                    "knifecuricon.png, baticon.png, shovelicon.png, poolcueicon.png, "
                    "katanaicon.png, chnsawicon.png")
-GOOD = [
-    "ok: SAMPFUNCS.asi is a 32-bit Windows DLL with 24 exported names",
-    "ok: SAMPFUNCS/zorvex.sf is the one Zorvex plug-in (the HUD with the clock)",
-    "ok: SAMPFUNCS.asi exports all 24 names zorvex.sf imports",
-    "ok: SAMPFUNCS/weapons_icons holds the 44 icon files, each a whole PNG",
-    "ok: no zorvex.ini: the default layout",
-]
+HOST = ["ok: SAMPFUNCS.asi is a 32-bit Windows DLL with 24 exported names"]
+PLUGIN = ["ok: SAMPFUNCS/zorvex.sf is the one Zorvex plug-in (the HUD with the clock)",
+          "ok: SAMPFUNCS.asi exports all 24 names zorvex.sf imports"]
+ICONS = ["ok: SAMPFUNCS/weapons_icons holds the 44 icon files, each a whole PNG"]
+NO_INI = ["ok: no zorvex.ini: the default layout"]
+NO_PLUGIN = ["problem: no Zorvex plug-in: SAMPFUNCS holds neither zorvex.sf nor zorvex-lite.sf"]
 REINSTALL = "; reinstall SAMPFUNCS"
+DENIED = ("permission denied; give your Windows user the right to read it (Properties, Security) "
+          "and run the check again")
+HIDDEN = " (Windows may hide the {}: in File Explorer, View, show File name extensions)"
 
-# name: (what changes in the install, the exit status, lines the report must hold). A status of 2
-# runs the check on the path that change returns instead.
+
+def report(host=None, plugin=None, icons=None, ini=None):
+    """The whole report: a good install's, with the parts given in place of its own."""
+    return [*(HOST if host is None else host), *(PLUGIN if plugin is None else plugin),
+            *(ICONS if icons is None else icons), *(NO_INI if ini is None else ini)]
+
+
+def ini(text):
+    return lambda game, _: write(os.path.join(game, "SAMPFUNCS", "zorvex.ini"), text)
+
+
+Case = collections.namedtuple("Case", "change status lines locked", defaults=(False,))
+# name: what changes in the install, the exit status, the whole report, and whether the change
+# takes a right away (the check then runs without root's right to read every file). A status of
+# 2 runs the check on the path that change returns instead.
 CASES = {
-    "good": (None, 0, GOOD),
-    "lite": (lite_only, 0, [
+    "good": Case(None, 0, report()),
+    "lite": Case(lite_only, 0, report(plugin=[
         "ok: SAMPFUNCS/zorvex-lite.sf is the one Zorvex plug-in (the HUD without the clock)",
-        "ok: SAMPFUNCS.asi exports all 24 names zorvex-lite.sf imports"]),
-    "both-plugins": (both_plugins, 1, [
+        "ok: SAMPFUNCS.asi exports all 24 names zorvex-lite.sf imports"])),
+    "lite-as-zorvex": Case(lite_as_zorvex, 0, report(plugin=[
+        "ok: SAMPFUNCS/zorvex.sf is the one Zorvex plug-in (the lite build, without the clock)",
+        PLUGIN[1]])),
+    "both-plugins": Case(both_plugins, 1, report(plugin=[
         "problem: both SAMPFUNCS/zorvex.sf and SAMPFUNCS/zorvex-lite.sf are installed: two "
         "panels would be drawn; delete one of them",
         "ok: SAMPFUNCS.asi exports all 24 names zorvex.sf imports",
-        "ok: SAMPFUNCS.asi exports all 24 names zorvex-lite.sf imports"]),
-    "no-plugin": (lambda game, _: os.remove(os.path.join(game, "SAMPFUNCS", "zorvex.sf")), 1, [
-        "problem: no Zorvex plug-in: SAMPFUNCS holds neither zorvex.sf nor zorvex-lite.sf"]),
-    "changed-font": (change_font_export, 1, [
+        "ok: SAMPFUNCS.asi exports all 24 names zorvex-lite.sf imports"])),
+    "no-plugin": Case(lambda game, _: os.remove(os.path.join(game, "SAMPFUNCS", "zorvex.sf")), 1,
+                      report(plugin=NO_PLUGIN)),
+    "renamed-plugin": Case(moved("SAMPFUNCS/zorvex.sf", "SAMPFUNCS/zorvex (1).sf"), 1,
+                           report(plugin=NO_PLUGIN + [
+                               "problem: SAMPFUNCS/zorvex (1).sf is Zorvex's plug-in under "
+                               "another name: rename it zorvex.sf"])),
+    "backup-plugin": Case(moved("SAMPFUNCS/zorvex.sf", "SAMPFUNCS/ZORVEX.sf.bak"), 1,
+                          report(plugin=NO_PLUGIN + [
+                              "problem: SAMPFUNCS/ZORVEX.sf.bak is Zorvex's plug-in under "
+                              "another name: rename it zorvex.sf"])),
+    "plugin-in-game-folder": Case(moved("SAMPFUNCS/zorvex.sf", "zorvex.sf"), 1,
+                                  report(plugin=NO_PLUGIN + [
+                                      "problem: zorvex.sf is Zorvex's plug-in in the wrong "
+                                      "folder: move it into SAMPFUNCS"])),
+    "plugin-in-scripts": Case(moved("SAMPFUNCS/zorvex.sf", "scripts/hud.asi"), 1,
+                              report(plugin=NO_PLUGIN + [
+                                  "problem: scripts/hud.asi is Zorvex's plug-in in the wrong "
+                                  "folder and under another name: move it into SAMPFUNCS as "
+                                  "SAMPFUNCS/zorvex.sf"])),
+    "cut-renamed-plugin": Case(cut_and_renamed, 1, report(plugin=NO_PLUGIN + [
+        "problem: SAMPFUNCS/zorvex-old.sf is named like Zorvex's plug-in but is no Zorvex build: "
+        "unpack the zip into the game folder again"])),
+    "other-case": Case(other_case, 0, report(ini=["ok: SAMPFUNCS/zorvex.ini sets layout = fit"])),
+    "changed-font": Case(change_font_export, 1, report(plugin=[
+        PLUGIN[0],
         "problem: SAMPFUNCS.asi lacks SFRender::CreateNewFont as zorvex.sf imports it: "
         "?CreateNewFont@SFRender@@QAEPAUstFontInfo@@PBDHK@Z; SAMPFUNCS.asi has "
-        "?CreateNewFont@SFRender@@QAEPAUstFontInfo@@PBDJK@Z"]),
-    "missing-icon": (lambda game, _: os.remove(os.path.join(game, ICONS, "fist.png")), 1, [
-        "problem: SAMPFUNCS/weapons_icons lacks 1 of the 44 icon files: fist.png"]),
-    "cut-icon": (lambda game, _: cut_in_half(os.path.join(game, ICONS, "m4icon.png")), 1, [
-        "problem: SAMPFUNCS/weapons_icons/m4icon.png does not decode: it is cut short in its "
-        "IDAT chunk"]),
-    "undecodable-icon": (undecodable_star, 1, [
+        "?CreateNewFont@SFRender@@QAEPAUstFontInfo@@PBDJK@Z"])),
+    "missing-icon": Case(lambda game, _: os.remove(os.path.join(game, ICONS_DIR, "fist.png")), 1,
+                         report(icons=[
+                             "problem: SAMPFUNCS/weapons_icons lacks 1 of the 44 icon files: "
+                             "fist.png; the panel shows no picture for that weapon: unpack the "
+                             "zip into the game folder again to restore it"])),
+    "missing-star": Case(lambda game, _: [os.remove(os.path.join(game, ICONS_DIR, name))
+                                          for name in ("star.png", "m4icon.png", "fist.png")],
+                         1, report(icons=[
+                             "problem: SAMPFUNCS/weapons_icons lacks 3 of the 44 icon files: "
+                             "fist.png, m4icon.png, star.png; the panel shows no picture for "
+                             "those weapons and no wanted stars: unpack the zip into the game "
+                             "folder again to restore them"])),
+    "cut-icon": Case(lambda game, _: cut_in_half(os.path.join(game, ICONS_DIR, "m4icon.png")), 1,
+                     report(icons=[
+                         "problem: SAMPFUNCS/weapons_icons/m4icon.png does not decode: it is cut "
+                         "short in its IDAT chunk"])),
+    "undecodable-icon": Case(undecodable_star, 1, report(icons=[
         "problem: SAMPFUNCS/weapons_icons/star.png does not decode: its image data does not "
-        "decode"]),
-    "no-icons": (no_icons, 1, [
+        "decode"])),
+    "squeezed-icon": Case(lambda game, _: write(os.path.join(game, ICONS_DIR, "fist.png"),
+                                                png(6, 3)), 0,
+                          report(icons=ICONS + [
+                              "note: SAMPFUNCS/weapons_icons holds 1 of the 44 icon files that "
+                              "are not square, which the panel draws squeezed into its square: "
+                              "fist.png (6 x 3)"])),
+    "no-icons": Case(no_icons, 1, report(icons=[
         f"problem: SAMPFUNCS/weapons_icons lacks 44 of the 44 icon files: {FIRST_TEN_ICONS} and "
-        "34 more"]),
-    "bad-ini": (lambda game, _: write(os.path.join(game, "SAMPFUNCS", "zorvex.ini"),
-                                      b"layout = fit\r\nsclae = 2\r\n"), 1, [
-        'problem: zorvex.ini line 2: unknown key "sclae"']),
-    "good-ini": (lambda game, _: write(os.path.join(game, "SAMPFUNCS", "zorvex.ini"),
-                                       b"[zorvex]\nlayout = fit\nscale = 0.75\n"), 0, [
-        "ok: SAMPFUNCS/zorvex.ini sets layout = fit, scale = 0.75"]),
-    "themed-ini": (lambda game, _: write(os.path.join(game, "SAMPFUNCS", "zorvex.ini"),
-                                         b"layout = fit\ncorner = bottom-left\nopacity = 0.5\n"
-                                         b"[colors]\ntext = 00ff00\n[show]\nmoney = no\n"), 0, [
+        "34 more; the panel shows no picture for those weapons and no wanted stars: unpack the "
+        "zip into the game folder again to restore them"])),
+    "no-icon-folder": Case(lambda game, _: shutil.rmtree(os.path.join(game, ICONS_DIR)), 1,
+                           report(icons=[
+                               "problem: no SAMPFUNCS/weapons_icons folder: the 44 icon files "
+                               "are missing; unpack the zip into the game folder again"])),
+    "unreadable-host": Case(locked("SAMPFUNCS.asi"), 1, report(
+        host=["problem: SAMPFUNCS.asi cannot be read: " + DENIED], plugin=PLUGIN[:1]), True),
+    "unreadable-plugin": Case(locked("SAMPFUNCS/zorvex.sf"), 1, report(
+        plugin=["problem: SAMPFUNCS/zorvex.sf cannot be read: " + DENIED]), True),
+    "unreadable-icon": Case(locked(ICONS_DIR + "/fist.png"), 1, report(icons=[
+        "problem: SAMPFUNCS/weapons_icons holds 1 of the 44 icon files that cannot be read "
+        "(fist.png): " + DENIED]), True),
+    "unlistable-icons": Case(locked(ICONS_DIR), 1, report(icons=[
+        "problem: SAMPFUNCS/weapons_icons cannot be listed: " + DENIED]), True),
+    "unreadable-ini": Case(lambda game, _: (ini(b"layout = fit\n")(game, _),
+                                            locked("SAMPFUNCS/zorvex.ini")(game, _)), 1,
+                           report(ini=["problem: SAMPFUNCS/zorvex.ini cannot be read: " + DENIED]),
+                           True),
+    "bad-ini": Case(ini(b"layout = fit\r\nsclae = 2\r\n"), 1, report(ini=[
+        'problem: zorvex.ini line 2: unknown key "sclae"'])),
+    "bad-lines-ini": Case(ini(b"layout = fit\r\nsclae = 2\r\nscale = 9\r\n[show]\r\n"
+                              b"money = maybe\r\n"), 1, report(ini=[
+        'problem: zorvex.ini line 2: unknown key "sclae"',
+        'problem: zorvex.ini line 3: bad value "9" for scale (0.5 to 3)',
+        'problem: zorvex.ini line 5: bad value "maybe" for [show] money (on, off or auto)'])),
+    "utf16le-ini": Case(ini("\ufeff[zorvex]\r\nlayout = fit\r\nscale = 0.75\r\nsclae = 2\r\n"
+                            .encode("utf-16-le")), 1, report(ini=[
+        'problem: zorvex.ini line 4: unknown key "sclae"'])),
+    "utf16be-ini": Case(ini("\ufeff[zorvex]\r\nlayout = fit\r\nscale = 0.75\r\n"
+                            .encode("utf-16-be")), 0, report(ini=[
+        "ok: SAMPFUNCS/zorvex.ini sets layout = fit, scale = 0.75"])),
+    "good-ini": Case(ini(b"[zorvex]\nlayout = fit\nscale = 0.75\n"), 0, report(ini=[
+        "ok: SAMPFUNCS/zorvex.ini sets layout = fit, scale = 0.75"])),
+    "themed-ini": Case(ini(b"layout = fit\ncorner = bottom-left\nopacity = 0.5\n"
+                           b"[colors]\ntext = 00ff00\n[show]\nmoney = no\n"), 0, report(ini=[
         "ok: SAMPFUNCS/zorvex.ini sets layout = fit, corner = bottom-left, opacity = 0.5, "
-        "[colours] text = FF00FF00, [show] money = off"]),
-    "ini-in-game-folder": (lambda game, _: write(os.path.join(game, "zorvex.ini"),
-                                                 b"layout = fit\n"), 1, [
+        "[colours] text = FF00FF00, [show] money = off"])),
+    "unseen-ini": Case(ini(b"opacity = 0\n[show]\nbackground = off\nbars = off\nnumbers = off\n"
+                           b"icon = off\nammo = off\nmoney = off\nstars = off\nname = off\n"
+                           b"clock = off\n"), 0, report(ini=[
+        "ok: SAMPFUNCS/zorvex.ini sets opacity = 0, [show] background = off, [show] bars = off, "
+        "[show] numbers = off, [show] icon = off, [show] ammo = off, [show] money = off, "
+        "[show] stars = off, [show] name = off, [show] clock = off",
+        "note: SAMPFUNCS/zorvex.ini sets opacity = 0: the panel is drawn but cannot be seen",
+        "note: SAMPFUNCS/zorvex.ini switches every [show] element off: the panel draws "
+        "nothing"])),
+    "ini-in-game-folder": Case(lambda game, _: write(os.path.join(game, "zorvex.ini"),
+                                                     b"layout = fit\n"), 1, report(ini=[
         "problem: zorvex.ini in the game folder is never read: it belongs in SAMPFUNCS, as "
-        "SAMPFUNCS/zorvex.ini",
-        "ok: no zorvex.ini: the default layout"]),
-    "host-missing": (lambda game, _: os.remove(host_of(game)), 1, [
+        "SAMPFUNCS/zorvex.ini", *NO_INI])),
+    "ini-txt": Case(lambda game, _: write(os.path.join(game, "SAMPFUNCS", "zorvex.ini.txt"),
+                                          b"layout = fit\r\n"), 1, report(ini=[
+        "problem: SAMPFUNCS/zorvex.ini.txt is never read: rename it zorvex.ini" +
+        HIDDEN.format(".txt"), *NO_INI])),
+    "ini-ini": Case(lambda game, _: write(os.path.join(game, "SAMPFUNCS", "Zorvex.ini.ini"),
+                                          b"layout = fit\r\n"), 1, report(ini=[
+        "problem: SAMPFUNCS/Zorvex.ini.ini is never read: rename it zorvex.ini" +
+        HIDDEN.format(".ini"), *NO_INI])),
+    "txt-in-game-folder": Case(lambda game, _: write(os.path.join(game, "zorvex.txt"),
+                                                     b"layout = fit\r\n"), 1, report(ini=[
+        "problem: zorvex.txt in the game folder is never read: move it into SAMPFUNCS and rename "
+        "it zorvex.ini" + HIDDEN.format(".txt"), *NO_INI])),
+    "example-as-shipped": Case(example(False), 0, report()),
+    "edited-example": Case(example(True), 1, report(ini=[
+        "problem: SAMPFUNCS/zorvex-example.ini is changed, but only zorvex.ini is read: copy it "
+        "to SAMPFUNCS/zorvex.ini", *NO_INI])),
+    "host-missing": Case(lambda game, _: os.remove(host_of(game)), 1, report(host=[
         "problem: no SAMPFUNCS.asi in {folder} nor in its scripts folder: is it the game "
-        "folder? If it is, install SAMPFUNCS"]),
-    "host-empty": (lambda game, _: write(host_of(game), b""), 1, [
+        "folder? If it is, install SAMPFUNCS"], plugin=PLUGIN[:1])),
+    "host-empty": Case(lambda game, _: write(host_of(game), b""), 1, report(host=[
         "problem: SAMPFUNCS.asi cannot be read as a 32-bit Windows DLL: the file is empty"
-        + REINSTALL]),
-    "host-cut": (lambda game, _: cut_in_half(host_of(game)), 1, [
+        + REINSTALL], plugin=PLUGIN[:1])),
+    "host-cut": Case(lambda game, _: cut_in_half(host_of(game)), 1, report(host=[
         "problem: SAMPFUNCS.asi cannot be read as a 32-bit Windows DLL: cut short: a section "
-        "runs past the end of the file" + REINSTALL]),
-    "host-random": (lambda game, _: write(host_of(game), random.Random(17).randbytes(6000)), 1, [
-        "problem: SAMPFUNCS.asi cannot be read as a 32-bit Windows DLL: it does not start as a "
-        "Windows image does (no MZ header)" + REINSTALL]),
-    "host-huge": (huge_host, 1, [
-        "problem: SAMPFUNCS.asi is over 64 MiB, which no SAMPFUNCS is" + REINSTALL]),
-    "host-stand-in": (stand_in_host, 1, [
+        "runs past the end of the file" + REINSTALL], plugin=PLUGIN[:1])),
+    "host-random": Case(lambda game, _: write(host_of(game), random.Random(17).randbytes(6000)),
+                        1, report(host=[
+                            "problem: SAMPFUNCS.asi cannot be read as a 32-bit Windows DLL: it "
+                            "does not start as a Windows image does (no MZ header)" + REINSTALL],
+                            plugin=PLUGIN[:1])),
+    "host-huge": Case(huge_host, 1, report(host=[
+        "problem: SAMPFUNCS.asi is over 64 MiB, which no SAMPFUNCS is" + REINSTALL],
+        plugin=PLUGIN[:1])),
+    "host-stand-in": Case(stand_in_host, 1, report(host=[
         "problem: SAMPFUNCS.asi is Zorvex's preview stand-in, not SAMPFUNCS; reinstall "
-        "SAMPFUNCS"]),
-    "host-in-scripts": (host_in_scripts, 0, [
-        "ok: scripts/SAMPFUNCS.asi is a 32-bit Windows DLL with 24 exported names",
-        "ok: SAMPFUNCS.asi exports all 24 names zorvex.sf imports"]),
-    "two-hosts": (two_hosts, 1, [
+        "SAMPFUNCS"], plugin=PLUGIN[:1])),
+    "host-in-scripts": Case(host_in_scripts, 0, report(host=[
+        "ok: scripts/SAMPFUNCS.asi is a 32-bit Windows DLL with 24 exported names"])),
+    "two-hosts": Case(two_hosts, 1, report(host=[
         "problem: two hosts, SAMPFUNCS.asi and scripts/SAMPFUNCS.asi: the game loads both; keep "
-        "one (this check reads SAMPFUNCS.asi)"]),
-    "folder-missing": (lambda game, _: os.path.join(game, "no-such-folder"), 2, []),
-    "folder-is-a-file": (lambda game, _: os.path.join(game, "SAMPFUNCS", "zorvex.sf"), 2, []),
+        "one (this check reads SAMPFUNCS.asi)", *HOST])),
+    "folder-missing": Case(lambda game, _: os.path.join(game, "no-such-folder"), 2,
+                           ["there is no such folder"]),
+    "folder-is-a-file": Case(lambda game, _: os.path.join(game, "SAMPFUNCS", "zorvex.sf"), 2,
+                             ["it is a file, not a folder"]),
+    "folder-unlistable": Case(locked_folder, 2, ["permission denied: it may not be listed"], True),
 }
 
 
@@ -212,7 +389,7 @@ def install(root, args):
             archive.extractall(game)
     else:
         os.makedirs(os.path.join(game, "SAMPFUNCS"))
-        shutil.copytree(os.path.join(args.game_dir, ICONS), os.path.join(game, ICONS))
+        shutil.copytree(os.path.join(args.game_dir, ICONS_DIR), os.path.join(game, ICONS_DIR))
         for name, target in (("zorvex.sf", "SAMPFUNCS"), ("zorvex-check.exe", ".")):
             source = os.path.join(args.windows_bin, name)
             if not os.path.isfile(source):
@@ -250,62 +427,114 @@ def run(command, env, cwd, what):
     return done
 
 
+# Root reads every file whatever its mode: a locked case's runs are without that right.
+WITHOUT_DAC = ["setpriv", "--bounding-set", "-dac_override,-dac_read_search",
+               "--inh-caps", "-dac_override,-dac_read_search"]
+
+
+def own_prefix(root, prefix):
+    """A Wine prefix beside the shared one, its drive_c the same by link, so that its programs
+    start a wineserver of their own, which opens files with their rights (the shared one's server
+    may run as root)."""
+    mine = os.path.join(root, "wineprefix")
+    os.makedirs(mine)
+    os.symlink(os.path.join(prefix, "drive_c"), os.path.join(mine, "drive_c"))
+    shutil.copytree(os.path.join(prefix, "dosdevices"), os.path.join(mine, "dosdevices"),
+                    symlinks=True)
+    for name in ("system.reg", "user.reg", "userdef.reg", ".update-timestamp"):
+        shutil.copy2(os.path.join(prefix, name), mine)
+    return mine
+
+
+def unlock(root):
+    """Gives back the rights a locked case took, so that the folder can be removed."""
+    for folder, names, files in os.walk(root):
+        for name in names + files:
+            path = os.path.join(folder, name)
+            if not os.path.islink(path):
+                os.chmod(path, 0o755)
+        if not os.path.islink(folder):
+            os.chmod(folder, 0o755)
+
+
 def check_case(args):
-    change, status, lines = CASES[args.case]
+    change, status, lines, takes_rights = CASES[args.case]
     if not os.path.isfile(os.path.join(args.prefix, READY_MARK)):
         fail(f"no Wine prefix at {args.prefix}: the test wine-prefix makes it")
     with tempfile.TemporaryDirectory(prefix="zorvex-check-") as root:
-        game = install(root, args)
-        target = change(game, args) if change else None
-        exe = os.path.join(game, "zorvex-check.exe")
+        try:
+            return check_in(root, args, change, status, lines, takes_rights)
+        finally:
+            unlock(root)
+
+
+def check_in(root, args, change, status, lines, takes_rights):
+    game = install(root, args)
+    prefix, limit = args.prefix, []
+    if takes_rights:
+        prefix = own_prefix(root, args.prefix)
+        limit = WITHOUT_DAC if os.geteuid() == 0 else []
+    target = change(game, args) if change else None
+    exe = os.path.join(game, "zorvex-check.exe")
+    if status == 2:
+        native_cmd = [args.native, target]
+        wine_cmd = ["wine", exe, "Z:" + target]
+    else:
+        native_cmd = [args.native, game]
+        wine_cmd = ["wine", exe]
+    native = run(limit + native_cmd, wine_env(prefix), root, "zorvex-check")
+    wine = run(limit + wine_cmd, wine_env(prefix), root, "zorvex-check.exe under Wine")
+    if takes_rights:
+        run(["wineserver", "-k"], wine_env(prefix), root, "the own prefix's wineserver")
+    reports = {}
+    for name, done in (("native", native), ("Wine", wine)):
+        text = done.stdout.decode("utf-8", errors="replace").replace("\r\n", "\n")
+        report = [line for line in text.split("\n") if line]
+        print(f"{name} (status {done.returncode}):\n  " + "\n  ".join(report))
+        if done.returncode != status:
+            fail(f"{name}: status {done.returncode}, expected {status}; standard error:\n"
+                 f"{done.stderr.decode(errors='replace')}")
         if status == 2:
-            native_cmd = [args.native, target]
-            wine_cmd = ["wine", exe, "Z:" + target]
-        else:
-            native_cmd = [args.native, game]
-            wine_cmd = ["wine", exe]
-        native = run(native_cmd, wine_env(args.prefix), root, "zorvex-check")
-        wine = run(wine_cmd, wine_env(args.prefix), root, "zorvex-check.exe under Wine")
-        reports = {}
-        for name, done in (("native", native), ("Wine", wine)):
-            text = done.stdout.decode("utf-8", errors="replace").replace("\r\n", "\n")
-            report = [line for line in text.split("\n") if line]
-            print(f"{name} (status {done.returncode}):\n  " + "\n  ".join(report))
-            if done.returncode != status:
-                fail(f"{name}: status {done.returncode}, expected {status}; standard error:\n"
-                     f"{done.stderr.decode(errors='replace')}")
-            if status == 2:
-                if report or b"not a readable folder" not in done.stderr:
-                    fail(f"{name}: a bad folder must print nothing on standard output and name "
-                         "the folder on standard error")
-                continue
-            bad = [line for line in report if not line.startswith(("ok: ", "problem: "))]
-            if bad:
-                fail(f"{name}: lines that are neither ok nor problem: {bad}")
-            if (status == 0) != all(line.startswith("ok: ") for line in report):
-                fail(f"{name}: status {status} and the problem lines disagree")
-            folders = (game, "Z:" + game.replace("/", "\\"))
-            report = [re.sub(r"in (.*) nor in", lambda m: "in {folder} nor in"
-                             if m.group(1) in folders else m.group(0), line) for line in report]
-            reports[name] = report
-        if status == 2:
-            return 0
-        if args.case == "good":
-            # Natively too, the folder that holds the program is the default.
-            own = os.path.join(game, "zorvex-check")
-            shutil.copy(args.native, own)
-            alone = run([own], wine_env(args.prefix), root, "zorvex-check from the game folder")
-            if alone.returncode != 0 or alone.stdout != native.stdout:
-                fail("zorvex-check in the game folder, run without an argument, reports otherwise "
-                     f"(status {alone.returncode}):\n{alone.stdout.decode(errors='replace')}")
-        stripped = [without_declarations(line) for line in reports["Wine"]]
-        if args.case == "changed-font" and stripped == reports["Wine"]:
-            fail("Wine: the lacking name carries no readable declaration in parentheses")
-        if stripped != reports["native"]:
-            fail("the Wine report, without the declarations, differs from the native one")
-        missing = [line for line in lines if line not in reports["native"]]
-        if missing:
-            fail("the report lacks:\n  " + "\n  ".join(missing))
+            error = done.stderr.decode(errors="replace")
+            if report or "not a readable folder: " + lines[0] not in error:
+                fail(f"{name}: a bad folder must print nothing on standard output and name the "
+                     f"folder and why on standard error, '{lines[0]}'; it printed:\n{error}")
+            continue
+        bad = [line for line in report if not line.startswith(("ok: ", "note: ", "problem: "))]
+        if bad:
+            fail(f"{name}: lines that are neither ok, note nor problem: {bad}")
+        if (status == 0) != all(not line.startswith("problem: ") for line in report):
+            fail(f"{name}: status {status} and the problem lines disagree")
+        folders = (game, "Z:" + game.replace("/", "\\"))
+        report = [re.sub(r"in (.*) nor in", lambda m: "in {folder} nor in"
+                         if m.group(1) in folders else m.group(0), line) for line in report]
+        reports[name] = report
+    if status == 2:
+        print(f"{args.case}: status 2, both name the folder and why")
+        return 0
+    if args.case == "good":
+        # Natively too, the folder that holds the program is the default.
+        own = os.path.join(game, "zorvex-check")
+        shutil.copy(args.native, own)
+        alone = run([own], wine_env(prefix), root, "zorvex-check from the game folder")
+        if alone.returncode != 0 or alone.stdout != native.stdout:
+            fail("zorvex-check in the game folder, run without an argument, reports otherwise "
+                 f"(status {alone.returncode}):\n{alone.stdout.decode(errors='replace')}")
+        # Windows programs' own request for help.
+        helped = run(["wine", exe, "/?"], wine_env(prefix), root, "zorvex-check.exe /?")
+        usage = run([args.native, "--help"], wine_env(prefix), root, "zorvex-check --help")
+        if (helped.returncode, usage.returncode) != (0, 0) or \
+                helped.stdout.replace(b"\r\n", b"\n") != usage.stdout or \
+                not usage.stdout.startswith(b"usage: zorvex-check"):
+            fail("zorvex-check.exe /? does not print the help that zorvex-check --help does:\n"
+                 f"{helped.stdout.decode(errors='replace')}")
+    stripped = [without_declarations(line) for line in reports["Wine"]]
+    if args.case == "changed-font" and stripped == reports["Wine"]:
+        fail("Wine: the lacking name carries no readable declaration in parentheses")
+    if stripped != reports["native"]:
+        fail("the Wine report, without the declarations, differs from the native one")
+    if reports["native"] != lines:
+        fail("the report is not the case's:\n  " + "\n  ".join(lines))
     print(f"{args.case}: status {status}, the native and the Wine report agree")
     return 0
 

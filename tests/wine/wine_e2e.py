@@ -22,6 +22,9 @@ their traces line for line.
       a file of every default beside the plug-in, and with the player zip's example file, where
       the row brings no config of its own.
       --write records the digests of every row instead.
+  wine_e2e.py chat    --prefix DIR --windows-bin DIR --native PREVIEW --game-dir DIR -- FLAGS...
+      FLAGS without --trace, with --out, natively and under Wine: the same status and the same
+      lines on standard error, the chat's notices among them.
   wine_e2e.py gtest   --prefix DIR --windows-bin DIR -- PROGRAM.exe [ARGS...]
       A GoogleTest program of the Windows build, or another program that prints its findings
       and exits with its status (the load tests', the Wine bench), under Wine; its status is the
@@ -542,6 +545,34 @@ def run_gtest(args):
     return done.returncode
 
 
+def chat(args):
+    """FLAGS without the trace, natively and under Wine: the same status, and the same lines on
+    standard error, where the chat's notices go."""
+    exe = require_tools(args.windows_bin)
+    env = wine_env(args.prefix)
+    flags = args.flags[1:] if args.flags[:1] == ["--"] else args.flags
+    with tempfile.TemporaryDirectory(prefix="zorvex-wine-") as root:
+        folders = game_folders(root, args.game_dir)
+        out = os.path.join(root, "hud.png")
+        native = run([args.native] + substitute(flags, folders, False) + ["--out", out], env,
+                     "the native preview")
+        wine = run(["wine", exe] + substitute(flags, folders, True) + ["--out", "Z:" + out], env,
+                   "the Windows preview under Wine")
+    lines = {name: done.stderr.decode(errors="replace").replace("\r\n", "\n").splitlines()
+             for name, done in (("native", native), ("Wine", wine))}
+    shown = " ".join(flags)
+    print(f"native (status {native.returncode}):\n  " + "\n  ".join(lines["native"]))
+    print(f"Wine (status {wine.returncode}):\n  " + "\n  ".join(lines["Wine"]))
+    if native.returncode != wine.returncode:
+        fail(f"{shown}: native status {native.returncode}, Wine status {wine.returncode}")
+    if not any(line.startswith("chat: ") for line in lines["native"]):
+        fail(f"{shown}: no chat line on the native preview's standard error")
+    if lines["native"] != lines["Wine"]:
+        fail(f"{shown}: the Windows preview's standard error differs from the native one")
+    print(f"{shown}: the same chat lines natively and under Wine")
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -552,7 +583,7 @@ def main():
     with_bin = argparse.ArgumentParser(add_help=False, parents=[in_prefix])
     with_bin.add_argument("--windows-bin", required=True)
     sub.add_parser("prefix", parents=[with_bin])
-    for name in ("compare", "sheet"):
+    for name in ("compare", "sheet", "chat"):
         run = sub.add_parser(name, parents=[with_bin])
         run.add_argument("--native", required=True)
         run.add_argument("--game-dir", required=True)
@@ -580,7 +611,7 @@ def main():
         if getattr(args, name, None):
             setattr(args, name, os.path.abspath(getattr(args, name)))
     commands = {"prefix": make_prefix, "compare": compare, "picture": picture, "sheet": sheet,
-                "kit": kit, "digests": digests, "gtest": run_gtest}
+                "kit": kit, "digests": digests, "gtest": run_gtest, "chat": chat}
     return commands[args.command](args)
 
 

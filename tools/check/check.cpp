@@ -1,10 +1,12 @@
 // The checks of a game folder, in the order the report gives them: the host, the plug-ins, the
-// names each plug-in imports from the host, the icons, zorvex.ini.
+// names each plug-in imports from the host, the icons, zorvex.ini. Names are matched without
+// regard to case, as Windows does, so the report is the same on every system.
 #include "tools/check/check.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -15,6 +17,7 @@
 #include "sim/host/escaped_text.h"
 #include "sim/paint/raster.h"
 #include "sim/paint/raster_shared.h"
+#include "tools/check/example_ini.h"
 #include "tools/check/pe_image.h"
 #include "tools/check/platform.h"
 
@@ -34,42 +37,97 @@ constexpr std::size_t nearNames = 3;
 // An icon larger than this on a side is noted with the memory the game keeps it in.
 constexpr std::uint32_t largeSide = 1024;
 
-struct Plugin {
+// The two builds, each under its own name, told apart by their version resource.
+struct Build {
     const char* file;
-    const char* role;
+    const char* description;  // the version resource's FileDescription
+    const char* role;         // under its own name
+    const char* strayRole;    // under the other build's name
 };
-constexpr Plugin plugins[] = {
-    {"zorvex.sf", "the HUD with the clock"},
-    {"zorvex-lite.sf", "the HUD without the clock"},
+constexpr Build builds[] = {
+    {"zorvex.sf", "Zorvex HUD with clock", "the HUD with the clock",
+     "the clock build, with the clock"},
+    {"zorvex-lite.sf", "Zorvex HUD without clock", "the HUD without the clock",
+     "the lite build, without the clock"},
 };
 
-enum class Read { ok, missing, tooLarge, unreadable };
+// The zip's other files, and the settings file's near misses, which the search for a plug-in
+// under another name passes over.
+constexpr const char* notPlugins[] = {
+    "zorvex-check.exe", "zorvex-install.txt", "zorvex-example.ini", "zorvex.ini",
+    "zorvex.ini.txt",   "zorvex.ini.ini",     "zorvex.txt"};
+// Names a player's editor gives zorvex.ini by mistake.
+constexpr const char* configMisnames[] = {"zorvex.ini.txt", "zorvex.ini.ini", "zorvex.txt"};
+
+char folded(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+// The same name to Windows, which folds case (ASCII is all the check's own names use).
+bool sameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return folded(x) == folded(y);
+           });
+}
+
+bool startsWithFolded(const std::string& name, const std::string& prefix) {
+    return name.size() >= prefix.size() && sameName(name.substr(0, prefix.size()), prefix);
+}
+
+// What the system's refusal means, and what to do about it.
+std::string refusalText(const Refusal& refusal, bool many = false) {
+    switch (refusal.kind) {
+        case Refusal::Kind::denied:
+            return std::string("permission denied; give your Windows user the right to read ") +
+                   (many ? "them" : "it") + " (Properties, Security) and run the check again";
+        case Refusal::Kind::inUse:
+            return "in use by another program; close that program and run the check again";
+        case Refusal::Kind::notAFile: return refusal.text;
+        default:
+            return refusal.text + "; run the check again, and unpack the zip again if this stays";
+    }
+}
+
+enum class Read { ok, missing, tooLarge, notAFile, refused };
 
 struct FileBytes {
     Read status;
     std::string bytes;
-    std::string why;  // unreadable: why, as "it is not a regular file"
+    Refusal refusal;  // of refused
 };
 
 // The file's bytes, at most limit of them: a larger file is refused, or with prefix its first
 // limit bytes are read.
 FileBytes readFile(const std::string& path, std::uintmax_t limit, bool prefix = false) {
     const PathStatus status = statusOf(path);
-    if (status.kind == PathKind::none) return {Read::missing, {}, {}};
-    if (status.kind != PathKind::file) return {Read::unreadable, {}, status.why};
+    if (status.kind == PathKind::none) {
+        if (status.refusal.kind == Refusal::Kind::missing) return {Read::missing, {}, {}};
+        return {Read::refused, {}, status.refusal};
+    }
+    if (status.kind != PathKind::file) return {Read::notAFile, {}, status.refusal};
     std::uintmax_t size = status.size;
     if (size > limit) {
         if (!prefix) return {Read::tooLarge, {}, {}};
         size = limit;
     }
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(openForReading(path), std::fclose);
-    if (!in) return {Read::unreadable, {}, "it cannot be opened"};
+    const OpenFile opened = openForReading(path);
+    if (opened.file == nullptr) {
+        if (opened.refusal.kind == Refusal::Kind::missing) return {Read::missing, {}, {}};
+        return {Read::refused, {}, opened.refusal};
+    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(opened.file, std::fclose);
     std::string bytes(std::size_t(size), '\0');
     if (std::fread(bytes.data(), 1, bytes.size(), in.get()) != bytes.size()) {
-        return {Read::unreadable, {}, "reading it failed"};
+        return {Read::refused, {}, {Refusal::Kind::other, "it ends before its size"}};
     }
     return {Read::ok, std::move(bytes), {}};
 }
+
+// Why a file that is there gives no bytes: the system's reason, or what it is instead.
+std::string unreadText(const FileBytes& file, bool many = false) {
+    return refusalText(file.refusal, many);
+}
+
+// The last part of an icon's path.
+std::string fileName(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
 
 // The path of name in folder.
 std::string pathIn(const std::string& folder, const std::string& name) {
@@ -81,8 +139,6 @@ std::string pathIn(const std::string& folder, const std::string& name) {
     return folder.empty() || ended ? folder + name : folder + "/" + name;
 }
 
-bool exists(const std::string& path) { return statusOf(path).kind != PathKind::none; }
-
 std::string joined(const std::vector<std::string>& items, std::size_t named) {
     std::string out;
     for (std::size_t i = 0; i < items.size() && i < named; ++i) {
@@ -90,6 +146,26 @@ std::string joined(const std::vector<std::string>& items, std::size_t named) {
         out += items[i];
     }
     if (items.size() > named) out += " and " + std::to_string(items.size() - named) + " more";
+    return out;
+}
+
+// The Zorvex build the image's version resource names, or null.
+const Build* buildOf(PeImage& image) {
+    if (image.versionString("ProductName") != std::optional<std::string>("Zorvex")) return nullptr;
+    const std::optional<std::string> description = image.versionString("FileDescription");
+    if (!image.fault().empty() || !description) return nullptr;
+    for (const Build& build : builds) {
+        if (*description == build.description) return &build;
+    }
+    return nullptr;
+}
+
+// The text with its line ends as LF, to compare files a Windows editor may have rewritten.
+std::string unixLines(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' || i + 1 >= text.size() || text[i + 1] != '\n') out += text[i];
+    }
     return out;
 }
 
@@ -161,11 +237,47 @@ private:
         return readable.empty() || readable == name ? name : name + " (" + readable + ")";
     }
 
+    // The folder's entries in name order; none when it cannot be listed.
+    const std::vector<std::string>& entriesOf(const std::string& folder) {
+        const auto known = listings_.find(folder);
+        if (known != listings_.end()) return known->second;
+        std::vector<std::string> names = listFolder(folder).names;
+        std::sort(names.begin(), names.end());
+        return listings_.emplace(folder, std::move(names)).first->second;
+    }
+
+    // The path of relative ('/' between its parts) in the game folder, each part the folder's
+    // entry of that name without regard to case, the exact name first; a part no entry matches
+    // stays as given.
+    std::string located(const std::string& relative) {
+        std::string path = folder_;
+        for (std::size_t start = 0;;) {
+            const std::size_t slash = relative.find('/', start);
+            const std::string part = relative.substr(start, slash - start);
+            const std::vector<std::string>& names = entriesOf(path);
+            std::string match = part;
+            if (std::find(names.begin(), names.end(), part) == names.end()) {
+                const auto same =
+                    std::find_if(names.begin(), names.end(),
+                                 [&](const std::string& n) { return sameName(n, part); });
+                if (same != names.end()) match = *same;
+            }
+            path = pathIn(path, match);
+            if (slash == std::string::npos) return path;
+            start = slash + 1;
+        }
+    }
+
+    // Something is there, or the system would not say whether it is.
+    bool present(const std::string& relative) {
+        const PathStatus status = statusOf(located(relative));
+        return status.kind != PathKind::none || status.refusal.kind != Refusal::Kind::missing;
+    }
+
     // The host's export names, or nothing when there is no usable host.
     std::optional<std::vector<std::string>> checkHost() {
-        const std::string inFolder = pathIn(folder_, hostModule);
-        const std::string inScripts = pathIn(folder_, std::string("scripts/") + hostModule);
-        const bool top = exists(inFolder), scripts = exists(inScripts);
+        const bool top = present(hostModule);
+        const bool scripts = present(std::string("scripts/") + hostModule);
         if (!top && !scripts) {
             problem("no SAMPFUNCS.asi in " + folder_ +
                     " nor in its scripts folder: is it the game folder? If it is, install "
@@ -178,13 +290,13 @@ private:
                 "keep one (this check reads SAMPFUNCS.asi)");
         }
         const std::string label = top ? "SAMPFUNCS.asi" : "scripts/SAMPFUNCS.asi";
-        const FileBytes file = readFile(top ? inFolder : inScripts, maxImageBytes);
+        const FileBytes file = readFile(located(label), maxImageBytes);
         if (file.status == Read::tooLarge) {
             problem(label + " is over 64 MiB, which no SAMPFUNCS is; reinstall SAMPFUNCS");
             return std::nullopt;
         }
         if (file.status != Read::ok) {
-            problem(label + " cannot be read (" + file.why + ")");
+            problem(label + " cannot be read: " + unreadText(file));
             return std::nullopt;
         }
         PeImage image(reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size());
@@ -214,35 +326,37 @@ private:
     }
 
     void checkPlugins(const std::optional<std::vector<std::string>>& hostExports) {
-        std::vector<const Plugin*> installed;
-        for (const Plugin& plugin : plugins) {
-            if (exists(pathIn(folder_, std::string("SAMPFUNCS/") + plugin.file))) {
-                installed.push_back(&plugin);
-            }
+        std::vector<const Build*> installed;
+        for (const Build& build : builds) {
+            if (present(std::string("SAMPFUNCS/") + build.file)) installed.push_back(&build);
         }
         if (installed.empty()) {
             problem("no Zorvex plug-in: SAMPFUNCS holds neither zorvex.sf nor zorvex-lite.sf");
-        } else if (installed.size() > 1) {
+            findStrayPlugins();
+            return;
+        }
+        if (installed.size() > 1) {
             problem(
                 "both SAMPFUNCS/zorvex.sf and SAMPFUNCS/zorvex-lite.sf are installed: two "
                 "panels would be drawn; delete one of them");
-        } else {
-            ok(std::string("SAMPFUNCS/") + installed[0]->file + " is the one Zorvex plug-in (" +
-               installed[0]->role + ")");
         }
-        for (const Plugin* plugin : installed) checkBinding(*plugin, hostExports);
+        for (const Build* build : installed) {
+            checkPlugin(*build, installed.size() == 1, hostExports);
+        }
     }
 
-    void checkBinding(const Plugin& plugin,
-                      const std::optional<std::vector<std::string>>& hostExports) {
-        const std::string label = std::string("SAMPFUNCS/") + plugin.file;
-        const FileBytes file = readFile(pathIn(folder_, label), maxImageBytes);
+    // The plug-in under build's name: read, then named by what its version resource says it is,
+    // then its bindings.
+    void checkPlugin(const Build& named, bool alone,
+                     const std::optional<std::vector<std::string>>& hostExports) {
+        const std::string label = std::string("SAMPFUNCS/") + named.file;
+        const FileBytes file = readFile(located(label), maxImageBytes);
         if (file.status == Read::tooLarge) {
             problem(label + " is over 64 MiB, which no Zorvex plug-in is; unpack it again");
             return;
         }
         if (file.status != Read::ok) {
-            problem(label + " cannot be read (" + file.why + ")");
+            problem(label + " cannot be read: " + unreadText(file));
             return;
         }
         PeImage image(reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size());
@@ -257,9 +371,20 @@ private:
             problem(label + " imports nothing from SAMPFUNCS.asi: it is no Zorvex plug-in");
             return;
         }
-        if (!hostExports) return;  // the host's problem is already named
+        if (alone) {
+            const Build* build = buildOf(image);
+            const std::string role = build == &named ? named.role
+                                     : build != nullptr
+                                         ? build->strayRole
+                                         : "a build its version resource does not name";
+            ok(label + " is the one Zorvex plug-in (" + role + ")");
+        }
+        if (hostExports) checkBinding(named, imports, *hostExports);
+    }
 
-        std::vector<std::string> offered = *hostExports;
+    void checkBinding(const Build& plugin, const std::vector<std::string>& imports,
+                      const std::vector<std::string>& hostExports) {
+        std::vector<std::string> offered = hostExports;
         std::sort(offered.begin(), offered.end());
         const auto isOffered = [&](const std::string& name) {
             return std::binary_search(offered.begin(), offered.end(), name);
@@ -303,11 +428,56 @@ private:
         }
     }
 
+    // No plug-in under its own name: a file in the game folder, scripts/ or SAMPFUNCS/ whose
+    // version resource names a Zorvex build, or whose name starts with "zorvex", is named with
+    // what to do with it.
+    void findStrayPlugins() {
+        for (const std::string where : {"", "scripts/", "SAMPFUNCS/"}) {
+            const std::string folder = where.empty() ? folder_ : located(where);
+            for (const std::string& name : entriesOf(folder)) {
+                const bool ours = std::any_of(std::begin(notPlugins), std::end(notPlugins),
+                                              [&](const char* n) { return sameName(name, n); });
+                if (ours || statusOf(pathIn(folder, name)).kind != PathKind::file) continue;
+                const std::string label = where + name;
+                const Build* build = buildInFile(pathIn(folder, name));
+                if (build == nullptr) {
+                    if (startsWithFolded(name, "zorvex")) {
+                        problem(label +
+                                " is named like Zorvex's plug-in but is no Zorvex build: unpack "
+                                "the zip into the game folder again");
+                    }
+                } else if (where == "SAMPFUNCS/") {
+                    problem(label + " is Zorvex's plug-in under another name: rename it " +
+                            build->file);
+                } else if (sameName(name, build->file)) {
+                    problem(label +
+                            " is Zorvex's plug-in in the wrong folder: move it into SAMPFUNCS");
+                } else {
+                    problem(label +
+                            " is Zorvex's plug-in in the wrong folder and under another name: move "
+                            "it into SAMPFUNCS as SAMPFUNCS/" +
+                            build->file);
+                }
+            }
+        }
+    }
+
+    // The Zorvex build the file is, by its version resource; null for any other file. Only a
+    // Windows image is read whole: the game folder's other files may be large.
+    static const Build* buildInFile(const std::string& path) {
+        const FileBytes start = readFile(path, 2, true);
+        if (start.status != Read::ok || start.bytes != "MZ") return nullptr;
+        const FileBytes file = readFile(path, maxImageBytes);
+        if (file.status != Read::ok) return nullptr;
+        PeImage image(reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size());
+        return image.fault().empty() && image.isDll() ? buildOf(image) : nullptr;
+    }
+
     void checkIcons() {
         std::vector<std::string> names;  // each file once, with the number of loads it gets
         std::vector<int> loads;
         const auto count = [&](const char* path) {
-            const std::string name = std::string(path).substr(std::string(path).rfind('\\') + 1);
+            const std::string name = fileName(path);
             const auto at = std::find(names.begin(), names.end(), name);
             if (at != names.end()) {
                 ++loads[std::size_t(at - names.begin())];
@@ -318,25 +488,29 @@ private:
         };
         for (const IconRow& row : iconTable) count(row.path);
         count(starIconPath);
-        const std::string icons = pathIn(folder_, "SAMPFUNCS/weapons_icons");
-        if (!isReadableFolder(icons)) {
+        const std::string icons = located("SAMPFUNCS/weapons_icons");
+        const PathStatus folder = statusOf(icons);
+        if (folder.kind == PathKind::none && folder.refusal.kind == Refusal::Kind::missing) {
             problem("no SAMPFUNCS/weapons_icons folder: the " + std::to_string(names.size()) +
-                    " icon files are missing");
+                    " icon files are missing; unpack the zip into the game folder again");
             return;
         }
-        std::vector<std::string> missing, damaged, large;
+        std::vector<std::string> missing, damaged, squeezed, large;
+        // The files that cannot be read, by the reason, with one of them to tell it.
+        std::map<std::string, std::pair<FileBytes, std::vector<std::string>>> unread;
         std::uint64_t largeBytes = 0;
         std::size_t largeFiles = 0;
         for (std::size_t i = 0; i < names.size(); ++i) {
-            const std::string path = pathIn(icons, names[i]);
+            const std::string path = located("SAMPFUNCS/weapons_icons/" + names[i]);
             const FileBytes file = readFile(path, standin::maxPngBytes);
             if (file.status == Read::missing) {
                 missing.push_back(names[i]);
                 continue;
             }
-            if (file.status == Read::unreadable) {
-                damaged.push_back("SAMPFUNCS/weapons_icons/" + names[i] + " cannot be read (" +
-                                  file.why + ")");
+            if (file.status == Read::refused || file.status == Read::notAFile) {
+                auto& group = unread.try_emplace(unreadText(file), file, std::vector<std::string>())
+                                  .first->second;
+                group.second.push_back(names[i]);
                 continue;
             }
             const std::string why = iconProblem(file, path);
@@ -347,6 +521,10 @@ private:
             }
             const auto* header = reinterpret_cast<const unsigned char*>(file.bytes.data()) + 16;
             const std::uint32_t width = be32(header), height = be32(header + 4);
+            if (width != height) {
+                squeezed.push_back(names[i] + " (" + std::to_string(width) + " x " +
+                                   std::to_string(height) + ")");
+            }
             if (width <= largeSide && height <= largeSide) continue;
             // The game keeps a texture of 4 bytes a pixel for each load of the file.
             const std::uint64_t bytes = std::uint64_t(width) * height * 4 * loads[i];
@@ -358,19 +536,39 @@ private:
                 (loads[i] > 1 ? ", once for each of its " + std::to_string(loads[i]) + " loads"
                               : std::string()));
         }
-        const std::string of = " of the " + std::to_string(names.size()) + " icon files: ";
+        // A folder that may not be listed hides whether its files are there at all.
+        const Refusal listing = listFolder(icons).refusal;
+        const std::size_t read = names.size() - missing.size() - unreadCount(unread);
+        if (listing.kind != Refusal::Kind::none && read == 0) {
+            problem("SAMPFUNCS/weapons_icons cannot be listed: " + refusalText(listing));
+            return;
+        }
+        const std::string of = " of the " + std::to_string(names.size()) + " icon files";
         if (!missing.empty()) {
-            problem("SAMPFUNCS/weapons_icons lacks " + std::to_string(missing.size()) + of +
-                    joined(missing, namedIcons));
+            problem("SAMPFUNCS/weapons_icons lacks " + std::to_string(missing.size()) + of + ": " +
+                    joined(missing, namedIcons) + "; the panel shows " + unseen(missing) +
+                    ": unpack the zip into the game folder again to restore " +
+                    (missing.size() == 1 ? "it" : "them"));
+        }
+        for (const auto& [reason, group] : unread) {
+            const std::vector<std::string>& them = group.second;
+            problem("SAMPFUNCS/weapons_icons holds " + std::to_string(them.size()) + of +
+                    " that cannot be read (" + joined(them, namedIcons) +
+                    "): " + unreadText(group.first, them.size() > 1));
         }
         for (std::size_t i = 0; i < damaged.size() && i < namedIcons; ++i) problem(damaged[i]);
         if (damaged.size() > namedIcons) {
             problem("SAMPFUNCS/weapons_icons holds " + std::to_string(damaged.size() - namedIcons) +
                     " more icon files that do not decode");
         }
-        if (missing.empty() && damaged.empty()) {
+        if (missing.empty() && damaged.empty() && unread.empty()) {
             ok("SAMPFUNCS/weapons_icons holds the " + std::to_string(names.size()) +
                " icon files, each a whole PNG");
+        }
+        if (!squeezed.empty()) {
+            note("SAMPFUNCS/weapons_icons holds " + std::to_string(squeezed.size()) + of +
+                 " that are not square, which the panel draws squeezed into its square: " +
+                 joined(squeezed, namedIcons));
         }
         for (std::size_t i = 0; i < large.size() && i < namedIcons; ++i) note(large[i]);
         if (largeFiles > 1) {
@@ -380,10 +578,31 @@ private:
         }
     }
 
+    template <typename Groups>
+    static std::size_t unreadCount(const Groups& groups) {
+        std::size_t count = 0;
+        for (const auto& group : groups) count += group.second.second.size();
+        return count;
+    }
+
+    // What the panel shows in place of the missing icon files.
+    static std::string unseen(const std::vector<std::string>& missing) {
+        const bool stars =
+            std::find(missing.begin(), missing.end(), fileName(starIconPath)) != missing.end();
+        const std::size_t weapons = missing.size() - (stars ? 1 : 0);
+        std::string out;
+        if (weapons > 0) {
+            out = weapons == 1 ? "no picture for that weapon" : "no picture for those weapons";
+        }
+        if (stars) out += std::string(out.empty() ? "" : " and ") + "no wanted stars";
+        return out;
+    }
+
     // Why an icon file the game would load gives no texture, or empty: the painters' own check
     // of the file, then a full decode by the stand-in's own decoder.
     static std::string iconProblem(const FileBytes& file, const std::string& path) {
         if (file.status == Read::tooLarge) return "it is over 64 MiB";
+        if (file.status != Read::ok) return "it cannot be read";
         std::string why = standin::pngProblem(file.bytes);
         if (why.empty() && !standin::loadPng(path)) why = "its image data does not decode";
         return why;
@@ -410,31 +629,84 @@ private:
     }
 
     void checkConfig() {
-        if (exists(pathIn(folder_, "zorvex.ini"))) {
+        if (present("zorvex.ini")) {
             problem(
                 "zorvex.ini in the game folder is never read: it belongs in SAMPFUNCS, as "
                 "SAMPFUNCS/zorvex.ini");
         }
         // As the plug-in reads it: one byte more than the largest file it takes.
-        const FileBytes file =
-            readFile(pathIn(folder_, "SAMPFUNCS/zorvex.ini"), maxConfigBytes + 1, true);
+        const FileBytes file = readFile(located("SAMPFUNCS/zorvex.ini"), maxConfigBytes + 1, true);
         if (file.status == Read::missing) {
+            findConfigMisnames();
             ok("no zorvex.ini: the default layout");
             return;
         }
         if (file.status != Read::ok) {
-            problem("SAMPFUNCS/zorvex.ini cannot be read (" + file.why + ")");
+            problem("SAMPFUNCS/zorvex.ini cannot be read: " + unreadText(file));
             return;
         }
+        // Every bad line, each as the plug-in's notice names it when it is the only one.
         ConfigProblem notice;
-        const Config config = parseConfig(file.bytes.data(), file.bytes.size(), notice);
+        std::vector<std::string> badLines;
+        auto take = [&badLines](const BadLine& line) { badLines.push_back(line.text); };
+        const Config config =
+            parseConfig(file.bytes.data(), file.bytes.size(), notice, badLinesTo(take));
         if (notice.text[0] != '\0') {
-            problem(notice.text);
+            if (badLines.empty()) badLines.push_back(notice.text);
+            for (const std::string& line : badLines) problem(line);
             return;
         }
         const std::string changes = settingsText(config);
         ok("SAMPFUNCS/zorvex.ini sets " +
            (changes.empty() ? std::string("nothing: the default layout") : changes));
+        noteUnseenPanel(config);
+    }
+
+    // Settings that are good but leave nothing to see, which is seldom what the player meant.
+    void noteUnseenPanel(const Config& config) {
+        if (config.opacity == 0) {
+            note("SAMPFUNCS/zorvex.ini sets opacity = 0: the panel is drawn but cannot be seen");
+        }
+        const Shown& s = config.show;
+        constexpr Visibility off = Visibility::off;
+        if (!s.background && s.bars == off && s.numbers == off && s.icon == off && s.ammo == off &&
+            s.money == off && s.stars == off && !s.name && !s.clock) {
+            note(
+                "SAMPFUNCS/zorvex.ini switches every [show] element off: the panel draws "
+                "nothing");
+        }
+    }
+
+    // No zorvex.ini: the settings a player wrote under another name, or into the example.
+    void findConfigMisnames() {
+        for (const std::string where : {"SAMPFUNCS/", ""}) {
+            const std::string folder = where.empty() ? folder_ : located(where);
+            for (const std::string& name : entriesOf(folder)) {
+                const bool misnamed =
+                    std::any_of(std::begin(configMisnames), std::end(configMisnames),
+                                [&](const char* n) { return sameName(name, n); });
+                if (!misnamed) continue;
+                const std::string hidden = name.substr(name.rfind('.'));
+                const std::string hint = " (Windows may hide the " + hidden +
+                                         ": in File Explorer, View, show File name extensions)";
+                if (where.empty()) {
+                    problem(name +
+                            " in the game folder is never read: move it into SAMPFUNCS and "
+                            "rename it zorvex.ini" +
+                            hint);
+                } else {
+                    problem(where + name + " is never read: rename it zorvex.ini" + hint);
+                }
+            }
+        }
+        const FileBytes example =
+            readFile(located("SAMPFUNCS/zorvex-example.ini"), maxConfigBytes + 1, true);
+        if (example.status == Read::ok &&
+            unixLines(example.bytes) != unixLines(shippedExampleIni)) {
+            problem(
+                "SAMPFUNCS/zorvex-example.ini is changed, but only zorvex.ini is read: copy it "
+                "to SAMPFUNCS/zorvex.ini");
+        }
     }
 
     // The settings that differ from the defaults, as "key = value, ...", each key as the
@@ -449,6 +721,7 @@ private:
     Undecorate undecorate_;
     const LineSink& write_;
     bool problem_ = false;
+    std::map<std::string, std::vector<std::string>> listings_;
 };
 
 }  // namespace

@@ -1,8 +1,9 @@
 // What zorvex-check does differently on each system: its arguments and its own folder, what a
-// path names and how a file is opened, the readable form of a decorated name, and the wait that
-// keeps a double-clicked window open. Paths are UTF-8 strings; '/' joins their parts, which
-// Windows takes as well as '\'. (Not std::filesystem: on Windows its wide paths bring the C++
-// locales and streams, two thirds of the program's size.)
+// path names, a folder's entries and how a file is opened, the system's reason when one of them
+// fails, the readable form of a decorated name, and the wait that keeps a double-clicked window
+// open. Paths are UTF-8 strings; '/' joins their parts, which Windows takes as well as '\'.
+// (Not std::filesystem: on Windows its wide paths bring the C++ locales and streams, two thirds
+// of the program's size.)
 #pragma once
 
 #include <cstdint>
@@ -18,24 +19,42 @@ std::vector<std::string> arguments(int argc, char** argv);
 // The folder that holds this program.
 std::string programFolder();
 
+// Why the system refused a path: the kinds a player can act on, what is there but no file to
+// read, and the system's own words for any other.
+struct Refusal {
+    enum class Kind { none, missing, denied, inUse, notAFile, other };
+    Kind kind = Kind::none;
+    std::string text;  // of notAFile and other
+};
+
 enum class PathKind { none, file, folder, other };
 
 struct PathStatus {
-    PathKind kind = PathKind::none;  // none also when the system cannot tell
+    PathKind kind = PathKind::none;  // none when the path names nothing or the system cannot tell
     std::uintmax_t size = 0;         // of a file
-    std::string why;                 // of a folder or other: why it is no file to read
+    Refusal refusal;                 // why, with none; of a folder or other, why it is no file
 };
 
 // What path names, following links. A link that leads nowhere (to nothing, or in a loop) is
 // other, with why.
 PathStatus statusOf(const std::string& path);
 
-// True when path names a folder whose entries can be listed.
-bool isReadableFolder(const std::string& path);
+struct FolderEntries {
+    std::vector<std::string> names;  // without "." and ".."
+    Refusal refusal;                 // why the folder could not be listed
+};
 
-// The file opened for reading bytes, or null; null too for what is not a regular file, which is
-// told without waiting (a FIFO's open would wait for a writer).
-std::FILE* openForReading(const std::string& path);
+// The names in the folder at path.
+FolderEntries listFolder(const std::string& path);
+
+struct OpenFile {
+    std::FILE* file = nullptr;  // the caller closes it
+    Refusal refusal;            // why, when file is null
+};
+
+// The file opened for reading bytes; not what is not a regular file, which is told without
+// waiting (a FIFO's open would wait for a writer).
+OpenFile openForReading(const std::string& path);
 
 // The declaration a decorated name reads back as (dbghelp's UnDecorateSymbolName); empty
 // natively.

@@ -1,15 +1,35 @@
-// zorvex-check natively: the folder comes from /proc/self/exe, and names stay decorated.
+// zorvex-check natively: the folder comes from /proc/self/exe, the reasons from errno, and names
+// stay decorated.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include "sim/host/regular_file.h"
 #include "tools/check/platform.h"
 
 namespace zcheck {
+
+namespace {
+
+Refusal refusalOf(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR: return {Refusal::Kind::missing, {}};
+        case EACCES:
+        case EPERM: return {Refusal::Kind::denied, {}};
+        case EBUSY:
+        case ETXTBSY: return {Refusal::Kind::inUse, {}};
+        default: return {Refusal::Kind::other, std::strerror(error)};
+    }
+}
+
+Refusal notAFile(const char* why) { return {Refusal::Kind::notAFile, why}; }
+
+}  // namespace
 
 std::vector<std::string> arguments(int argc, char** argv) {
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -30,26 +50,43 @@ std::string programFolder() {
 PathStatus statusOf(const std::string& path) {
     struct stat info;
     if (stat(path.c_str(), &info) != 0) {
-        if (errno == ELOOP) return {PathKind::other, 0, "it is a link in a loop of links"};
+        const int error = errno;
+        if (error == ELOOP)
+            return {PathKind::other, 0, notAFile("it is a link in a loop of links")};
         if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-            return {PathKind::other, 0, "it is a link to a file that is not there"};
+            return {PathKind::other, 0, notAFile("it is a link to a file that is not there")};
         }
-        return {};
+        return {PathKind::none, 0, refusalOf(error)};
     }
     if (S_ISREG(info.st_mode)) return {PathKind::file, std::uintmax_t(info.st_size), {}};
-    if (S_ISDIR(info.st_mode)) return {PathKind::folder, 0, "it is a folder"};
-    return {PathKind::other, 0, "it is not a regular file"};
+    if (S_ISDIR(info.st_mode)) return {PathKind::folder, 0, notAFile("it is a folder")};
+    return {PathKind::other, 0, notAFile("it is not a regular file")};
 }
 
-bool isReadableFolder(const std::string& path) {
-    if (statusOf(path).kind != PathKind::folder) return false;
+FolderEntries listFolder(const std::string& path) {
+    FolderEntries out;
     DIR* const entries = opendir(path.c_str());
-    if (entries == nullptr) return false;
+    if (entries == nullptr) {
+        out.refusal = refusalOf(errno);
+        return out;
+    }
+    while (const dirent* entry = readdir(entries)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") out.names.push_back(name);
+    }
     closedir(entries);
-    return true;
+    return out;
 }
 
-std::FILE* openForReading(const std::string& path) { return standin::openRegularFile(path); }
+OpenFile openForReading(const std::string& path) {
+    standin::FileOpen result;
+    std::FILE* const file = standin::openRegularFile(path, &result);
+    if (file != nullptr) return {file, {}};
+    if (result == standin::FileOpen::notRegular) {
+        return {nullptr, notAFile("it is not a regular file")};
+    }
+    return {nullptr, refusalOf(errno)};
+}
 
 std::string readableDeclaration(const std::string&) { return {}; }
 

@@ -1,12 +1,17 @@
-// zorvex-check.exe: wide paths from the system, dbghelp for the readable declarations, and the
-// wait for Enter when a double-click gave it a console of its own.
+// zorvex-check.exe: wide paths from the system, the reasons from GetLastError, dbghelp for the
+// readable declarations, and the wait for Enter when a double-click gave it a console of its
+// own.
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
 #include <dbghelp.h>
+#include <fcntl.h>
+#include <io.h>
 #include <shellapi.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 
 #include "tools/check/platform.h"
@@ -31,6 +36,43 @@ std::string utf8(const wchar_t* text, std::size_t size) {
     WideCharToMultiByte(CP_UTF8, 0, text, int(size), out.data(), length, nullptr, nullptr);
     return out;
 }
+
+// The system's words for error, without the full stop and line end it ends them with.
+std::string systemText(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string out = length == 0 ? std::string() : utf8(text, length);
+    LocalFree(text);
+    while (!out.empty() &&
+           (out.back() == '\n' || out.back() == '\r' || out.back() == '.' || out.back() == ' ')) {
+        out.pop_back();
+    }
+    return out.empty() ? "system error " + std::to_string(error) : out;
+}
+
+Refusal refusalOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME: return {Refusal::Kind::missing, {}};
+        case ERROR_ACCESS_DENIED: return {Refusal::Kind::denied, {}};
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION: return {Refusal::Kind::inUse, {}};
+        default: return {Refusal::Kind::other, systemText(error)};
+    }
+}
+
+Refusal refusalOfErrno(int error) {
+    switch (error) {
+        case ENOENT: return {Refusal::Kind::missing, {}};
+        case EACCES: return {Refusal::Kind::denied, {}};
+        default: return {Refusal::Kind::other, std::strerror(error)};
+    }
+}
+
+Refusal notAFile(const char* why) { return {Refusal::Kind::notAFile, why}; }
 
 }  // namespace
 
@@ -69,41 +111,64 @@ PathStatus statusOf(const std::string& path) {
     }
     struct _stat64 info;
     if (_wstat64(name.c_str(), &info) != 0) {
+        const int error = errno;
         // The link itself is there, and leads to no file (to nothing, or round in a loop).
         const DWORD attributes = GetFileAttributesW(name.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-            return {PathKind::other, 0, "it is a link that leads to no file"};
+            return {PathKind::other, 0, notAFile("it is a link that leads to no file")};
         }
-        return {};
+        return {PathKind::none, 0, refusalOfErrno(error)};
     }
     if ((info.st_mode & _S_IFMT) == _S_IFREG) {
         return {PathKind::file, std::uintmax_t(info.st_size), {}};
     }
-    if ((info.st_mode & _S_IFMT) == _S_IFDIR) return {PathKind::folder, 0, "it is a folder"};
-    return {PathKind::other, 0, "it is not a regular file"};
+    if ((info.st_mode & _S_IFMT) == _S_IFDIR)
+        return {PathKind::folder, 0, notAFile("it is a folder")};
+    return {PathKind::other, 0, notAFile("it is not a regular file")};
 }
 
-bool isReadableFolder(const std::string& path) {
-    if (statusOf(path).kind != PathKind::folder) return false;
-    const char last = path.back();
+FolderEntries listFolder(const std::string& path) {
+    FolderEntries out;
+    const char last = path.empty() ? '/' : path.back();
     const std::string pattern = path + (last == '/' || last == '\\' ? "*" : "/*");
     WIN32_FIND_DATAW entry;
     const HANDLE entries = FindFirstFileW(wide(pattern).c_str(), &entry);
-    if (entries == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+    if (entries == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND) out.refusal = refusalOf(error);  // else: empty
+        return out;
+    }
+    do {
+        const std::string name = utf8(entry.cFileName, wcslen(entry.cFileName));
+        if (name != "." && name != "..") out.names.push_back(name);
+    } while (FindNextFileW(entries, &entry));
     FindClose(entries);
-    return true;
+    return out;
 }
 
-// Windows has no FIFO in its folders; a folder or a device is refused once open.
-std::FILE* openForReading(const std::string& path) {
-    std::FILE* file = _wfopen(wide(path).c_str(), L"rb");
-    struct _stat64 info;
-    if (file != nullptr &&
-        (_fstat64(_fileno(file), &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG)) {
-        std::fclose(file);
-        return nullptr;
+// By CreateFileW, whose error tells a file in use from one the user may not read.
+OpenFile openForReading(const std::string& path) {
+    const HANDLE handle =
+        CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return {nullptr, refusalOf(GetLastError())};
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY);
+    if (descriptor == -1) {
+        CloseHandle(handle);
+        return {nullptr, refusalOfErrno(errno)};
     }
-    return file;
+    std::FILE* const file = _fdopen(descriptor, "rb");
+    if (file == nullptr) {
+        _close(descriptor);
+        return {nullptr, refusalOfErrno(errno)};
+    }
+    // Windows has no FIFO in its folders; a folder or a device is refused once open.
+    struct _stat64 info;
+    if (_fstat64(_fileno(file), &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) {
+        std::fclose(file);
+        return {nullptr, notAFile("it is not a regular file")};
+    }
+    return {file, {}};
 }
 
 std::string readableDeclaration(const std::string& decorated) {

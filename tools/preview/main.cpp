@@ -129,6 +129,8 @@ int runPreview(preview::Options& options) {
 
     standin::resetHost(options.scene, options.trace);
     standin::echoTrace(stdout);
+    // Without the trace, the chat's notices are what the player would read in the game.
+    if (options.trace == standin::TraceLevel::off) standin::echoChat(stderr);
     standin::drawPictures(options.out.has_value());
     standin::PluginModule plugin(preview::pluginPath(options.lite), options.config,
                                  options.editsConfig ? standin::PluginModule::ConfigEdits::allowed
@@ -136,6 +138,12 @@ int runPreview(preview::Options& options) {
     plugin.callEntry(standin::processAttach);
     play(options, plugin);
     std::fflush(stdout);
+    if (options.iconsGiven && standin::texturesRefused() > 0 && standin::texturesCreated() == 0) {
+        std::fprintf(stderr,
+                     "zorvex-preview: --icons: no icon loads from '%s': it holds no "
+                     "SAMPFUNCS/weapons_icons/*.png the plug-in asks for that is a whole PNG\n",
+                     options.scene.iconsDir.c_str());
+    }
     return options.out ? writePicture(options) : 0;
 }
 

@@ -1,6 +1,8 @@
 // The preview's command line: every flag, its value and its checks, and the usage text.
 #include "tools/preview/options.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -228,7 +230,9 @@ std::vector<RunEvent> eventsValue(const std::string& text) {
         } else if (word.rfind("reload:", 0) == 0) {
             host(standin::EventKind::reload, word.substr(7));
         } else if (word.rfind("command:", 0) == 0) {
-            host(standin::EventKind::command, word.substr(8));
+            // As the player types it in the chat, with its slash, or without.
+            const std::size_t slash = word.compare(8, 1, "/") == 0 ? 1 : 0;
+            host(standin::EventKind::command, word.substr(8 + slash));
         } else if (word == "config:") {
             events.push_back({RunEvent::Kind::removeConfig, {}, {}});
         } else if (word.rfind("config:", 0) == 0) {
@@ -285,7 +289,11 @@ const std::map<std::string, Setter>& valueFlags() {
         {"--missing", [](const std::string& v, Options& o) { o.scene.missing = missingValue(v); }},
         {"--icons",
          [](const std::string& v, Options& o) {
+             struct stat info;
              if (v.empty()) throw BadValue("the folder name is empty");
+             if (stat(v.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+                 throw BadValue("there is no folder '" + v + "'");
+             }
              o.scene.iconsDir = v;
              o.iconsGiven = true;
          }},
