@@ -17,7 +17,8 @@ native: deps
 	cmake --preset native
 	cmake --build --preset native
 
-windows: deps
+# zorvex-check.exe carries the example zorvex.ini that the native build writes.
+windows: native
 	cmake --preset windows
 	cmake --build --preset windows
 

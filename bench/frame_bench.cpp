@@ -1,22 +1,24 @@
-// The frame benchmark: what one onPresent of the default scene costs each build, and the clock
+// The frame benchmark: what one onPresent of the default scene costs each build, the clock
 // build's themed frame (bench/themed.ini: every key but [show] away from its default, fit at
-// 2560x1440), against the cost of the same host calls made by a replay (the floor), and how
-// many heap allocations a frame makes. Run it with `make bench` (scripts/bench.sh), or by hand:
+// 2560x1440) and its motion frame (bench/motion.ini at 2560x1440: the trail, four warnings, the
+// money, the stars and the ammunition shown on change, drawn while a trail runs), against the cost
+// of the same host calls made by a replay (the floor), and how many heap allocations a frame makes.
+// Run it with `make bench` (scripts/bench.sh), or by hand:
 //   build/native/bin/zorvex-frame-bench [Google Benchmark flags]
 //
-// For each build (zorvex-lite, zorvex, then zorvex themed) the process
+// For each build (zorvex-lite, zorvex, zorvex themed, then zorvex motion) the process
 // 1. records the plug-in's start-up and one frame at TraceLevel::all in a fresh host (a copy
 //    of the module of its own) and checks that the replay of that recording makes exactly the
 //    recorded calls; a mismatch stops the run;
 // 2. resets the host to the default scene with tracing off, no call observer and no picture,
-//    loads a fresh copy, attaches it and runs one main-loop pass so it starts, and builds the
-//    replay in that same host;
+//    loads a fresh copy, attaches it and runs one main-loop pass so it starts (and, for the
+//    motion frame, the frames that start its trail), and builds the replay in that same host;
 // 3. times `frame` (standin::frame(): one onPresent) and `floor` (the replay), repetitions of
 //    the two interleaved so that drift on the machine touches both alike, and counts the
 //    allocations made across frame's timed iterations.
 // The table at the end gives the medians of the repetitions' CPU times and their ratio. The
 // budget (0 allocations per frame; frame/floor at most 1.5 for zorvex-lite, 2.5 for zorvex, 2.0
-// for the themed frame) is printed, not enforced: timings depend on the machine.
+// for the themed and the motion frame) is printed, not enforced: timings depend on the machine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -39,12 +41,14 @@ struct Build {
     double budget;       // the most frame/floor may be
     const char* config;  // the zorvex.ini beside it; none when empty
     int32_t width, height;
+    bench::Lead lead = nullptr;  // what runs before the frames that are measured
 };
 
 const Build builds[] = {
     {"zorvex-lite", ZORVEX_LITE_PLUGIN, 1.5, "", 1920, 1080},
     {"zorvex", ZORVEX_PLUGIN, 2.5, "", 1920, 1080},
     {"zorvex themed", ZORVEX_PLUGIN, 2.0, ZORVEX_BENCH_THEME, 2560, 1440},
+    {"zorvex motion", ZORVEX_PLUGIN, 2.0, ZORVEX_BENCH_MOTION, 2560, 1440, bench::startTrail},
 };
 
 standin::Scene sceneOf(const Build& build) {
@@ -137,8 +141,9 @@ int main(int argc, char** argv) {
     std::vector<Row> rows;
     for (const Build& build : builds) {
         const standin::Scene scene = sceneOf(build);
-        const bench::Recording recording = bench::record(build.path, scene, build.config);
-        const std::string mismatch = bench::verifyReplay(recording, scene);
+        const bench::Recording recording =
+            bench::record(build.path, scene, build.config, build.lead);
+        const std::string mismatch = bench::verifyReplay(recording, recording.scene);
         if (!mismatch.empty()) {
             std::fprintf(stderr, "zorvex-frame-bench: %s: the replay differs from the frame: %s\n",
                          build.name, mismatch.c_str());
@@ -152,6 +157,7 @@ int main(int argc, char** argv) {
         const bench::Allocations beforeStart = bench::allocationsSoFar();
         standin::tick();
         const bench::Allocations afterStart = bench::allocationsSoFar();
+        if (build.lead != nullptr) build.lead();
         // Start-up loads 45 icons: the host's operator new (libSAMPFUNCS.so) and Cairo's malloc
         // (libcairo, libpng) must show, or the counter is not what those libraries call.
         if (afterStart.newCalls == beforeStart.newCalls ||
@@ -186,6 +192,7 @@ int main(int argc, char** argv) {
     const Row& lite = rows[0];
     const Row& clock = rows[1];
     const Row& themed = rows[2];
+    const Row& motion = rows[3];
     std::printf("\n%-14s %10s %10s %12s %8s %14s\n", "build", "frame ns", "floor ns", "frame/floor",
                 "budget", "allocs/frame");
     bool met = true;
@@ -197,12 +204,14 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "budget: 0 allocations per frame, frame/floor <= 1.5 (zorvex-lite), <= 2.5 "
-        "(zorvex), <= 2.0 (zorvex themed): %s\n",
+        "(zorvex), <= 2.0 (zorvex themed, zorvex motion): %s\n",
         met ? "met" : "NOT met");
     std::printf("zorvex-lite frame/floor: %.2f\n", lite.ratio);
     std::printf("zorvex frame/floor: %.2f\n", clock.ratio);
     std::printf("zorvex themed frame/floor: %.2f\n", themed.ratio);
-    std::printf("allocations per frame: zorvex %s, zorvex-lite %s, themed %s\n",
-                clock.allocs.c_str(), lite.allocs.c_str(), themed.allocs.c_str());
+    std::printf("zorvex motion frame/floor: %.2f\n", motion.ratio);
+    std::printf("allocations per frame: zorvex %s, zorvex-lite %s, themed %s, motion %s\n",
+                clock.allocs.c_str(), lite.allocs.c_str(), themed.allocs.c_str(),
+                motion.allocs.c_str());
     return 0;
 }

@@ -1,6 +1,7 @@
 // Runs N frames of one build, or N replays of its floor, in the quiet stand-in: what callgrind
 // counts instructions on (scripts/bench.sh). zorvex-themed is the clock build with
-// bench/themed.ini beside it at 2560x1440. By hand:
+// bench/themed.ini beside it at 2560x1440, zorvex-motion with bench/motion.ini, drawn while a
+// trail runs. By hand:
 //   valgrind --tool=callgrind --toggle-collect='onPresent*' DRIVER zorvex frame 2000
 //   valgrind --tool=callgrind --toggle-collect='bench::Replay::frame*' DRIVER zorvex floor 2000
 // with DRIVER build/native/bin/zorvex-frame-driver.
@@ -18,32 +19,35 @@
 
 int main(int argc, char** argv) {
     const bool themed = argc == 4 && std::strcmp(argv[1], "zorvex-themed") == 0;
+    const bool motion = argc == 4 && std::strcmp(argv[1], "zorvex-motion") == 0;
     if (argc != 4 ||
         (std::strcmp(argv[1], "zorvex") != 0 && std::strcmp(argv[1], "zorvex-lite") != 0 &&
-         !themed) ||
+         !themed && !motion) ||
         (std::strcmp(argv[2], "frame") != 0 && std::strcmp(argv[2], "floor") != 0) ||
         std::atoi(argv[3]) < 1) {
         std::fprintf(stderr,
-                     "usage: zorvex-frame-driver zorvex|zorvex-lite|zorvex-themed frame|floor "
-                     "FRAMES\n");
+                     "usage: zorvex-frame-driver zorvex|zorvex-lite|zorvex-themed|zorvex-motion "
+                     "frame|floor FRAMES\n");
         return 2;
     }
     const std::string path =
         std::strcmp(argv[1], "zorvex-lite") == 0 ? ZORVEX_LITE_PLUGIN : ZORVEX_PLUGIN;
-    const std::string config = themed ? ZORVEX_BENCH_THEME : "";
+    const std::string config = themed ? ZORVEX_BENCH_THEME : motion ? ZORVEX_BENCH_MOTION : "";
+    const bench::Lead lead = motion ? bench::startTrail : nullptr;
     const bool floor = std::strcmp(argv[2], "floor") == 0;
     const int frames = std::atoi(argv[3]);
 
     standin::Scene scene;
     scene.iconsDir = ZORVEX_GAME_DIR;
-    if (themed) scene.width = 2560, scene.height = 1440;
+    if (themed || motion) scene.width = 2560, scene.height = 1440;
     standin::drawPictures(false);
-    const bench::Recording recording = bench::record(path, scene, config);
+    const bench::Recording recording = bench::record(path, scene, config, lead);
 
     standin::resetHost(scene, standin::TraceLevel::off);
     standin::PluginModule module(path, config);
     module.callEntry(standin::processAttach);
     standin::tick();
+    if (lead != nullptr) lead();
     bench::Replay replay(recording);
     for (int i = 0; i < frames; ++i) {
         if (floor) {

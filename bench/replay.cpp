@@ -4,7 +4,8 @@
 // does not show, so the floor pays for them too: after each getPlayers the pool's local player
 // id and record pointer and the record's localActive and weapon id (memcpy from the same byte
 // offsets); the fixed word 0xB7CDB4 after the background box and 0x58DB60 with every texture
-// drawn; GAME and PEDSELF read anew for every game operation.
+// drawn; GAME and PEDSELF read anew for every game operation. A frame that read the clock reads
+// the stand-in's, as the plug-in's import of it does in the stand-in.
 #include "bench/replay.h"
 
 #include <charconv>
@@ -186,19 +187,29 @@ std::vector<std::string> linesSince(std::size_t from) {
 
 }  // namespace
 
+void startTrail() {
+    standin::frame();
+    standin::scene().red = 40.0f;
+    standin::applyScene();
+    standin::frame();
+}
+
 Recording record(const std::string& pluginPath, const standin::Scene& scene,
-                 const std::string& configFile) {
+                 const std::string& configFile, Lead lead) {
     standin::resetHost(scene, standin::TraceLevel::all);
     standin::PluginModule module(pluginPath, configFile);
     module.callEntry(standin::processAttach);
     standin::tick();
     const std::size_t startUpEnd = standin::traceLines().size();
+    if (lead != nullptr) lead();
+    const std::size_t frameStart = standin::traceLines().size();
     standin::frame();
     const auto& lines = standin::traceLines();
     Recording recording;
     recording.startUp = callLines(lines, 0, startUpEnd);
-    recording.frame = callLines(lines, startUpEnd, lines.size());
-    if (lines.size() == startUpEnd) throw std::runtime_error(pluginPath + " drew no frame");
+    recording.frame = callLines(lines, frameStart, lines.size());
+    recording.scene = standin::scene();
+    if (lines.size() == frameStart) throw std::runtime_error(pluginPath + " drew no frame");
     // The host keeps the callbacks of this copy registered until the next reset; the copy stays
     // mapped as the host leaves plug-ins loaded.
     standin::resetHost(scene, standin::TraceLevel::off);
@@ -226,6 +237,7 @@ Replay::Replay(const Recording& recording) {
         return textures_[static_cast<std::size_t>(number) - 1];
     };
 
+    bool drewBox = false;
     for (const std::string& line : recording.frame) {
         Arguments args(line);
         const std::string& name = args.name();
@@ -255,6 +267,7 @@ Replay::Replay(const Recording& recording) {
             {"currentWeaponSlot", Kind::currentWeaponSlot},
             {"ammoInClip", Kind::ammoInClip},
             {"ammoTotal", Kind::ammoTotal},
+            {"clock", Kind::clock},
         };
         bool known = false;
         for (const Simple& s : simple) {
@@ -270,6 +283,9 @@ Replay::Replay(const Recording& recording) {
             op.number[0] = args.integer();
         } else if (name == "DrawBox" || name == "DrawBorderedBox") {
             op.kind = name == "DrawBox" ? Kind::DrawBox : Kind::DrawBorderedBox;
+            // The background box comes first; a trail's boxes follow it.
+            op.flag[0] = op.kind == Kind::DrawBox && !drewBox;
+            drewBox = drewBox || op.kind == Kind::DrawBox;
             for (int i = 0; i < 4; ++i) op.number[i] = args.integer();
             op.colour[0] = args.colour();
             if (op.kind == Kind::DrawBorderedBox) {
@@ -342,9 +358,10 @@ void Replay::frame() {
         &&op_weaponInSlot,
         &&op_ammoInClip,
         &&op_ammoTotal,
+        &&op_clock,
     };
     static_assert(sizeof operations / sizeof operations[0] ==
-                  static_cast<std::size_t>(Kind::ammoTotal) + 1);
+                  static_cast<std::size_t>(Kind::clock) + 1);
     const Op* next = ops_.data();
     const Op* const end = next + ops_.size();
 #define NEXT_OP()                                                         \
@@ -387,7 +404,7 @@ void Replay::frame() {
     op_DrawBox:
         render->DrawBox(op->number[0], op->number[1], op->number[2], op->number[3],
                         op->colour[0]);
-        keep(readAt<float>(reinterpret_cast<const void*>(orangeValueAddress), 0));
+        if (op->flag[0]) keep(readAt<float>(reinterpret_cast<const void*>(orangeValueAddress), 0));
         NEXT_OP();
     op_DrawBorderedBox:
         render->DrawBorderedBox(op->number[0], op->number[1], op->number[2], op->number[3],
@@ -433,6 +450,7 @@ void Replay::frame() {
     op_ammoTotal:
         keep(callVirtual<int32_t>(weapon, ammoTotalEntry));
         NEXT_OP();
+    op_clock: keep(standin::readClock()); NEXT_OP();
 #undef NEXT_OP
     // clang-format on
 }

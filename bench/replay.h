@@ -24,13 +24,21 @@ namespace bench {
 struct Recording {
     std::vector<std::string> startUp;  // attach and the first main-loop pass
     std::vector<std::string> frame;    // one onPresent
+    standin::Scene scene;              // the scene that frame was drawn in, after the lead
 };
+
+// What runs between start-up and the frame that is measured: nothing, or frames that leave the
+// plug-in in a state of its own (a trail running).
+using Lead = void (*)();
+
+// The motion frame's lead: a frame, then the red bar drops, then a frame that starts its trail.
+void startTrail();
 
 // Loads a fresh copy of the plug-in (with the config file beside it as its zorvex.ini, when one
 // is given) into a host reset to the scene at TraceLevel::all, attaches it, runs one main-loop
-// pass and one frame, and returns their lines.
+// pass, the lead, and one frame, and returns the lines of start-up and of that frame.
 Recording record(const std::string& pluginPath, const standin::Scene& scene,
-                 const std::string& configFile = {});
+                 const std::string& configFile = {}, Lead lead = nullptr);
 
 class Replay {
 public:
@@ -72,10 +80,11 @@ private:
         weaponInSlot,
         ammoInClip,
         ammoTotal,
+        clock,
     };
     struct Op {
         Kind kind;
-        bool flag[2];       // Print: shadow, noClip
+        bool flag[2];       // Print: shadow, noClip; DrawBox: the background box
         int32_t number[5];  // positions, sizes, border width, slot, player id
         uint32_t colour[2];
         float real[6];     // Print: x, y and the clip rect; DrawTexture: rotation

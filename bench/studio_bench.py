@@ -7,9 +7,11 @@ The page is opened from disk, then redrawn N times for each view as a player's d
 redraw a change of the scene's money: the panel at 3840x2160 and the resolution sheet. Each time
 runs from the change to its picture painted: the engine's render, a fresh plug-in instance
 included, and a pixel read from the picture, which makes the browser paint what it may have
-put off. The figure is the median of the N. The last line is
+put off. The figure is the median of the N. Then the sheet with the fit layout at each scale of
+SHEET_SCALES, whose largest tiles cost the most: `sheet max` is the slowest of those medians. The
+last line is
 
-  studio redraw ms: panel X, sheet Y
+  studio redraw ms: panel X, sheet Y, sheet max Z
 """
 
 import argparse
@@ -27,6 +29,12 @@ VIEWS = {
     "panel": {"flags": ["--size", "3840x2160"], "view": "panel"},
     "sheet": {"flags": [], "view": "sheet"},
 }
+SHEET_SCALES = ["0.5", "1", "2", "3"]
+# The sheet as the page shows it fitted to the views at 1920x1080.
+SHEET_WIDTH = 720
+for scale in SHEET_SCALES:
+    VIEWS[f"sheet at scale {scale}"] = {"flags": [], "view": "sheet", "sheetWidth": SHEET_WIDTH,
+                                        "ini": f"[zorvex]\nlayout = fit\nscale = {scale}\n"}
 
 
 def redraw_times(browser, request, redraws):
@@ -45,6 +53,15 @@ def redraw_times(browser, request, redraws):
         }}
         return times;
     }})()""")
+
+
+def sheet_max(browser, redraws):
+    """The slowest of the medians of the sheet at SHEET_SCALES, in ms, and the medians."""
+    medians = {}
+    for scale in SHEET_SCALES:
+        medians[scale] = statistics.median(
+            redraw_times(browser, VIEWS[f"sheet at scale {scale}"], redraws))
+    return max(medians.values()), medians
 
 
 def main():
@@ -66,7 +83,9 @@ def main():
                       f"slowest {max(times):.1f} of {len(times)} redraws")
     except BrowserError as e:
         sys.exit(f"studio_bench.py: {e}")
-    print(f"studio redraw ms: panel {medians['panel']:.1f}, sheet {medians['sheet']:.1f}")
+    slowest = max(medians[f"sheet at scale {scale}"] for scale in SHEET_SCALES)
+    print(f"studio redraw ms: panel {medians['panel']:.1f}, sheet {medians['sheet']:.1f}, "
+          f"sheet max {slowest:.1f}")
 
 
 if __name__ == "__main__":

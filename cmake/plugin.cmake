@@ -17,6 +17,8 @@ set(ZORVEX_PLUGIN_SOURCES
     ${PROJECT_SOURCE_DIR}/hud/icons.cpp
     ${PROJECT_SOURCE_DIR}/hud/icon_file_stamp.cpp
     ${PROJECT_SOURCE_DIR}/hud/print.cpp
+    ${PROJECT_SOURCE_DIR}/hud/motion.cpp
+    ${PROJECT_SOURCE_DIR}/hud/motion_clock.cpp
     ${PROJECT_SOURCE_DIR}/hud/frame.cpp)
 # The files that read ZORVEX_CLOCK: the clock text and the clock line.
 set(ZORVEX_CLOCK_SOURCES

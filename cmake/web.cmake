@@ -2,8 +2,10 @@
 # The plug-in's code for both builds, the stand-in host and game of sim/ with a painter on an
 # HTML canvas (sim/paint/raster_canvas.cpp), and the preview's own code, linked into one
 # WebAssembly program per build; the page runs the preview's entry in a fresh instance of it for
-# each redraw. tools/studio/build_page.py inlines both programs, the page's scripts and styles and
-# the icons, with their credit, into the one HTML file. Included from the root CMakeLists.txt.
+# each redraw. tools/studio/build_page.py inlines both programs, the page's scripts and styles,
+# the icons with their credit and the tables the native `zorvex-preview --describe` printed
+# (zorvex.ini's keys, the icon files, the sheet's sizes, the scene's defaults) into the one HTML
+# file. Included from the root CMakeLists.txt.
 
 # Emscripten's C++ library lacks the floating-point to_chars and from_chars: every source gets
 # them first. C++ exceptions as WebAssembly's own, which the preview's errors are thrown as.
@@ -26,11 +28,13 @@ add_subdirectory(tools/preview)
 # CODE (zorvex-clock-code or zorvex-lite-code); NAME.js defines the Emscripten module factory
 # FACTORY.
 function(zorvex_add_studio_program name plugin factory code)
-    add_executable(${name} ${STANDIN_LINKED_LOADER_SOURCES})
+    add_executable(${name} ${STANDIN_LINKED_LOADER_SOURCES}
+        ${PROJECT_SOURCE_DIR}/tools/studio/ini_reader.cpp)
     target_compile_definitions(${name} PRIVATE ZORVEX_LINKED_PLUGIN="${plugin}")
     target_link_libraries(${name} PRIVATE zorvex-preview-code zorvex-plugin-code ${code})
     # The fixed game addresses (0x58DB60, 0xB7CDB4) lie below the data at 16 MiB. The page
-    # calls the preview's main itself, in a fresh instance for each run.
+    # calls the preview's main itself, in a fresh instance for each run, and reads zorvex.ini
+    # texts with the plug-in's reader (tools/studio/ini_reader.cpp) in one instance it keeps.
     target_link_options(${name} PRIVATE
         -fwasm-exceptions
         -sENVIRONMENT=web
@@ -39,7 +43,8 @@ function(zorvex_add_studio_program name plugin factory code)
         -sINVOKE_RUN=0
         -sEXIT_RUNTIME=0
         -sFORCE_FILESYSTEM=1
-        -sEXPORTED_RUNTIME_METHODS=FS,callMain
+        -sEXPORTED_FUNCTIONS=_main,_zorvexReadIni,_malloc,_free
+        -sEXPORTED_RUNTIME_METHODS=FS,callMain,UTF8ToString
         -sGLOBAL_BASE=16777216
         -sINITIAL_MEMORY=67108864
         -sALLOW_MEMORY_GROWTH=1
@@ -63,9 +68,11 @@ add_custom_command(OUTPUT ${ZORVEX_STUDIO_PAGE}
         --program full=$<TARGET_FILE:zorvex-studio-full>
         --program lite=$<TARGET_FILE:zorvex-studio-lite>
         --icons ${ZORVEX_NATIVE_GAME_DIR}/SAMPFUNCS/weapons_icons
+        --tables ${ZORVEX_NATIVE_GAME_DIR}/../zorvex-tables.json
         --version ${PROJECT_VERSION}
         --out ${ZORVEX_STUDIO_PAGE}
     DEPENDS zorvex-studio-full zorvex-studio-lite ${studio_sources} ${studio_dir}/build_page.py
         ${ZORVEX_NATIVE_GAME_DIR}/SAMPFUNCS/weapons_icons/star.png
+        ${ZORVEX_NATIVE_GAME_DIR}/../zorvex-tables.json
     COMMENT "Inlining Zorvex Studio into zorvex-studio.html")
 add_custom_target(studio-page ALL DEPENDS ${ZORVEX_STUDIO_PAGE})

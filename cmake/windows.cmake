@@ -85,6 +85,7 @@ add_custom_target(dist
         -DWINDOWS_BIN=$<TARGET_FILE_DIR:zorvex>
         -DICON_DIR=${ZORVEX_NATIVE_GAME_DIR}/SAMPFUNCS/weapons_icons
         -DINSTALL_TEXT=${PROJECT_SOURCE_DIR}/cmake/dist/zorvex-install.txt
+        -DEXAMPLE_INI=${ZORVEX_NATIVE_GAME_DIR}/../zorvex-example.ini
         -DVERSION=${PROJECT_VERSION}
         -DSTRIP=${CMAKE_STRIP}
         -P ${PROJECT_SOURCE_DIR}/cmake/dist/make-zip.cmake

@@ -2,12 +2,15 @@
 #include "hud/frame.h"
 
 #include <atomic>
+#include <iterator>
 #include <string>
 
 #include "host/game_state.h"
 #include "host/host_api.h"
 #include "hud/canvas.h"
 #include "hud/layout.h"
+#include "hud/motion.h"
+#include "hud/motion_clock.h"
 #include "hud/panel_geometry.h"
 #include "hud/print.h"
 #include "hud/status_lines.h"
@@ -55,21 +58,6 @@ void drawBackground(const Theme& theme) {
     hostApi->getRender()->DrawBox(x, y, width, height, theme.colours.background);
 }
 
-void drawBar(const Theme& theme, Bar bar, const BarPlaces& places, uint32_t fill) {
-    if (theme.show.numbers) {
-        const std::string text = decimalText(bar.number);
-        printAt(theme, text.c_str(), theme.colours.text, places.number);
-    }
-    if (!theme.show.bars) return;
-    const int32_t canvasWidth = bar.length / 3;
-    const int32_t x = layoutX(theme, places.bar.x);
-    const int32_t y = layoutY(theme, places.bar.y);
-    const int32_t width = layoutWidth(theme, static_cast<float>(canvasWidth));
-    const int32_t height = layoutBarHeight(theme);
-    hostApi->getRender()->DrawBorderedBox(x, y, width, height, fill, borderWidth,
-                                          theme.colours.border);
-}
-
 Bar orangeBar() {
     const double value = orangeValue();
     const int32_t n = truncateToInt((value * orangeFactor + orangeAddend) * orangeScale);
@@ -84,19 +72,105 @@ Bar blueBar(float value) {
 
 Bar plainBar(float value) { return {truncateToInt(value), truncateToInt((value - 2.0f) * 2.0f)}; }
 
-void drawBars(const Theme& theme) {
-    // Neither the bars nor their numbers: nothing to read.
-    if (!theme.show.bars && !theme.show.numbers) return;
-    const Colours& colours = theme.colours;
-    const PanelGeometry& at = panelGeometry;
-    drawBar(theme, orangeBar(), at.orange, colours.orange);
-    if (const CPed* ped = localPed()) {
-        drawBar(theme, blueBar(blueValue(ped)), at.blue, colours.blue);
+// A bar's reading in this frame; false when it has none: no ped, or a white value of zero or
+// below, whose bar is not drawn.
+bool readBar(BarName name, Bar& bar) {
+    if (name == BarName::orange) {
+        bar = orangeBar();
+        return true;
     }
-    if (const CPed* ped = localPed()) drawBar(theme, plainBar(redValue(ped)), at.red, colours.red);
-    if (const CPed* ped = localPed()) {
-        const float white = whiteValue(ped);
-        if (white > 0) drawBar(theme, plainBar(white), at.white, colours.white);
+    const CPed* ped = localPed();
+    if (ped == nullptr) return false;
+    if (name == BarName::blue) {
+        bar = blueBar(blueValue(ped));
+        return true;
+    }
+    if (name == BarName::red) {
+        bar = plainBar(redValue(ped));
+        return true;
+    }
+    const float white = whiteValue(ped);
+    if (!(white > 0)) return false;
+    bar = plainBar(white);
+    return true;
+}
+
+// Each bar's places, fill and warning, in the panel's order.
+struct BarLook {
+    const BarPlaces PanelGeometry::*places;
+    uint32_t Colours::*fill;
+    const Warning Warnings::*warning;
+};
+
+constexpr BarLook barLooks[barCount] = {
+    {&PanelGeometry::orange, &Colours::orange, &Warnings::orange},
+    {&PanelGeometry::blue, &Colours::blue, &Warnings::blue},
+    {&PanelGeometry::red, &Colours::red, &Warnings::red},
+    {&PanelGeometry::white, &Colours::white, &Warnings::white},
+};
+
+// One bar that was read: its motion followed when a key asks for it, then its number and its box
+// as far as they are shown.
+void drawBar(const Theme& theme, BarName name, Bar bar, bool numberShown, bool boxShown) {
+    const BarLook& look = barLooks[static_cast<int>(name)];
+    const BarPlaces& places = panelGeometry.*look.places;
+    const Warning& warning = theme.warn.*look.warning;
+    const bool inWarnColour = warning.on && showsWarning(theme, name, bar.number <= warning.at);
+    const int32_t canvasWidth = bar.length / 3;
+    const Trail trail = theme.motion.trail ? followTrail(theme, name, canvasWidth) : Trail{};
+    if (numberShown) {
+        const std::string text = decimalText(bar.number);
+        printAt(theme, text.c_str(), inWarnColour ? theme.colours.warn : theme.colours.text,
+                places.number);
+    }
+    if (!boxShown) return;
+    const int32_t x = layoutX(theme, places.bar.x);
+    const int32_t y = layoutY(theme, places.bar.y);
+    const int32_t width = layoutWidth(theme, static_cast<float>(canvasWidth));
+    const int32_t height = layoutBarHeight(theme);
+    // What the bar lost lies under it, drawn first.
+    if (trail.runs) {
+        const int32_t trailWidth = layoutWidth(theme, static_cast<float>(trail.end));
+        hostApi->getRender()->DrawBox(x, y, trailWidth, height, theme.colours.trail);
+    }
+    hostApi->getRender()->DrawBorderedBox(
+        x, y, width, height, inWarnColour ? theme.colours.warn : theme.colours.*look.fill,
+        borderWidth, theme.colours.border);
+}
+
+void drawBars(const Theme& theme, bool motion) {
+    const Visibility boxes = theme.show.bars;
+    const Visibility numbers = theme.show.numbers;
+    // Neither the bars nor their numbers: nothing to read.
+    if (boxes == Visibility::off && numbers == Visibility::off) {
+        if (motion) {
+            for (int i = 0; i < barCount; ++i) dropBar(static_cast<BarName>(i));
+        }
+        return;
+    }
+    // An element shown on change sees the four numbers first; otherwise each bar is drawn as
+    // soon as it is read.
+    const bool watching = boxes == Visibility::automatic || numbers == Visibility::automatic;
+    Bar bars[barCount] = {};
+    bool read[barCount] = {};
+    for (int i = 0; i < barCount; ++i) {
+        const auto name = static_cast<BarName>(i);
+        read[i] = readBar(name, bars[i]);
+        if (!read[i]) {
+            if (motion) dropBar(name);
+        } else if (!watching) {
+            drawBar(theme, name, bars[i], numbers == Visibility::on, boxes == Visibility::on);
+        }
+    }
+    if (!watching) return;
+    const int32_t values[] = {bars[0].number, bars[1].number, bars[2].number,
+                              read[3] ? bars[3].number : 0, read[3]};
+    const bool changed = changedLately(theme, Watched::bars, values, std::size(values));
+    for (int i = 0; i < barCount; ++i) {
+        if (!read[i]) continue;
+        drawBar(theme, static_cast<BarName>(i), bars[i],
+                numbers == Visibility::on || (numbers == Visibility::automatic && changed),
+                boxes == Visibility::on || (boxes == Visibility::automatic && changed));
     }
 }
 
@@ -109,14 +183,21 @@ bool panelHidden() { return hidden.load(std::memory_order_relaxed); }
 bool onPresent(const void*, const void*, void*, const void*) {
     // Taken once: the whole frame draws with one theme, whatever a reload publishes meanwhile.
     const Theme& theme = takeFrameTheme();
+    const bool motion = usesMotion(theme);
+    // Read once, at the start, and only when a key needs it.
+    const uint64_t now = motion ? monotonicMilliseconds() : 0;
+    bool drawn = false;
     if (hostApi->getRender()->BeginRender() >= 0) {
         if (!panelHidden() && panelShown()) {
+            drawn = true;
+            if (motion) beginMotionFrame(now, frameThemeNumber());
             if (theme.show.background) drawBackground(theme);
-            drawBars(theme);
+            drawBars(theme, motion);
             drawStatusLines(theme);
         }
         hostApi->getRender()->EndRender();
     }
+    if (!drawn || !motion) forgetMotion();
     releaseFrameTheme();
     return true;
 }

@@ -2,6 +2,7 @@
 #include "hud/status_lines.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "host/game_state.h"
@@ -9,6 +10,7 @@
 #include "hud/canvas.h"
 #include "hud/icons.h"
 #include "hud/layout.h"
+#include "hud/motion.h"
 #include "hud/panel_geometry.h"
 #include "hud/print.h"
 
@@ -48,51 +50,89 @@ void drawTexture(const Theme& theme, stTextureInfo* texture, CanvasIcon place, i
     hostApi->getRender()->DrawTexture(texture, x, y, size, size, 0.0f, tint);
 }
 
-void drawAmmunition(const Theme& theme, int32_t weaponId) {
+void printAmmunition(const Theme& theme, int32_t weaponId, int32_t clip, int32_t total) {
     char text[24];
     if (showsTotalOnly(weaponId)) {
-        int32_t total;
-        if (!readWeapon(ammoTotal, total)) return;
         std::snprintf(text, sizeof text, "%s", decimalText(total).c_str());
     } else {
-        int32_t clip;
-        int32_t total;
-        if (!readWeapon(ammoInClip, clip) || !readWeapon(ammoTotal, total)) return;
         std::snprintf(text, sizeof text, "%s-%s", decimalText(wrappingSub(total, clip)).c_str(),
                       decimalText(clip).c_str());
     }
     printAt(theme, text, theme.colours.text, panelGeometry.ammunition);
 }
 
+void drawAmmunition(const Theme& theme, int32_t weaponId) {
+    int32_t clip = 0;
+    int32_t total;
+    if (!showsTotalOnly(weaponId) && !readWeapon(ammoInClip, clip)) return;
+    if (!readWeapon(ammoTotal, total)) return;
+    printAmmunition(theme, weaponId, clip, total);
+}
+
+bool isShown(Visibility visibility, bool changed) {
+    return visibility == Visibility::on || (visibility == Visibility::automatic && changed);
+}
+
+void drawIcon(const Theme& theme, int32_t weaponId) {
+    const CanvasIcon& place = panelGeometry.weaponIcon;
+    const int32_t size = layoutIconSide(theme, place.width);
+    if (stTextureInfo* icon = weaponIconFor(weaponId)) {
+        drawTexture(theme, icon, place, size, theme.colours.icon);
+    }
+}
+
+// The icon or the ammunition shown on change watch the weapon, its clip and its ammunition, read
+// once for the watch and the text.
+void drawWatchedWeapon(const Theme& theme, int32_t weaponId) {
+    int32_t clip = 0;
+    int32_t total = 0;
+    const bool hasClip = readWeapon(ammoInClip, clip);
+    const bool hasTotal = readWeapon(ammoTotal, total);
+    const int32_t values[] = {weaponId, hasClip, clip, hasTotal, total};
+    const bool changed = changedLately(theme, Watched::weapon, values, std::size(values));
+    if (isShown(theme.show.icon, changed)) drawIcon(theme, weaponId);
+    if (!isShown(theme.show.ammo, changed) || weaponId <= 15) return;
+    if (hasTotal && (hasClip || showsTotalOnly(weaponId))) {
+        printAmmunition(theme, weaponId, clip, total);
+    }
+}
+
 void drawWeapon(const Theme& theme) {
-    if (!theme.show.icon && !theme.show.ammo) return;
+    const Visibility icon = theme.show.icon;
+    const Visibility ammo = theme.show.ammo;
+    if (icon == Visibility::off && ammo == Visibility::off) return;
     const stPlayerPool* pool = hostApi->getSAMP()->getPlayers();
     if (pool == nullptr) return;
     const void* local = localPlayer(pool);
     if (local == nullptr) return;
     const int32_t weaponId = currentWeaponId(local);
-    if (theme.show.icon) {
-        const CanvasIcon& place = panelGeometry.weaponIcon;
-        const int32_t size = layoutIconSide(theme, place.width);
-        if (stTextureInfo* icon = weaponIconFor(weaponId)) {
-            drawTexture(theme, icon, place, size, theme.colours.icon);
-        }
+    if (icon == Visibility::automatic || ammo == Visibility::automatic) {
+        return drawWatchedWeapon(theme, weaponId);
     }
-    if (theme.show.ammo && weaponId > 15) drawAmmunition(theme, weaponId);
+    if (icon == Visibility::on) drawIcon(theme, weaponId);
+    if (ammo == Visibility::on && weaponId > 15) drawAmmunition(theme, weaponId);
 }
 
 void drawMoney(const Theme& theme) {
-    if (!theme.show.money) return;
+    if (theme.show.money == Visibility::off) return;
+    const bool watched = theme.show.money == Visibility::automatic;
     const CGame* game = currentGame();
-    if (game == nullptr) return;
-    const void* source = moneySource(game);
+    const void* source = game != nullptr ? moneySource(game) : nullptr;
+    // Shown on change, a missing money source is a value of its own.
+    const int32_t amount = source != nullptr ? money(source) : 0;
+    const int32_t values[] = {source != nullptr, amount};
+    if (watched && !changedLately(theme, Watched::money, values, std::size(values))) return;
     if (source == nullptr) return;
-    const std::string text = "$" + decimalText(money(source));
+    const std::string text = "$" + decimalText(amount);
     printAt(theme, text.c_str(), theme.colours.money, panelGeometry.money);
 }
 
 void drawStars(const Theme& theme) {
-    if (!theme.show.stars) return;
+    if (theme.show.stars == Visibility::off) return;
+    if (theme.show.stars == Visibility::automatic) {
+        const int32_t count = starCount();
+        if (!changedLately(theme, Watched::stars, &count, 1)) return;
+    }
     const CanvasIconRow& row = panelGeometry.stars;
     const int32_t size = layoutIconSide(theme, row.first.width);
     // Read once: a reload on another thread may replace it, or clear it, mid-row.

@@ -27,6 +27,10 @@ constexpr int slotCount = 3;
 constexpr int noSlot = slotCount;
 
 Theme slots[slotCount] = {};
+// Which publishing filled each slot, counted from 1; written with the slot, read with it.
+unsigned numbers[slotCount] = {};
+unsigned lastNumber = 0;  // the writers'
+int frameSlot = noSlot;   // the frames'
 std::atomic<int> published{0};
 std::atomic<int> inFrame{noSlot};
 
@@ -43,6 +47,7 @@ void publishTheme(const Theme& theme) {
     int free = 0;
     while (free == current || free == read) ++free;
     slots[free] = applyingOpacity(theme);
+    numbers[free] = ++lastNumber;
     published.store(free);
 }
 
@@ -51,9 +56,14 @@ const Theme& takeFrameTheme() {
     for (;;) {
         inFrame.store(slot);
         const int now = published.load();
-        if (now == slot) return slots[slot];
+        if (now == slot) {
+            frameSlot = slot;
+            return slots[slot];
+        }
         slot = now;
     }
 }
+
+unsigned frameThemeNumber() { return frameSlot < slotCount ? numbers[frameSlot] : 0; }
 
 void releaseFrameTheme() { inFrame.store(noSlot); }

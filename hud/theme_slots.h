@@ -13,3 +13,6 @@ void publishTheme(const Theme& theme);
 // take it one at a time, on one thread or on several in turn.
 const Theme& takeFrameTheme();
 void releaseFrameTheme();
+// Which publishing the frame's theme came from, counted from 1: another number means another
+// theme, or the same one read again by a reload.
+unsigned frameThemeNumber();

@@ -2,25 +2,28 @@
 # The frame benchmark, run by `make bench` after the native build:
 #   scripts/bench.sh [Google Benchmark flags for zorvex-frame-bench]
 #
-# 1. Where valgrind is installed: instructions per frame. zorvex-frame-driver runs FRAMES frames
-#    of each build and of the clock build's themed frame (and FRAMES replays of each floor) in the quiet stand-in under callgrind with
-#    --toggle-collect on onPresent (on bench::Replay::frame for the floor), so only what runs
-#    inside one frame is counted. The self cost of every function is summed by the object it
-#    lives in (from the raw callgrind file: a cost line belongs to the current ob=, except the
-#    line after calls=, which is a callee's inclusive cost) and divided by FRAMES:
+# 1. Where valgrind is installed: instructions per frame. zorvex-frame-driver runs FRAMES
+#    frames of each build, of the clock build's themed frame and of its motion frame (and
+#    FRAMES replays of each floor) in the quiet stand-in under callgrind with --toggle-collect
+#    on onPresent (on bench::Replay::frame for the floor), so only what runs inside one frame
+#    is counted. The self cost of every function is summed by the object it lives in (from the
+#    raw callgrind file: a cost line belongs to the current ob=, except the line after calls=,
+#    which is a callee's inclusive cost) and divided by FRAMES:
 #      plug-in   the plug-in module's own functions (the private copy the loader maps)
 #      runtime   the C and C++ runtimes the plug-in calls (snprintf, localtime_r, strftime,
 #                std::string)
 #      stand-in  libSAMPFUNCS.so, the host calls themselves
 #      replay    the floor's own loop over its recorded calls
 # 2. zorvex-frame-bench: frame and floor timed with Google Benchmark, allocations per frame, for
-#    each build and the themed frame (bench/themed.ini, fit at 2560x1440).
+#    each build, the themed frame (bench/themed.ini, fit at 2560x1440) and the motion frame
+#    (bench/motion.ini at 2560x1440, during a running trail).
 # 3. zorvex-wine-bench.exe under Wine: the shipped zorvex-lite.sf and zorvex.sf, each frame
 #    against its floor replayed in the same process, in a plain timing loop (the fastest of
 #    repeated batches); its table and its two lines.
 # 4. Zorvex Studio's page (make web) in headless Chromium: the median redraw of the panel at
 #    3840x2160 and of the sheet (bench/studio_bench.py); its line
-#    "studio redraw ms: panel X, sheet Y" ends the output.
+#    "studio redraw ms: panel X, sheet Y, sheet max Z" ends the output, Z the slowest sheet
+#    of the fit layout at the scales 0.5, 1, 2 and 3.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -69,7 +72,7 @@ if command -v valgrind >/dev/null; then
     trap 'rm -rf "$work"' EXIT
     echo "callgrind: instructions per frame, $frames frames of each build and of its floor"
     printf '%-26s %9s %9s %9s %9s %9s\n' "" total plug-in runtime stand-in replay
-    for build in zorvex-lite zorvex zorvex-themed; do
+    for build in zorvex-lite zorvex zorvex-themed zorvex-motion; do
         for what in frame floor; do
             if [ "$what" = frame ]; then pattern='onPresent*'; else pattern='bench::Replay::frame*'; fi
             valgrind --tool=callgrind --callgrind-out-file="$work/$build.$what" \

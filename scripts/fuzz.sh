@@ -19,16 +19,19 @@ config_seconds=$((seconds / 10 > 0 ? seconds / 10 : 1))
 pe_seconds=$config_seconds
 rest=$((seconds - config_seconds - pe_seconds))
 per_plugin=$((rest / 2 > 0 ? rest / 2 : 1))
-build=build/fuzz
+# Absolute paths: the stand-in runs the plug-in's callbacks in the game folder, which is the
+# current folder when an input crashes or times out there and libFuzzer writes it out.
+root=$PWD
+build=$root/build/fuzz
 mkdir -p "$build/crashes"
 
 status=0
 summary=()
 for target in fuzz-zorvex fuzz-zorvex-lite fuzz-config fuzz-pe; do
-    per_target=$per_plugin seeds=fuzz/corpus dict=()
-    [[ $target == fuzz-config ]] &&
-        per_target=$config_seconds seeds=fuzz/config-corpus dict=(-dict=fuzz/config.dict)
-    [[ $target == fuzz-pe ]] && per_target=$pe_seconds seeds=fuzz/pe-corpus
+    per_target=$per_plugin seeds=$root/fuzz/corpus dict=()
+    [[ $target == fuzz-config ]] && per_target=$config_seconds seeds=$root/fuzz/config-corpus \
+        dict=(-dict="$root/fuzz/config.dict")
+    [[ $target == fuzz-pe ]] && per_target=$pe_seconds seeds=$root/fuzz/pe-corpus
     binary=$build/bin/$target
     if [[ ! -x $binary ]]; then
         echo "fuzz: $binary is missing; run 'make fuzz'" >&2

@@ -19,8 +19,6 @@ namespace {
 
 // The longest piece of file text a notice repeats.
 constexpr std::size_t quotedBytes = 32;
-constexpr double smallestScale = 0.5;
-constexpr double largestScale = 3.0;
 constexpr std::size_t longestCommand = sizeof Config::toggleCommand - 1;
 
 struct Text {
@@ -147,21 +145,37 @@ struct BadLines {
     }
 };
 
+// A number's range, and the most decimals it takes (-1: any).
+struct Range {
+    double least, most;
+    int decimals;
+};
+
+// Word values, in the order of the values they give.
+struct Words {
+    const char* const* list;
+    std::size_t count;
+};
+
+template <std::size_t count>
+constexpr Words wordsOf(const char* const (&list)[count]) {
+    return {list, count};
+}
+
 // How a key's value reads, and how it is written back as a player would write it.
 struct Reading {
+    ValueKind kind;
     bool (*read)(const Reading& how, Text value, void* field);
     void (*write)(const Reading& how, const void* field, Writer& out);
-    const char* allowed;                 // the notice's list of what is allowed
-    const char* const* words = nullptr;  // word values, in the order of the values they give
-    std::size_t wordCount = 0;
-    int32_t least = 0;
-    int32_t most = 0;
+    const char* allowed;  // the notice's list of what is allowed
+    Words words = {};     // a word's
+    Range range = {};     // a number's
 };
 
 template <typename Value>
 bool readWord(const Reading& how, Text value, void* field) {
-    for (std::size_t i = 0; i < how.wordCount; ++i) {
-        if (!sameWord(value, how.words[i])) continue;
+    for (std::size_t i = 0; i < how.words.count; ++i) {
+        if (!sameWord(value, how.words.list[i])) continue;
         *static_cast<Value*>(field) = static_cast<Value>(i);
         return true;
     }
@@ -171,7 +185,7 @@ bool readWord(const Reading& how, Text value, void* field) {
 template <typename Value>
 void writeWord(const Reading& how, const void* field, Writer& out) {
     const auto index = static_cast<std::size_t>(*static_cast<const Value*>(field));
-    out.add(index < how.wordCount ? how.words[index] : "");
+    out.add(index < how.words.count ? how.words.list[index] : "");
 }
 
 // "on" and its synonyms are the odd entries, so that a word's index modulo 2 is its value.
@@ -190,12 +204,30 @@ void writeSwitch(const Reading&, const void* field, Writer& out) {
     out.add(*static_cast<const bool*>(field) ? "on" : "off");
 }
 
-bool readScale(const Reading&, Text value, void* field) {
+// A switch, or "auto" for an element that shows itself when it changes.
+bool readVisibility(const Reading& how, Text value, void* field) {
+    bool on = false;
+    if (readSwitch(how, value, &on)) {
+        *static_cast<Visibility*>(field) = on ? Visibility::on : Visibility::off;
+        return true;
+    }
+    if (!sameWord(value, "auto")) return false;
+    *static_cast<Visibility*>(field) = Visibility::automatic;
+    return true;
+}
+
+void writeVisibility(const Reading&, const void* field, Writer& out) {
+    constexpr const char* words[] = {"off", "on", "auto"};
+    const auto index = static_cast<std::size_t>(*static_cast<const Visibility*>(field));
+    out.add(index < std::size(words) ? words[index] : "");
+}
+
+bool readScale(const Reading& how, Text value, void* field) {
     double read = 0;
     const auto parsed = std::from_chars(value.begin, value.end, read, std::chars_format::fixed);
     if (value.empty() || parsed.ec != std::errc() || parsed.ptr != value.end) return false;
     // Written so that NaN fails the test too.
-    if (!(read >= smallestScale && read <= largestScale)) return false;
+    if (!(read >= how.range.least && read <= how.range.most)) return false;
     *static_cast<double*>(field) = read;
     return true;
 }
@@ -222,7 +254,7 @@ bool readInteger(const Reading& how, Text value, void* field) {
         if (magnitude > int64_t{INT32_MAX}) return false;
     }
     const int64_t read = negative ? -magnitude : magnitude;
-    if (read < how.least || read > how.most) return false;
+    if (read < how.range.least || read > how.range.most) return false;
     *static_cast<int32_t*>(field) = static_cast<int32_t>(read);
     return true;
 }
@@ -233,6 +265,28 @@ void writeInteger(const Reading&, const void* field, Writer& out) {
         std::to_chars(text, text + sizeof text - 1, *static_cast<const int32_t*>(field));
     *written.ptr = '\0';
     out.add(text);
+}
+
+// "off", or an integer within the reading's range at which the warning starts.
+bool readWarning(const Reading& how, Text value, void* field) {
+    auto& warning = *static_cast<Warning*>(field);
+    if (sameWord(value, "off")) {
+        warning = Warning{};
+        return true;
+    }
+    int32_t at = 0;
+    if (!readInteger(how, value, &at)) return false;
+    warning = Warning{true, at};
+    return true;
+}
+
+void writeWarning(const Reading& how, const void* field, Writer& out) {
+    const auto& warning = *static_cast<const Warning*>(field);
+    if (warning.on) {
+        writeInteger(how, &warning.at, out);
+    } else {
+        out.add("off");
+    }
 }
 
 // 0 to 1 with at most three decimals, kept in thousandths.
@@ -329,25 +383,43 @@ constexpr const char* layoutWords[] = {"canvas", "fit"};
 constexpr const char* cornerWords[] = {"top-right", "top-left", "bottom-right", "bottom-left"};
 constexpr const char* hourWords[] = {"24", "12"};
 
-const Reading layoutValue{readWord<Layout>, writeWord<Layout>, "canvas or fit", layoutWords,
-                          std::size(layoutWords)};
-const Reading scaleValue{readScale, writeScale, "0.5 to 3"};
-const Reading cornerValue{readWord<Corner>, writeWord<Corner>,
-                          "top-right, top-left, bottom-right or bottom-left", cornerWords,
-                          std::size(cornerWords)};
-const Reading offsetXValue{readInteger, writeInteger, "-1920 to 1920", nullptr, 0, -1920, 1920};
-const Reading offsetYValue{readInteger, writeInteger, "-1080 to 1080", nullptr, 0, -1080, 1080};
-const Reading opacityValue{readThousandths, writeThousandths, "0 to 1, at most 3 decimals"};
-const Reading commandValue{readCommand, writeCommand, "1 to 15 of a-z 0-9 _, not hudreload"};
-const Reading colourValue{readColour, writeColour, "AARRGGBB or RRGGBB"};
-const Reading switchValue{readSwitch, writeSwitch, "on or off"};
-const Reading hoursValue{readWord<bool>, writeWord<bool>, "24 or 12", hourWords,
-                         std::size(hourWords)};
+const Reading layoutValue{ValueKind::word, readWord<Layout>, writeWord<Layout>, "canvas or fit",
+                          wordsOf(layoutWords)};
+const Reading scaleValue{ValueKind::number, readScale, writeScale,
+                         "0.5 to 3",        Words(),   Range{0.5, 3, -1}};
+const Reading cornerValue{ValueKind::word, readWord<Corner>, writeWord<Corner>,
+                          "top-right, top-left, bottom-right or bottom-left", wordsOf(cornerWords)};
+const Reading offsetXValue{ValueKind::number, readInteger, writeInteger,
+                           "-1920 to 1920",   Words(),     Range{-1920, 1920, 0}};
+const Reading offsetYValue{ValueKind::number, readInteger, writeInteger,
+                           "-1080 to 1080",   Words(),     Range{-1080, 1080, 0}};
+// Read as thousandths by a rule of its own; the range is what a player writes.
+const Reading opacityValue{ValueKind::number, readThousandths,
+                           writeThousandths,  "0 to 1, at most 3 decimals",
+                           Words(),           Range{0, 1, 3}};
+const Reading commandValue{ValueKind::command, readCommand, writeCommand,
+                           "1 to 15 of a-z 0-9 _, not hudreload"};
+const Reading colourValue{ValueKind::colour, readColour, writeColour, "AARRGGBB or RRGGBB"};
+const Reading switchValue{ValueKind::onOff, readSwitch, writeSwitch, "on or off"};
+const Reading visibilityValue{ValueKind::onOffAuto, readVisibility, writeVisibility,
+                              "on, off or auto"};
+const Reading trailMsValue{ValueKind::number, readInteger, writeInteger,
+                           "50 to 5000",      Words(),     Range{50, 5000, 0}};
+const Reading autoMsValue{ValueKind::number, readInteger, writeInteger,
+                          "500 to 60000",    Words(),     Range{500, 60000, 0}};
+const Reading blinkMsValue{ValueKind::number, readInteger, writeInteger,
+                           "200 to 5000",     Words(),     Range{200, 5000, 0}};
+const Reading warningValue{ValueKind::numberOrOff,      readWarning, writeWarning,
+                           "-100000 to 100000, or off", Words(),     Range{-100000, 100000, 0}};
+const Reading hoursValue{ValueKind::word, readWord<bool>, writeWord<bool>, "24 or 12",
+                         wordsOf(hourWords)};
 
-enum class Section { zorvex, colours, show, clock, other };
+enum class Section { zorvex, colours, show, clock, motion, warn, other };
 
-// A section's name as notices and descriptions spell it; [zorvex]'s keys go by their own name.
-constexpr const char* sectionNames[] = {"", "[colours]", "[show]", "[clock]"};
+// A section's name in the file, and as notices and descriptions spell it: [zorvex]'s keys go by
+// their own name there.
+constexpr const char* sectionWords[] = {"zorvex", "colours", "show", "clock", "motion", "warn"};
+constexpr const char* sectionNames[] = {"", "[colours]", "[show]", "[clock]", "[motion]", "[warn]"};
 
 const char* sectionName(Section section) {
     return section == Section::other ? "" : sectionNames[static_cast<int>(section)];
@@ -380,16 +452,25 @@ const Key keys[] = {
     ZORVEX_COLOURS(COLOUR_KEY)
     // clang-format on
     {Section::show, "background", switchValue, LANDS_IN(show.background)},
-    {Section::show, "bars", switchValue, LANDS_IN(show.bars)},
-    {Section::show, "numbers", switchValue, LANDS_IN(show.numbers)},
-    {Section::show, "icon", switchValue, LANDS_IN(show.icon)},
-    {Section::show, "ammo", switchValue, LANDS_IN(show.ammo)},
-    {Section::show, "money", switchValue, LANDS_IN(show.money)},
-    {Section::show, "stars", switchValue, LANDS_IN(show.stars)},
+    {Section::show, "bars", visibilityValue, LANDS_IN(show.bars)},
+    {Section::show, "numbers", visibilityValue, LANDS_IN(show.numbers)},
+    {Section::show, "icon", visibilityValue, LANDS_IN(show.icon)},
+    {Section::show, "ammo", visibilityValue, LANDS_IN(show.ammo)},
+    {Section::show, "money", visibilityValue, LANDS_IN(show.money)},
+    {Section::show, "stars", visibilityValue, LANDS_IN(show.stars)},
     {Section::show, "name", switchValue, LANDS_IN(show.name)},
     {Section::show, "clock", switchValue, LANDS_IN(show.clock)},
     {Section::clock, "hours", hoursValue, LANDS_IN(twelveHour)},
     {Section::clock, "seconds", switchValue, LANDS_IN(seconds)},
+    {Section::motion, "trail", switchValue, LANDS_IN(motion.trail)},
+    {Section::motion, "trail_ms", trailMsValue, LANDS_IN(motion.trailMs)},
+    {Section::motion, "auto_ms", autoMsValue, LANDS_IN(motion.autoMs)},
+    {Section::warn, "orange", warningValue, LANDS_IN(warn.orange)},
+    {Section::warn, "blue", warningValue, LANDS_IN(warn.blue)},
+    {Section::warn, "red", warningValue, LANDS_IN(warn.red)},
+    {Section::warn, "white", warningValue, LANDS_IN(warn.white)},
+    {Section::warn, "blink", switchValue, LANDS_IN(warn.blink)},
+    {Section::warn, "blink_ms", blinkMsValue, LANDS_IN(warn.blinkMs)},
 };
 
 #undef COLOUR_KEY
@@ -419,11 +500,19 @@ bool isDefault(const Key& key, const Config& config) {
 }
 
 Section sectionNamed(Text name) {
-    if (sameWord(name, "zorvex")) return Section::zorvex;
-    if (sameWord(name, "colours") || sameWord(name, "colors")) return Section::colours;
-    if (sameWord(name, "show")) return Section::show;
-    if (sameWord(name, "clock")) return Section::clock;
+    if (sameWord(name, "colors")) return Section::colours;
+    for (std::size_t i = 0; i < std::size(sectionWords); ++i) {
+        if (sameWord(name, sectionWords[i])) return static_cast<Section>(i);
+    }
     return Section::other;
+}
+
+const char* sectionWord(Section section) {
+    return section == Section::other ? nullptr : sectionWords[static_cast<int>(section)];
+}
+
+void tellLine(const KeyLineSink& sink, const ConfigLine& line) {
+    if (sink.take != nullptr) sink.take(sink.context, line);
 }
 
 const Key* keyNamed(Section section, Text name) {
@@ -502,9 +591,10 @@ struct UnclosedSection {
 
 // The file's lines read into a config. The line whose fit-only key the end of the file drops is
 // known only then; given it from an earlier reading (fitOnlyLine), the sink hears of it in its
-// place. Returns the line that the end of the file named.
+// place. Each header and key line goes to keyLines. Returns the line that the end of the file
+// named.
 unsigned long readLines(const char* data, std::size_t size, Config& config, BadLines& bad,
-                        unsigned long fitOnlyLine) {
+                        unsigned long fitOnlyLine, const KeyLineSink& keyLines) {
     const char* next = data;
     const char* const end = data + size;
     // The byte order mark Windows editors write at the start of UTF-8; a tool that added its own
@@ -529,6 +619,7 @@ unsigned long readLines(const char* data, std::size_t size, Config& config, BadL
             section = text.end[-1] == ']' ? sectionNamed(trimmed({text.begin + 1, text.end - 1}))
                                           : Section::other;
             if (section == Section::other) bad.add(line, "unknown section ", text, {});
+            tellLine(keyLines, {line, sectionWord(section), -1, 0, 0, true});
             continue;
         }
         const auto* equals = static_cast<const char*>(std::memchr(text.begin, '=', text.size()));
@@ -550,7 +641,11 @@ unsigned long readLines(const char* data, std::size_t size, Config& config, BadL
             continue;
         }
         const Text value = unquoted(trimmed({equals + 1, text.end}));
-        if (!key->reading.read(key->reading, value, key->field(config))) {
+        const bool taken = key->reading.read(key->reading, value, key->field(config));
+        tellLine(keyLines, {line, sectionWord(section), static_cast<int>(key - keys),
+                            static_cast<std::size_t>(value.begin - data),
+                            static_cast<std::size_t>(value.end - data), taken});
+        if (!taken) {
             bad.add(line, "bad value ", value,
                     {" for ", sectionName(key->section), afterSectionName(key->section), key->name,
                      " (", key->reading.allowed, ")"});
@@ -566,11 +661,12 @@ unsigned long readLines(const char* data, std::size_t size, Config& config, BadL
 }  // namespace
 
 Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem,
-                   BadLineSink everyBadLine) {
+                   BadLineSink everyBadLine, KeyLineSink keyLines) {
     problem = ConfigProblem{};
     Config config;
     if (size > maxConfigBytes) {
         std::snprintf(problem.text, sizeof problem.text, "zorvex.ini is over 64 KiB; ignored");
+        problem.wholeFile = true;
         tell(everyBadLine, 0, problem.text);
         return config;
     }
@@ -583,16 +679,22 @@ Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem,
             std::snprintf(problem.text, sizeof problem.text,
                           "zorvex.ini is UTF-16 and there is no memory to read it; ignored");
             tell(everyBadLine, 0, problem.text);
+            problem.wholeFile = true;
             return config;
         }
         size = utf8FromUtf16(data + 2, size - 2, order, utf8.get());
         data = utf8.get();
     }
-    if (!isText(data, size, problem, everyBadLine)) return config;
+    if (!isText(data, size, problem, everyBadLine)) {
+        problem.wholeFile = true;
+        return config;
+    }
 
     BadLines bad{problem, {}};
-    const unsigned long fitOnlyLine = readLines(data, size, config, bad, 0);
-    if (everyBadLine.take == nullptr) {
+    const bool again = everyBadLine.take != nullptr;
+    const unsigned long fitOnlyLine =
+        readLines(data, size, config, bad, 0, again ? KeyLineSink{} : keyLines);
+    if (!again) {
         bad.finish();
         return config;
     }
@@ -600,7 +702,7 @@ Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem,
     problem = ConfigProblem{};
     config = Config{};
     BadLines told{problem, everyBadLine};
-    readLines(data, size, config, told, fitOnlyLine);
+    readLines(data, size, config, told, fitOnlyLine, keyLines);
     told.finish();
     return config;
 }
@@ -617,4 +719,31 @@ void describeChanges(const Config& config, char* out, std::size_t size) {
         text.add(" = ");
         text.add(valueText(key, config).text);
     }
+}
+
+std::size_t configKeyCount() { return std::size(keys); }
+
+KeyDescription describeKey(std::size_t index) {
+    const Key& key = keys[index];
+    const Reading& how = key.reading;
+    KeyDescription description{};
+    description.section = sectionWord(key.section);
+    description.name = key.name;
+    description.kind = how.kind;
+    description.allowed = how.allowed;
+    description.words = how.words.list;
+    description.wordCount = how.words.count;
+    description.least = how.range.least;
+    description.most = how.range.most;
+    description.decimals = how.range.decimals;
+    description.needsFit = key.needsFit;
+    // A command's is empty: none is registered unless the file names one.
+    configValue(defaults, index, description.defaultValue, sizeof description.defaultValue);
+    return description;
+}
+
+void configValue(const Config& config, std::size_t index, char* out, std::size_t size) {
+    Writer text{out, size};
+    text.add("");
+    keys[index].reading.write(keys[index].reading, fieldOf(keys[index], config), text);
 }

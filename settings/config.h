@@ -16,6 +16,24 @@ constexpr std::size_t maxConfigBytes = 64 * 1024;
 // What the one notice says about the file: its first problem, or empty when there is none.
 struct ConfigProblem {
     char text[160] = {};
+    bool wholeFile = false;  // the file is ignored whole: too large, or not text
+};
+
+// Where a line of the file that names a section or one of the keys stands, for tools that rewrite
+// a key's value in place.
+struct ConfigLine {
+    unsigned long number;
+    const char* section;  // as KeyDescription names it; null for a section the reader does not know
+    int key;              // describeKey's index; -1 for the section's header
+    // The value's bytes, blanks and enclosing quotes trimmed: in the file, or in its UTF-8 copy
+    // when it is UTF-16.
+    std::size_t valueBegin, valueEnd;
+    bool taken;  // false: the value is bad and the key keeps its default
+};
+
+struct KeyLineSink {
+    void (*take)(void* context, const ConfigLine& line) = nullptr;
+    void* context = nullptr;
 };
 
 // One bad line of the file, as the notice names it when it is the only one.
@@ -41,11 +59,34 @@ BadLineSink badLinesTo(Take& take) {
 }
 
 // Reads "key = value" lines in the sections [zorvex] (also before any section), [colours] (or
-// [colors]), [show] and [clock], and ";" or "#" comments, in UTF-8 or in UTF-16 with its
-// byte-order mark. A bad line changes nothing; a file that is too large (in its own bytes) or
-// not text gives the defaults. Every bad line goes to everyBadLine, if given.
+// [colors]), [show], [clock], [motion] and [warn], and ";" or "#" comments, in UTF-8 or in UTF-16
+// with its byte-order mark. A bad line changes nothing; a file that is too large (in its own bytes)
+// or not text gives the defaults. Every bad line goes to everyBadLine, and each header and key
+// line to keyLines, in the file's order, if given.
 Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem,
-                   BadLineSink everyBadLine = {});
+                   BadLineSink everyBadLine = {}, KeyLineSink keyLines = {});
 
 // The settings that differ from the defaults as "key = value", joined by ", "; empty when none.
 void describeChanges(const Config& config, char* out, std::size_t size);
+
+// zorvex.ini's keys as the reader takes them, for the tools that describe the file or edit it.
+// onOffAuto: on, off or auto; numberOrOff: a number in its range, or off.
+enum class ValueKind { word, onOff, onOffAuto, number, numberOrOff, colour, command };
+
+struct KeyDescription {
+    const char* section;  // "zorvex", "colours", "show", "clock", "motion" or "warn"
+    const char* name;
+    ValueKind kind;
+    const char* allowed;       // as a notice lists it
+    const char* const* words;  // ValueKind::word: its words, in the order of the values they give
+    std::size_t wordCount;
+    double least, most;     // ValueKind::number and numberOrOff: its range
+    int decimals;           // the most decimals such a number takes; -1: any
+    bool needsFit;          // ignored, and named, in the canvas layout
+    char defaultValue[40];  // as a player writes it; empty when there is none
+};
+
+std::size_t configKeyCount();
+KeyDescription describeKey(std::size_t index);
+// The value the key describeKey(index) names has in config, as a player writes it.
+void configValue(const Config& config, std::size_t index, char* out, std::size_t size);

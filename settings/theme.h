@@ -10,7 +10,8 @@ enum class Corner { topRight, topLeft, bottomRight, bottomLeft };
 // The panel's colours, one line each: the name (the member's, and its key in zorvex.ini's
 // [colours]) and the default. A colour added here is read from the file and takes the opacity.
 // "text" is the four numbers, the ammunition, the identity line and the clock; "icon" and "star"
-// tint the weapon icon and the stars.
+// tint the weapon icon and the stars; "trail" is what a bar lost, fading, and "warn" a warned
+// bar's fill and number.
 // clang-format off
 #define ZORVEX_COLOURS(colour)     \
     colour(background, 0x96000000) \
@@ -22,7 +23,9 @@ enum class Corner { topRight, topLeft, bottomRight, bottomLeft };
     colour(text, 0xFFFFFFFF)       \
     colour(money, 0xFF00CC00)      \
     colour(icon, 0xFFFFFFFF)       \
-    colour(star, 0xFFFFFFFF)
+    colour(star, 0xFFFFFFFF)       \
+    colour(trail, 0xB4FFFFFF)      \
+    colour(warn, 0xFFFFFFFF)
 // clang-format on
 
 struct Colours {
@@ -31,17 +34,40 @@ struct Colours {
 #undef ZORVEX_COLOUR_MEMBER
 };
 
+// An element on, off, or shown only for a while after its value changes ([motion] auto_ms).
+enum class Visibility : uint8_t { off, on, automatic };
+
 // The panel's elements; one that is off is not drawn and not read.
 struct Shown {
     bool background = true;
-    bool bars = true;     // the four bordered boxes
-    bool numbers = true;  // the four bars' numbers
-    bool icon = true;
-    bool ammo = true;
-    bool money = true;
-    bool stars = true;
+    Visibility bars = Visibility::on;     // the four bordered boxes
+    Visibility numbers = Visibility::on;  // the four bars' numbers
+    Visibility icon = Visibility::on;
+    Visibility ammo = Visibility::on;
+    Visibility money = Visibility::on;
+    Visibility stars = Visibility::on;
     bool name = true;  // the whole identity line
     bool clock = true;
+};
+
+// A bar's low-value warning: none, or while its printed number is `at` or less.
+struct Warning {
+    bool on = false;
+    int32_t at = 0;  // -100000 to 100000
+};
+
+struct Warnings {
+    Warning orange, blue, red, white;
+    bool blink = true;
+    int32_t blinkMs = 800;  // 200 to 5000: one period, warned half of it
+};
+
+// What the panel does over time. None of it is on by default: a frame then keeps no state and
+// reads no clock.
+struct Motion {
+    bool trail = false;
+    int32_t trailMs = 600;  // 50 to 5000
+    int32_t autoMs = 4000;  // 500 to 60000
 };
 
 struct Theme {
@@ -57,6 +83,8 @@ struct Theme {
     Shown show;
     bool twelveHour = false;  // the clock build's clock
     bool seconds = true;
+    Motion motion;
+    Warnings warn;
 };
 
 // The colour with its alpha byte a replaced by (a * opacity + 500) / 1000.

@@ -164,7 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "blue = FF3399FF\nred = FFFF0000\nwhite = FFFFFFFF\nborder = FF000000\n"
                 "text = FFFFFFFF\nmoney = FF00CC00\nicon = FFFFFFFF\nstar = FFFFFFFF\n[show]\n"
                 "background = on\nbars = on\nnumbers = on\nicon = on\nammo = on\nmoney = on\n"
-                "stars = on\nname = on\nclock = on\n[clock]\nhours = 24\nseconds = on\n",
+                "stars = on\nname = on\nclock = on\n[clock]\nhours = 24\nseconds = on\n"
+                "[colours]\ntrail = B4FFFFFF\nwarn = FFFFFFFF\n[motion]\ntrail = off\n"
+                "trail_ms = 600\nauto_ms = 4000\n[warn]\norange = off\nblue = off\nred = off\n"
+                "white = off\nblink = on\nblink_ms = 800\n",
                 "", ""},
         KeyCase{"LayoutAndScale", "layout = fit\nscale = 1.5\n", "layout = fit, scale = 1.5", ""},
         KeyCase{"Corners", "layout = fit\ncorner = Bottom-Left\n",
@@ -279,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "name = 0\nname = 1\nclock = off\nclock = ON\n",
                 "", ""},
         KeyCase{"ShowBadWord", "[show]\nmoney = hidden\n", "",
-                "zorvex.ini line 2: bad value \"hidden\" for [show] money (on or off)"},
+                "zorvex.ini line 2: bad value \"hidden\" for [show] money (on, off or auto)"},
         KeyCase{"UnknownShowKey", "[show]\nhealth = off\n", "",
                 "zorvex.ini line 2: unknown key \"health\" in [show]"},
         KeyCase{"Clock", "[clock]\nhours = 12\nseconds = off\n",
@@ -290,6 +293,66 @@ INSTANTIATE_TEST_SUITE_P(
                 "zorvex.ini line 2: bad value \"some\" for [clock] seconds (on or off)"},
         KeyCase{"UnknownClockKey", "[clock]\nformat = %H\n", "",
                 "zorvex.ini line 2: unknown key \"format\" in [clock]"},
+        KeyCase{"ShowAuto",
+                "[show]\nbars = auto\nnumbers = AUTO\nicon = auto\nammo = auto\nmoney = auto\n"
+                "stars = auto\n",
+                "[show] bars = auto, [show] numbers = auto, [show] icon = auto, [show] ammo = "
+                "auto, [show] money = auto, [show] stars = auto",
+                ""},
+        KeyCase{"ShowAutoOnlyWhereItWatches", "[show]\nname = auto\nclock = auto\n", "",
+                "zorvex.ini line 2: bad value \"auto\" for [show] name (on or off) (and 1 more "
+                "bad line)"},
+        KeyCase{"Motion", "[motion]\ntrail = on\ntrail_ms = 50\nauto_ms = 60000\n",
+                "[motion] trail = on, [motion] trail_ms = 50, [motion] auto_ms = 60000", ""},
+        KeyCase{"MotionAtTheOtherEnds", "[motion]\ntrail_ms = 5000\nauto_ms = 500\n",
+                "[motion] trail_ms = 5000, [motion] auto_ms = 500", ""},
+        KeyCase{"TrailBadWord", "[motion]\ntrail = fade\n", "",
+                "zorvex.ini line 2: bad value \"fade\" for [motion] trail (on or off)"},
+        KeyCase{"TrailMsBelow", "[motion]\ntrail_ms = 49\n", "",
+                "zorvex.ini line 2: bad value \"49\" for [motion] trail_ms (50 to 5000)"},
+        KeyCase{"TrailMsAbove", "[motion]\ntrail_ms = 5001\n", "",
+                "zorvex.ini line 2: bad value \"5001\" for [motion] trail_ms (50 to 5000)"},
+        KeyCase{"AutoMsBelow", "[motion]\nauto_ms = 499\n", "",
+                "zorvex.ini line 2: bad value \"499\" for [motion] auto_ms (500 to 60000)"},
+        KeyCase{"AutoMsAbove", "[motion]\nauto_ms = 60001\n", "",
+                "zorvex.ini line 2: bad value \"60001\" for [motion] auto_ms (500 to 60000)"},
+        KeyCase{"UnknownMotionKey", "[motion]\nease = on\n", "",
+                "zorvex.ini line 2: unknown key \"ease\" in [motion]"},
+        KeyCase{"Warnings",
+                "[warn]\norange = -100000\nblue = 100000\nred = 25\nwhite = +0\nblink = off\n"
+                "blink_ms = 200\n",
+                "[warn] orange = -100000, [warn] blue = 100000, [warn] red = 25, [warn] white = "
+                "0, [warn] blink = off, [warn] blink_ms = 200",
+                ""},
+        KeyCase{"WarningsOffAgain", "[warn]\nred = 25\nred = OFF\nblink_ms = 5000\n",
+                "[warn] blink_ms = 5000", ""},
+        KeyCase{"WarningBelow", "[warn]\nred = -100001\n", "",
+                "zorvex.ini line 2: bad value \"-100001\" for [warn] red (-100000 to 100000, or "
+                "off)"},
+        KeyCase{"WarningAbove", "[warn]\norange = 100001\n", "",
+                "zorvex.ini line 2: bad value \"100001\" for [warn] orange (-100000 to 100000, or "
+                "off)"},
+        KeyCase{"WarningNotANumber", "[warn]\nblue = low\n", "",
+                "zorvex.ini line 2: bad value \"low\" for [warn] blue (-100000 to 100000, or off)"},
+        KeyCase{"WarningFraction", "[warn]\nwhite = 2.5\n", "",
+                "zorvex.ini line 2: bad value \"2.5\" for [warn] white (-100000 to 100000, or "
+                "off)"},
+        KeyCase{"BlinkBadWord", "[warn]\nblink = fast\n", "",
+                "zorvex.ini line 2: bad value \"fast\" for [warn] blink (on or off)"},
+        KeyCase{"BlinkMsBelow", "[warn]\nblink_ms = 199\n", "",
+                "zorvex.ini line 2: bad value \"199\" for [warn] blink_ms (200 to 5000)"},
+        KeyCase{"BlinkMsAbove", "[warn]\nblink_ms = 5001\n", "",
+                "zorvex.ini line 2: bad value \"5001\" for [warn] blink_ms (200 to 5000)"},
+        KeyCase{"UnknownWarnKey", "[warn]\nmoney = 100\n", "",
+                "zorvex.ini line 2: unknown key \"money\" in [warn]"},
+        KeyCase{"MotionColours", "[colours]\ntrail = 80FF0000\nwarn = FFFF00\n",
+                "[colours] trail = 80FF0000, [colours] warn = FFFFFF00", ""},
+        KeyCase{"TrailColourBad", "[colours]\ntrail = fading\n", "",
+                "zorvex.ini line 2: bad value \"fading\" for [colours] trail (AARRGGBB or "
+                "RRGGBB)"},
+        KeyCase{"WarnColourBad", "[colours]\nwarn = FFFF00F\n", "",
+                "zorvex.ini line 2: bad value \"FFFF00F\" for [colours] warn (AARRGGBB or "
+                "RRGGBB)"},
         // Keys belong to their section: a colour's name in [zorvex] is not one of its keys.
         KeyCase{"KeyOfAnotherSection", "text = FF00FF00\n[show]\nlayout = fit\n", "",
                 "zorvex.ini line 1: unknown key \"text\" (and 1 more bad line)"},
@@ -312,8 +375,8 @@ TEST(Keys, LandWhereTheFrameReadsThem) {
     EXPECT_EQ(config.opacity, 410);
     EXPECT_STREQ(config.toggleCommand, "pics");
     EXPECT_EQ(config.colours.text, 0xFF00FF00u);
-    EXPECT_FALSE(config.show.stars);
-    EXPECT_TRUE(config.show.money);
+    EXPECT_EQ(config.show.stars, Visibility::off);
+    EXPECT_EQ(config.show.money, Visibility::on);
     EXPECT_TRUE(config.twelveHour);
 }
 
@@ -583,6 +646,48 @@ TEST(DescribeChanges, CutsToTheBufferAndHandlesNoRoom) {
     describeChanges(config, text, 1);
     EXPECT_STREQ(text, "");
     describeChanges(config, nullptr, 0);
+}
+
+// What a tool that rewrites the file learns of its lines: each header, and each key's line with
+// its value's bytes, whether the value was taken or not; lines of an unknown section name no key.
+TEST(KeyLines, NameEachHeaderAndKeyWithItsValue) {
+    const std::string text =
+        "\xEF\xBB\xBFscale = 2\r\n[Colors]\nred=  FF0000  \n[other]\nscale = 3\n[clock]\n"
+        "hours = 13\n";
+    std::vector<ConfigLine> lines;
+    ConfigProblem problem;
+    parseConfig(text.data(), text.size(), problem, {},
+                {[](void* context, const ConfigLine& line) {
+                     static_cast<std::vector<ConfigLine>*>(context)->push_back(line);
+                 },
+                 &lines});
+    ASSERT_EQ(lines.size(), 6u);
+    const auto value = [&text](const ConfigLine& line) {
+        return text.substr(line.valueBegin, line.valueEnd - line.valueBegin);
+    };
+    const auto key = [](const ConfigLine& line) { return describeKey(line.key); };
+    EXPECT_EQ(lines[0].number, 1u);
+    EXPECT_STREQ(key(lines[0]).name, "scale");
+    EXPECT_EQ(value(lines[0]), "2");
+    EXPECT_TRUE(lines[0].taken);
+    EXPECT_STREQ(lines[1].section, "colours");
+    EXPECT_EQ(lines[1].key, -1);
+    EXPECT_STREQ(key(lines[2]).name, "red");
+    EXPECT_EQ(value(lines[2]), "FF0000");
+    EXPECT_EQ(lines[3].section, nullptr);
+    EXPECT_STREQ(lines[4].section, "clock");
+    EXPECT_EQ(lines[5].number, 7u);
+    EXPECT_EQ(value(lines[5]), "13");
+    EXPECT_FALSE(lines[5].taken);
+}
+
+// A file ignored whole says so, apart from one whose lines are bad.
+TEST(ConfigProblem, MarksAFileIgnoredWhole) {
+    ConfigProblem problem;
+    parseConfig("a\x01", 2, problem);
+    EXPECT_TRUE(problem.wholeFile);
+    parseConfig("nothing\n", 8, problem);
+    EXPECT_FALSE(problem.wholeFile);
 }
 
 TEST(ConfigFuzzInputs, SeedsHoldTheInvariants) {

@@ -34,6 +34,16 @@ refuse "--samp-ready" --samp-ready 2 --trace
 refuse "--menu" --menu yes --trace
 refuse "--run" --run tick,jump --trace
 refuse "--run" --run tick,,frame --trace
+# wait: and set: take what their flags take, checked before anything runs.
+refuse "'-1' is not a wait" --run tick,wait:-1,frame --trace
+refuse "'3600001' is not a wait" --run tick,wait:3600001,frame --trace
+refuse "'wait' is not one of" --run tick,wait,frame --trace
+refuse "set:red: 'fast'" --run tick,set:red=fast,frame --trace
+refuse "set:weapon: '256'" --run tick,set:weapon=256,frame --trace
+refuse "set:menu: 'yes'" --run tick,set:menu=yes,frame --trace
+refuse "set:money: '2147483648'" --run tick,set:money=2147483648,frame --trace
+refuse "'health' is not one of" --run tick,set:health=1,frame --trace
+refuse "'set:red' is not set:FIELD=VALUE" --run tick,set:red,frame --trace
 refuse "--missing" --missing pool,wallet --trace
 refuse "--trace" --trace=some
 refuse "--scale" --scale 5

@@ -88,7 +88,7 @@ TEST(Reload, NamesTheFileFirstAndThenPostsTheReloadNotice) {
     EXPECT_EQ(lines[0], "> onHudReloadCommand \"x\"");
     EXPECT_EQ(lines[1],
               "AddChatMessage 0xFFFFFFFF \"{ff9933}Zorvex: zorvex.ini line 3: bad value "
-              "\\\"maybe\\\" for [show] money (on or off)\"");
+              "\\\"maybe\\\" for [show] money (on, off or auto)\"");
     EXPECT_EQ(lines[2], reloaded);
     // The good lines of the file still apply.
     EXPECT_EQ(clockMasked(run.plugin.frame()), frameWithFile("layout = fit\n"));

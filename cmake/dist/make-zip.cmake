@@ -4,6 +4,7 @@
 #   ICON_DIR      the folder of icons and their CREDITS.txt (the native build's game folder's
 #                 SAMPFUNCS/weapons_icons)
 #   INSTALL_TEXT  the install text's template
+#   EXAMPLE_INI   the example zorvex.ini, which the native build writes from the key table
 #   VERSION       the release version
 #   STRIP         optional: the MinGW strip, to leave the debug information out of the zip
 # The zip unpacks into a game folder as one install: zorvex-install.txt, zorvex-check.exe (at the
@@ -15,7 +16,7 @@
 # moves it in; nothing else. The texts a player opens get Windows line ends.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(input ZIP WINDOWS_BIN ICON_DIR INSTALL_TEXT VERSION)
+foreach(input ZIP WINDOWS_BIN ICON_DIR INSTALL_TEXT EXAMPLE_INI VERSION)
     if(NOT DEFINED ${input})
         message(FATAL_ERROR "make-zip.cmake needs -D${input}=...")
     endif()
@@ -37,6 +38,8 @@ zorvex_icon_credits(${ICON_DIR})
 configure_file(${INSTALL_TEXT} ${stage}/zorvex-install.txt @ONLY NEWLINE_STYLE CRLF)
 string(REPLACE "\n" "\r\n" credits "${ZORVEX_ICON_CREDITS}")
 file(WRITE ${stage}/SAMPFUNCS/weapons_icons/CREDITS.txt "${credits}")
-configure_file(${CMAKE_CURRENT_LIST_DIR}/zorvex-example.ini ${stage}/SAMPFUNCS/zorvex-example.ini
-    @ONLY NEWLINE_STYLE CRLF)
+if(NOT EXISTS ${EXAMPLE_INI})
+    message(FATAL_ERROR "no ${EXAMPLE_INI}: run `make native` first")
+endif()
+configure_file(${EXAMPLE_INI} ${stage}/SAMPFUNCS/zorvex-example.ini @ONLY NEWLINE_STYLE CRLF)
 zorvex_pack_stage(${stage} ${ZIP})

@@ -32,6 +32,7 @@ void resetHost(const Scene& newScene, TraceLevel level) {
     host.texturesCreated = 0;
     host.texturesRefused = 0;
     host.fontsCreated = 0;
+    host.clock = clockAtReset;
     // Handles stay valid: a plug-in of an earlier run may still hold them.
     publishGame();
 }
@@ -57,6 +58,15 @@ void observeCalls(std::function<void(const char*)> observer) {
 }
 int texturesCreated() { return hostState().texturesCreated; }
 int texturesRefused() { return hostState().texturesRefused; }
+
+uint64_t readClock() {
+    const uint64_t now = hostState().clock.load();
+    TraceLine(TraceLevel::all, "clock").result(static_cast<unsigned long long>(now));
+    return now;
+}
+
+void advanceClock(uint64_t milliseconds) { hostState().clock += milliseconds; }
+
 bool hostHeapIsSound() {
     const StandinHostSide* side = hostState().side;
     return side == nullptr || side->heapIsSound();

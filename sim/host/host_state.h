@@ -2,6 +2,7 @@
 // given and the trace.
 #pragma once
 
+#include <atomic>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -68,6 +69,8 @@ struct HostState {
     int texturesCreated = 0;
     int texturesRefused = 0;  // loads that gave null
     int fontsCreated = 0;
+    // Read by frames on a render thread while the events move it on.
+    std::atomic<uint64_t> clock{clockAtReset};
 };
 
 HostState& hostState();

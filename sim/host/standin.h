@@ -104,6 +104,14 @@ STANDIN_API void run(const std::vector<Event>& events);
 STANDIN_API void traceEntry(unsigned long reason);
 STANDIN_API void traceEntryResult(unsigned long reason, int result);
 
+// The plug-in's millisecond clock: 1000000 at each reset, moved on only by advanceClock, so that
+// a run's trace is the same on every run. The loader points the plug-in's own clock call (the
+// monotonic clock natively, kernel32's GetTickCount64 on Windows) at readClock, traced at
+// --trace=all as "clock -> N"; the real host has no such call.
+STANDIN_API uint64_t readClock();
+STANDIN_API void advanceClock(uint64_t milliseconds);
+constexpr uint64_t clockAtReset = 1000000;
+
 // Number of textures the host has created since the reset.
 STANDIN_API int texturesCreated();
 // Number of loads since the reset that gave a null texture (a file missing or not decoded).

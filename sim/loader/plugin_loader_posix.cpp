@@ -16,6 +16,7 @@
 #include "host/host.h"
 #include "sim/host/regular_file.h"
 #include "sim/host/standin.h"
+#include "sim/loader/clock_import.h"
 #include "sim/loader/plugin_loader.h"
 
 namespace standin {
@@ -25,9 +26,10 @@ namespace {
 using Entry = BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID);
 
 // The private folders that exist, for a signal's handler to remove: fixed buffers, each filled
-// before it is marked in use. A process loads few modules at a time; more go unrecorded.
+// before it is marked recorded. A process loads few modules at a time; more go unrecorded.
 struct LiveFolder {
-    std::atomic<bool> used{false};
+    enum State : int { unused, filling, recorded };
+    std::atomic<int> state{unused};
     char folder[PATH_MAX];
     char copy[PATH_MAX];
     char config[PATH_MAX];
@@ -38,11 +40,12 @@ LiveFolder* recordFolder(const std::string& folder, const std::string& copy) {
     const std::string config = folder + "/" + configFileName;
     if (copy.size() >= PATH_MAX || config.size() >= PATH_MAX) return nullptr;
     for (LiveFolder& live : liveFolders) {
-        if (live.used.load()) continue;
+        int expected = LiveFolder::unused;
+        if (!live.state.compare_exchange_strong(expected, LiveFolder::filling)) continue;
         std::memcpy(live.folder, folder.c_str(), folder.size() + 1);
         std::memcpy(live.copy, copy.c_str(), copy.size() + 1);
         std::memcpy(live.config, config.c_str(), config.size() + 1);
-        live.used.store(true);
+        live.state.store(LiveFolder::recorded);
         return &live;
     }
     return nullptr;
@@ -50,14 +53,14 @@ LiveFolder* recordFolder(const std::string& folder, const std::string& copy) {
 
 // The folder is gone, or no longer one a signal must remove.
 void forgetFolder(void*& live) {
-    if (live != nullptr) static_cast<LiveFolder*>(live)->used.store(false);
+    if (live != nullptr) static_cast<LiveFolder*>(live)->state.store(LiveFolder::unused);
     live = nullptr;
 }
 
 // Only calls a signal's handler may make: unlink, rmdir, signal, raise.
 extern "C" void removeLiveFoldersAndEnd(int signal) {
     for (LiveFolder& live : liveFolders) {
-        if (!live.used.load()) continue;
+        if (live.state.load() != LiveFolder::recorded) continue;
         unlink(live.copy);
         unlink(live.config);
         rmdir(live.folder);
@@ -150,6 +153,7 @@ PluginModule::PluginModule(const std::string& path, const std::string& configFil
         const char* why = dlerror();
         throw std::runtime_error("cannot load plug-in " + path + ": " + (why ? why : "unknown"));
     }
+    pointClockAtStandIn(handle_);
     entry_ = dlsym(handle_, "DllMain");
     if (entry_ == nullptr) {
         dlclose(handle_);

@@ -2,8 +2,8 @@
 // library. Colours arrive as 0xAARRGGBB.
 //
 // A raster is not a canvas of the screen's size: it is the list of what was drawn on it, painted
-// onto a canvas only when something reads it (a pixel, a blit from it, a PNG of it), and then
-// only over the rectangle read. A frame at 3840x2160 of which only the panel is wanted paints
+// onto a canvas only when something reads it (a pixel, a PNG of it), and then only over the
+// rectangle read; a blit from it adds what was drawn on it so far to the target's list. A frame at 3840x2160 of which only the panel is wanted paints
 // the panel's rectangle and nothing else. Each operation paints exactly as it would on the whole
 // screen: the canvas read is the screen's moved by whole pixels. clear() paints the whole raster
 // with the opaque backdrop, so it drops every operation before it.
@@ -21,6 +21,9 @@
 //       null or no function: the file loads no texture.
 //   Module.zorvexPicturesInMemory = true
 //       writePng keeps its picture as a canvas only and writes no file.
+//   Module.zorvexPictureWidth = N (with zorvexPicturesInMemory)
+//       a picture wider than N pixels is kept painted at N pixels wide, its height in step:
+//       each operation drawn scaled, which costs what a picture of that size does.
 // What a run leaves there:
 //   Module.zorvexPictures[path] = the canvas of each picture writePng wrote to that path.
 
@@ -68,13 +71,16 @@ mergeInto(LibraryManager.library, {
         return c;
     },
 
-    // The raster's rectangle (x, y, w, h) painted: a canvas of w x h.
+    // The raster's rectangle (x, y, w, h) painted: a canvas of w x h, or, scaled by scale (below
+    // 1), of that size rounded up.
     $zorvexPaint__deps: ['$zorvexNewCanvas'],
-    $zorvexPaint: function(raster, x, y, w, h) {
-        var made = zorvexNewCanvas(w, h);
+    $zorvexPaint: function(raster, x, y, w, h, scale) {
+        scale = scale || 1;
+        var made = zorvexNewCanvas(Math.ceil(w * scale), Math.ceil(h * scale));
         if (!made) return null;
         var c = made.context;
         var area = {x: x, y: y, w: w, h: h, font: ''};
+        if (scale !== 1) c.scale(scale, scale);
         c.translate(-x, -y);
         for (var i = 0; i < raster.ops.length; ++i) raster.ops[i](c, area);
         return made.canvas;
@@ -295,20 +301,21 @@ mergeInto(LibraryManager.library, {
         return b[2] > b[0] && b[3] > b[1] ? 1 : 0;
     },
 
-    // The source's pixels (sx, sy, w, h) as they are now, copied unchanged to (tx, ty). 0 when
-    // the browser cannot make the copy.
-    zorvex_canvas_blit__deps: ['$zorvexCanvases', '$zorvexPaint'],
+    // The source's pixels (sx, sy, w, h) as they are now, copied unchanged to (tx, ty): what was
+    // drawn on the source so far is drawn again there, moved by whole pixels, into a cleared
+    // rectangle, which paints each pixel as a copy would without a canvas for the copy. 1: done.
+    zorvex_canvas_blit__deps: ['$zorvexCanvases'],
     zorvex_canvas_blit: function(target, source, sx, sy, w, h, tx, ty) {
-        var copy = zorvexPaint(zorvexCanvases.live[source], sx, sy, w, h);
-        if (!copy) return 0;
+        var drawn = zorvexCanvases.live[source].ops.slice();
         zorvexCanvases.live[target].ops.push(function(c) {
             c.save();
             c.beginPath();
             c.rect(tx, ty, w, h);
             c.clip();
-            c.globalCompositeOperation = 'copy';
-            c.imageSmoothingEnabled = false;
-            c.drawImage(copy, tx, ty);
+            c.clearRect(tx, ty, w, h);
+            c.translate(tx - sx, ty - sy);
+            var area = {x: sx, y: sy, w: w, h: h, font: ''};
+            for (var i = 0; i < drawn.length; ++i) drawn[i](c, area);
             c.restore();
         });
         return 1;
@@ -326,7 +333,17 @@ mergeInto(LibraryManager.library, {
     zorvex_canvas_write_png__deps: ['$zorvexCanvases', '$zorvexNewCanvas', '$zorvexPaint', '$FS'],
     zorvex_canvas_write_png: function(id, pathPointer, sx, sy, w, h, scale) {
         var path = UTF8ToString(pathPointer);
+        var narrower = Module.zorvexPicturesInMemory && Module.zorvexPictureWidth > 0 &&
+                       w * scale > Module.zorvexPictureWidth;
         try {
+            if (narrower) {
+                var fitted = zorvexPaint(zorvexCanvases.live[id], sx, sy, w, h,
+                                         Module.zorvexPictureWidth / w);
+                if (!fitted) return 0;
+                if (!Module.zorvexPictures) Module.zorvexPictures = {};
+                Module.zorvexPictures[path] = fitted;
+                return 1;
+            }
             var picture = zorvexPaint(zorvexCanvases.live[id], sx, sy, w, h);
             if (!picture) return 0;
             if (scale !== 1) {

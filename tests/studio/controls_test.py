@@ -24,7 +24,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from chromium import Browser, BrowserError  # noqa: E402
 from studio_test import READY, page_url, stray_requests, trace_difference  # noqa: E402
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 # Rewrites of a key's line: (what, text, section, key, value, expected text). None removes.
 REWRITES = [
@@ -133,33 +132,14 @@ def property_of(element_id, prop):
     return f"document.getElementById({json.dumps(element_id)}).{prop}"
 
 
-def source_tables():
-    """The sheet's sizes, the icon files by weapon id and zorvex.ini's keys by section, as the
-    C++ has them."""
-    with open(os.path.join(ROOT, "tools/preview/sheet_sizes.cpp"), encoding="utf-8") as source:
-        text = source.read()
-    block = text[text.index("defaultSheetSizes"):]
-    block = block[:block.index("};")]
-    sizes = [f"{w}x{h}" for w, h in re.findall(r"\{(\d+),\s*(\d+)\}", block)]
-    with open(os.path.join(ROOT, "hud/icon_table.h"), encoding="utf-8") as source:
-        icons = [[int(weapon), name] for weapon, name in re.findall(
-            r'\{(\d+), "SAMPFUNCS\\\\weapons_icons\\\\(\w+)\.png"\}', source.read())]
-    with open(os.path.join(ROOT, "settings/theme.h"), encoding="utf-8") as source:
-        colours = re.findall(r"colour\((\w+), 0x", source.read())
-    with open(os.path.join(ROOT, "settings/config.cpp"), encoding="utf-8") as source:
-        # [colours] has a key for each colour of the theme's list, where the list stands.
-        text = source.read().replace(
-            "ZORVEX_COLOURS(COLOUR_KEY)",
-            "".join(f'{{Section::colours, "{name}"' for name in colours))
-        keys = [[section, key] for section, key in re.findall(
-            r'\{Section::(\w+), "(\w+)"', text)]
-    return sizes, icons, keys
-
-
 class Native:
     def __init__(self, preview, folder):
         self.preview = preview
         self.folder = folder
+
+    def describe(self):
+        return json.loads(subprocess.run([self.preview, "--describe"], check=True,
+                                         capture_output=True, timeout=60).stdout)
 
     def trace(self, flags, ini_text=None):
         args = [self.preview, "--trace"] + flags
@@ -212,13 +192,11 @@ class Page:
 def check_ini_text(page, native, failures):
     page.open(page.url + "#ini=" + urllib.parse.quote(PLAYER_FILE, safe=""))
 
-    sizes, icons, keys = source_tables()
-    failures.expect("the page's sizes are the sheet's", page.evaluate("ZorvexStudioUi.sheetSizes"),
-                    sizes)
-    failures.expect("the page's weapons are the icon table's",
-                    page.evaluate("ZorvexStudioUi.weaponIcons"), icons)
-    failures.expect("the page's theme controls are the reader's keys", page.evaluate(
-        "ZorvexStudioUi.iniKeys.map((row) => [row.section, row.key])"), keys)
+    failures.expect("the page's tables are the preview's", page.evaluate(
+        "ZorvexStudioAssets.tables"), native.describe())
+    failures.expect("a control for each of zorvex.ini's keys", page.evaluate(
+        "ZorvexStudioAssets.tables.keys.filter((key) => !document.getElementById("
+        "'ini-' + key.section + '-' + key.name)).map((key) => key.name)"), [])
 
     for what, text, section, key, value, want in REWRITES:
         got = page.evaluate(f"ZorvexStudioUi.withIniValue({json.dumps(text)}, "

@@ -37,8 +37,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wine_e2e import READY_MARK, RUN_TIMEOUT, SERVER_RACE, RUN_ATTEMPTS, fail, wine_env  # noqa: E402
 
 ICONS_DIR = "SAMPFUNCS/weapons_icons"
-EXAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake", "dist",
-                       "zorvex-example.ini")
 CREATE_NEW_FONT = b"?CreateNewFont@SFRender@@QAEPAUstFontInfo@@PBDHK@Z"
 
 
@@ -153,8 +151,9 @@ def other_case(game, _):
 
 def example(edited):
     """The zip's example file as it ships, with Windows line ends, or with one key taken in."""
-    def change(game, _):
-        with open(EXAMPLE, "rb") as shipped:
+    def change(game, args):
+        # The native build writes it from its template and the key table, beside its game folder.
+        with open(os.path.join(args.game_dir, "..", "zorvex-example.ini"), "rb") as shipped:
             text = shipped.read()
         if edited:
             text = text.replace(b";layout = canvas", b"layout = fit")
@@ -304,7 +303,7 @@ CASES = {
                               b"money = maybe\r\n"), 1, report(ini=[
         'problem: zorvex.ini line 2: unknown key "sclae"',
         'problem: zorvex.ini line 3: bad value "9" for scale (0.5 to 3)',
-        'problem: zorvex.ini line 5: bad value "maybe" for [show] money (on or off)'])),
+        'problem: zorvex.ini line 5: bad value "maybe" for [show] money (on, off or auto)'])),
     "utf16le-ini": Case(ini("\ufeff[zorvex]\r\nlayout = fit\r\nscale = 0.75\r\nsclae = 2\r\n"
                             .encode("utf-16-le")), 1, report(ini=[
         'problem: zorvex.ini line 4: unknown key "sclae"'])),

@@ -97,7 +97,7 @@ def main():
     again = os.path.join(copy, "build", "windows", "bin")
     run(["cmake", "--preset", "native"], cwd=copy)
     run(["cmake", "--build", "--preset", "native", "-j", args.jobs, "--target",
-         "icon-set"], cwd=copy)
+         "icon-set", "preview-tables"], cwd=copy)
     icons_again = os.path.join(copy, "build", "native", "game", "SAMPFUNCS", "weapons_icons")
     run(["cmake", "--preset", "web"], cwd=copy)
     run(["cmake", "--build", "--preset", "web", "-j", args.jobs], cwd=copy)
@@ -140,6 +140,7 @@ def main():
     made = {
         player: [f"-DWINDOWS_BIN={again}",
                  f"-DINSTALL_TEXT={os.path.join(scripts, 'zorvex-install.txt')}",
+                 f"-DEXAMPLE_INI={os.path.join(copy, 'build', 'native', 'zorvex-example.ini')}",
                  "-P", os.path.join(scripts, "make-zip.cmake")],
         modkit: [f"-DWINDOWS_BIN={again}",
                  f"-DREADME_TEXT={os.path.join(scripts, 'MODKIT-README.txt')}",

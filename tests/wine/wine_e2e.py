@@ -107,6 +107,42 @@ clock = off
     "toggle.ini": b"toggle_command = /HudToggle\n",
     "toggle-other.ini": b"toggle_command = hudhide\nlayout = fit\n",
     "canvas-corner.ini": b"corner = bottom-left\nlayout = canvas\noffset_x = 5\n",
+    "trail.ini": b"[motion]\ntrail = on\n[show]\nnumbers = off\n",
+    "warn.ini": b"[warn]\nred = 40\nwhite = 100\n[colours]\nwarn = FFFF00\n",
+    "warn-steady.ini": b"[warn]\nred = 40\nblink = off\n",
+    "auto.ini": b"""[show]
+bars = auto
+numbers = auto
+icon = auto
+ammo = auto
+money = auto
+stars = auto
+[motion]
+auto_ms = 500
+""",
+    "motion-all.ini": b"""[motion]
+trail = on
+[warn]
+orange = 100
+blue = 50
+red = 60
+white = 100
+[show]
+money = auto
+stars = auto
+ammo = auto
+""",
+    "motion-bad.ini": b"""[motion]
+trail = fade
+trail_ms = 49
+auto_ms = 60001
+[warn]
+red = low
+blink = fast
+blink_ms = 199
+[show]
+money = hidden
+""",
     "theme-bad.ini": b"""[zorvex]
 opacity = 0.4125
 [colors]
@@ -127,8 +163,9 @@ SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file_
 THEMES = os.path.join(SOURCE, "docs", "themes")
 # The player zip's example file, every key at its default and commented out: as it ships
 # ({example.ini}), and with every key's line taken in but toggle_command's, which has no
-# default ({defaults.ini}).
-EXAMPLE = os.path.join(SOURCE, "cmake", "dist", "zorvex-example.ini")
+# default ({defaults.ini}). The native build writes it from the key table.
+EXAMPLE = os.environ.get("ZORVEX_EXAMPLE_INI",
+                         os.path.join(SOURCE, "build", "native", "zorvex-example.ini"))
 
 
 def every_default(example):

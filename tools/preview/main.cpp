@@ -12,6 +12,7 @@
 #include "sim/host/picture.h"
 #include "sim/host/standin.h"
 #include "sim/loader/plugin_loader.h"
+#include "tools/preview/describe.h"
 #include "tools/preview/options.h"
 #include "tools/preview/panel_crop.h"
 #include "tools/preview/platform.h"
@@ -52,16 +53,23 @@ int writePicture(const preview::Options& options) {
     return 0;
 }
 
-// The events in order, the host's through hostEvent; the player's edits of zorvex.ini go to the
-// file beside the loaded module.
-template <typename HostEvent>
-void playEvents(const preview::Options& options, standin::PluginModule& plugin,
-                HostEvent hostEvent) {
+// The events in order, the host's through hostEvent and a new scene through changeScene; the
+// player's edits of zorvex.ini go to the file beside the loaded module.
+template <typename HostEvent, typename ChangeScene>
+void playEvents(const preview::Options& options, standin::PluginModule& plugin, HostEvent hostEvent,
+                ChangeScene changeScene) {
     for (const preview::RunEvent& event : options.events) {
         switch (event.kind) {
             case preview::RunEvent::Kind::host: hostEvent(event.host); break;
             case preview::RunEvent::Kind::writeConfig: plugin.writeConfig(event.bytes); break;
             case preview::RunEvent::Kind::removeConfig: plugin.removeConfig(); break;
+            case preview::RunEvent::Kind::wait: standin::advanceClock(event.milliseconds); break;
+            case preview::RunEvent::Kind::changeScene: {
+                standin::Scene next = standin::scene();
+                event.change(next);
+                changeScene(next);
+                break;
+            }
         }
     }
 }
@@ -71,13 +79,16 @@ void playEvents(const preview::Options& options, standin::PluginModule& plugin,
 // the render thread's next frame.
 void playThreaded(const preview::Options& options, standin::PluginModule& plugin) {
     standin::RenderThread render(options.threads);
-    playEvents(options, plugin, [&render](const standin::Event& event) {
-        if (event.kind == standin::EventKind::frame) {
-            render.waitForFrame();
-        } else {
-            standin::run(event);
-        }
-    });
+    playEvents(
+        options, plugin,
+        [&render](const standin::Event& event) {
+            if (event.kind == standin::EventKind::frame) {
+                render.waitForFrame();
+            } else {
+                standin::run(event);
+            }
+        },
+        [&render](const standin::Scene& next) { render.changeScene(next); });
     render.finish();
 }
 #endif
@@ -87,7 +98,12 @@ void play(const preview::Options& options, standin::PluginModule& plugin) {
 #if ZORVEX_RENDER_THREAD
     if (options.threads > 0) return playThreaded(options, plugin);
 #endif
-    playEvents(options, plugin, [](const standin::Event& event) { standin::run(event); });
+    playEvents(
+        options, plugin, [](const standin::Event& event) { standin::run(event); },
+        [](const standin::Scene& next) {
+            standin::scene() = next;
+            standin::applyScene();
+        });
 }
 
 // The resolution sheet: the report on standard output once the picture is written, its path on
@@ -170,6 +186,10 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.help) {
         std::fputs(preview::usage, stdout);
+        return 0;
+    }
+    if (parsed.options.describe) {
+        std::fputs(preview::describeTables().c_str(), stdout);
         return 0;
     }
     int status = 1;

@@ -43,8 +43,12 @@ const char* const usage =
     "  --icons DIR            game folder the icon paths resolve against\n"
     "  --config FILE          the zorvex.ini the plug-in finds beside itself (none)\n"
     "  --run EVENTS           comma list of tick, frame, reload[:TEXT], command:NAME,\n"
-    "                         config:[PATH], destroy (tick,frame); config:PATH puts PATH's\n"
-    "                         bytes in zorvex.ini beside the plug-in, config: deletes it\n"
+    "                         config:[PATH], destroy, wait:MS, set:FIELD=VALUE (tick,frame);\n"
+    "                         config:PATH puts PATH's bytes in zorvex.ini beside the plug-in,\n"
+    "                         config: deletes it; wait:MS moves the plug-in's clock on by MS\n"
+    "                         milliseconds, 0-3600000 (it reads 1000000 at the start);\n"
+    "                         set:FIELD=VALUE changes orange, blue, red, white, money, stars,\n"
+    "                         weapon, clip, ammo or menu as its flag reads VALUE\n"
     "  --threads N            a render thread presents N frames while EVENTS run; frame\n"
     "                         then waits for the next one (no --trace)\n"
     "  --trace[=all]          print the trace on standard output\n"
@@ -54,6 +58,8 @@ const char* const usage =
     "  --sheet                one frame at each of --sizes, the panels in one picture\n"
     "                         (--out, sheet.png) and the layout report on standard output\n"
     "  --sizes W1xH1,...      the sheet's screen sizes (15 from 640x480 to 3840x2160)\n"
+    "  --describe             print zorvex.ini's keys, the icon files, the sheet's sizes and\n"
+    "                         the scene's defaults as JSON, and run nothing\n"
     "  --help                 this text\n";
 
 namespace {
@@ -114,18 +120,21 @@ std::vector<std::string> commaList(const std::string& text) {
     return items;
 }
 
+// What --missing takes, in the order the usage lists it.
+const std::pair<const char*, unsigned> missingFlags[] = {
+    {"pool", standin::missingPool},   {"local", standin::missingLocal},
+    {"ped", standin::missingPed},     {"weapon", standin::missingWeapon},
+    {"money", standin::missingMoney}, {"hud", standin::missingHud},
+    {"font", standin::missingFont},   {"name", standin::missingName},
+    {"game", standin::missingGame},
+};
+
 unsigned missingValue(const std::string& text) {
-    static const std::map<std::string, unsigned> words = {
-        {"pool", standin::missingPool},   {"local", standin::missingLocal},
-        {"ped", standin::missingPed},     {"weapon", standin::missingWeapon},
-        {"money", standin::missingMoney}, {"hud", standin::missingHud},
-        {"font", standin::missingFont},   {"name", standin::missingName},
-        {"game", standin::missingGame},
-    };
     unsigned missing = 0;
     for (const std::string& word : commaList(text)) {
-        const auto found = words.find(word);
-        if (found == words.end()) {
+        const auto found = std::find_if(std::begin(missingFlags), std::end(missingFlags),
+                                        [&word](const auto& flag) { return word == flag.first; });
+        if (found == std::end(missingFlags)) {
             throw BadValue(
                 "'" + word +
                 "' is not one of pool, local, ped, weapon, money, hud, font, name, game");
@@ -161,6 +170,49 @@ std::string fileBytes(const std::string& path) {
     return bytes;
 }
 
+using SceneChange = std::function<void(standin::Scene&)>;
+
+// set:FIELD=VALUE, VALUE read as FIELD's own flag reads it.
+SceneChange sceneChange(const std::string& assignment) {
+    const auto equals = assignment.find('=');
+    const std::string field = assignment.substr(0, equals);
+    if (equals == std::string::npos) {
+        throw BadValue("'set:" + assignment + "' is not set:FIELD=VALUE");
+    }
+    const std::string value = assignment.substr(equals + 1);
+    const auto number = [&value](float standin::Scene::*member) -> SceneChange {
+        const float read = floatValue(value);
+        return [member, read](standin::Scene& scene) { scene.*member = read; };
+    };
+    const auto whole = [&value](int32_t standin::Scene::*member) -> SceneChange {
+        const int32_t read = int32Value(value);
+        return [member, read](standin::Scene& scene) { scene.*member = read; };
+    };
+    try {
+        if (field == "orange") return number(&standin::Scene::orange);
+        if (field == "blue") return number(&standin::Scene::blue);
+        if (field == "red") return number(&standin::Scene::red);
+        if (field == "white") return number(&standin::Scene::white);
+        if (field == "money") return whole(&standin::Scene::money);
+        if (field == "stars") return whole(&standin::Scene::stars);
+        if (field == "clip") return whole(&standin::Scene::clip);
+        if (field == "ammo") return whole(&standin::Scene::ammo);
+        if (field == "weapon") {
+            const auto id = wholeNumber<uint8_t>(value, 0, 255, "a weapon id from 0 to 255");
+            return [id](standin::Scene& scene) { scene.weapon = id; };
+        }
+        if (field == "menu") {
+            const bool menu = switchValue(value);
+            return [menu](standin::Scene& scene) { scene.menu = menu; };
+        }
+    } catch (const BadValue& bad) {
+        throw BadValue("set:" + field + ": " + bad.what());
+    }
+    throw BadValue("'" + field +
+                   "' is not one of orange, blue, red, white, money, stars, weapon, clip, ammo, "
+                   "menu");
+}
+
 std::vector<RunEvent> eventsValue(const std::string& text) {
     std::vector<RunEvent> events;
     const auto host = [&events](standin::EventKind kind, std::string eventText) {
@@ -185,10 +237,19 @@ std::vector<RunEvent> eventsValue(const std::string& text) {
             events.push_back({RunEvent::Kind::removeConfig, {}, {}});
         } else if (word.rfind("config:", 0) == 0) {
             events.push_back({RunEvent::Kind::writeConfig, {}, fileBytes(word.substr(7))});
+        } else if (word.rfind("wait:", 0) == 0) {
+            RunEvent wait{RunEvent::Kind::wait};
+            wait.milliseconds = wholeNumber<long>(word.substr(5), 0, 3600000,
+                                                  "a wait from 0 to 3600000 milliseconds");
+            events.push_back(std::move(wait));
+        } else if (word.rfind("set:", 0) == 0) {
+            RunEvent change{RunEvent::Kind::changeScene};
+            change.change = sceneChange(word.substr(4));
+            events.push_back(std::move(change));
         } else {
             throw BadValue("'" + word +
                            "' is not one of tick, frame, reload[:TEXT], command:NAME, "
-                           "config:[PATH], destroy");
+                           "config:[PATH], destroy, wait:MS, set:FIELD=VALUE");
         }
     }
     return events;
@@ -245,7 +306,8 @@ const std::map<std::string, Setter>& valueFlags() {
          [](const std::string& v, Options& o) {
              o.events = eventsValue(v);
              o.editsConfig = std::any_of(o.events.begin(), o.events.end(), [](const RunEvent& e) {
-                 return e.kind != RunEvent::Kind::host;
+                 return e.kind == RunEvent::Kind::writeConfig ||
+                        e.kind == RunEvent::Kind::removeConfig;
              });
          }},
         {"--threads",
@@ -299,6 +361,12 @@ std::string sheetConflict(const Options& options, const std::vector<std::string>
 
 }  // namespace
 
+std::vector<std::string> missingWords() {
+    std::vector<std::string> words;
+    for (const auto& flag : missingFlags) words.emplace_back(flag.first);
+    return words;
+}
+
 ParseResult parseOptions(const std::vector<std::string>& args) {
     ParseResult result;
     std::vector<std::string> given;  // the value flags, as given
@@ -323,7 +391,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             continue;
         }
         if (flag == "--lite" || flag == "--no-game" || flag == "--sheet" || flag == "--help" ||
-            flag == "-h") {
+            flag == "-h" || flag == "--describe") {
             if (inlineValue) {
                 result.error = flag + " takes no value";
                 return result;
@@ -332,6 +400,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (flag == "--no-game") options.scene.noGame = true;
             if (flag == "--sheet") options.sheet = true;
             if (flag == "--help" || flag == "-h") options.help = true;
+            if (flag == "--describe") options.describe = true;
             continue;
         }
         const auto setter = valueFlags().find(flag);

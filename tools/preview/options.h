@@ -1,6 +1,8 @@
 // The preview's command line.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,12 +12,15 @@
 
 namespace preview {
 
-// One event of --run: the host's, or the player's edit of zorvex.ini beside the plug-in.
+// One event of --run: the host's, the player's edit of zorvex.ini beside the plug-in, the
+// plug-in's clock moving on, or a change of the scene between frames.
 struct RunEvent {
-    enum class Kind { host, writeConfig, removeConfig };
+    enum class Kind { host, writeConfig, removeConfig, wait, changeScene };
     Kind kind = Kind::host;
     standin::Event host{standin::EventKind::tick, {}};  // Kind::host
     std::string bytes;  // Kind::writeConfig: the file's new content, read when the flags are
+    uint64_t milliseconds = 0;                      // Kind::wait
+    std::function<void(standin::Scene&)> change{};  // Kind::changeScene
 };
 
 struct Options {
@@ -33,7 +38,8 @@ struct Options {
     int scale = 1;
     bool cropPanel = false;
     bool help = false;
-    bool sheet = false;  // draw the resolution sheet and print the layout report
+    bool describe = false;  // print the tables (tools/preview/describe.h) and run nothing
+    bool sheet = false;     // draw the resolution sheet and print the layout report
     std::vector<ScreenSize> sheetSizes = defaultSheetSizes;
 };
 
@@ -43,6 +49,9 @@ struct ParseResult {
 };
 
 ParseResult parseOptions(const std::vector<std::string>& args);
+
+// What --missing takes, in order.
+std::vector<std::string> missingWords();
 
 extern const char* const usage;
 

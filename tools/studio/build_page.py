@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Writes Zorvex Studio as one self-contained HTML file: the page (tools/studio/index.html) with
-both WebAssembly programs and their Emscripten scripts, the page's scripts and styles and the
-icons inlined, with the icons' credit (their folder's CREDITS.txt), so that it opens from disk
-with no request for anything.
+both WebAssembly programs and their Emscripten scripts, the page's scripts and styles, the
+icons with their credit (their folder's CREDITS.txt) and the C++'s tables inlined, so that it
+opens from disk with no request for anything.
 
   build_page.py --page DIR --program full=PATH.js --program lite=PATH.js --icons DIR
-                --version VERSION --out FILE.html
+                --tables TABLES.json --version VERSION --out FILE.html
+
+TABLES.json is what `zorvex-preview --describe` prints: the page builds its controls from it.
 
 Each PATH.js has its PATH.wasm beside it. The page's own scripts go in in this order: engine.js,
 state.js, page.js, ui.js; ui.css goes in with the styles.
@@ -47,6 +49,7 @@ def main():
     parser.add_argument("--page", required=True)
     parser.add_argument("--program", action="append", required=True, metavar="NAME=PATH.js")
     parser.add_argument("--icons", required=True)
+    parser.add_argument("--tables", required=True)
     parser.add_argument("--version", required=True)
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
@@ -68,7 +71,12 @@ def main():
         fail(f"--icons: '{args.icons}' holds no PNG file")
     credits = html.escape(" ".join(read(os.path.join(args.icons, "CREDITS.txt")).split()))
 
-    assets = {"version": args.version, "programs": programs, "icons": icons}
+    try:
+        tables = json.loads(read(args.tables))
+    except ValueError as e:
+        fail(f"--tables: '{args.tables}' is not JSON: {e}")
+
+    assets = {"version": args.version, "programs": programs, "icons": icons, "tables": tables}
     scripts = [script("var ZorvexStudioAssets = " + json.dumps(assets) + ";")]
     scripts += [script(text) for text in glue]
     scripts += [script(read(os.path.join(args.page, name))) for name in PAGE_SCRIPTS]

@@ -13,7 +13,11 @@
 //                                         // value removes that file); null: the placeholder set
 //       view: 'panel',                    // 'panel' | 'sheet' | 'trace'
 //       png: false,                       // also the whole screen as a PNG data URL
+//       sheetWidth: 1200,                 // 'sheet': its picture painted at most this wide
+//                                         // (each tile drawn scaled); absent: at 1:1
 //   });
+//   engine.readIni(text) -> zorvex.ini's text as the plug-in's own reader takes it
+//       (tools/studio/ini_reader.cpp): {notice, wholeFile, values, lines, bad}, at once
 //   result = {
 //       trace,       // what `zorvex-preview --trace FLAGS` prints natively: the default run
 //                    // (tick,frame) at the default level, one line after another, each ending
@@ -26,6 +30,8 @@
 //       pngDataUrl,  // png: the last frame at the screen's size over the preview's backdrop
 //       ms,          // how long the render took, in milliseconds
 //       error,       // what the preview said on standard error when it refused the flags, or ''
+//       refusal,     // view 'panel': why the preview drew no picture of a screen it traced
+//                    // (a size over the picture's limit), or ''
 //   };
 //
 // Each render is a promise because the browser decodes PNG files only asynchronously: icons not
@@ -202,28 +208,58 @@ const ZorvexEngine = (() => {
             return files;
         }
 
-        // One run of the preview with these arguments on a fresh instance of the build's
-        // program: its exit status, its standard output and error lines, and the pictures it
-        // wrote (path -> canvas).
-        run(lite, args, files, records) {
+        // A fresh instance of the build's program, ready when this returns: the program was
+        // compiled already.
+        instance(lite, module) {
             const factory = lite ? globalThis.ZorvexStudioLite : globalThis.ZorvexStudioFull;
             const program = this.programs[lite ? 'lite' : 'full'];
-            const out = [], err = [];
-            const module = {
+            Object.assign(module, {
                 noInitialRun: true,
-                print: (line) => out.push(line),
-                printErr: (line) => err.push(line),
                 instantiateWasm: (imports, receive) => {
                     const instance = new WebAssembly.Instance(program, imports);
                     receive(instance, program);
                     return instance.exports;
                 },
+            });
+            factory(module).catch(() => {});
+            return module;
+        }
+
+        // The plug-in's reader keeps nothing between files, so one instance reads them all; the
+        // last text's reading is kept, as the page asks for it more than once.
+        readIni(text) {
+            if (this.lastRead && this.lastRead.text === text) return this.lastRead.read;
+            const read = this.readBytes(text);
+            this.lastRead = {text, read};
+            return read;
+        }
+
+        readBytes(text) {
+            if (!this.reader) this.reader = this.instance(false, {print: () => {}, printErr: () => {}});
+            const reader = this.reader;
+            const bytes = new TextEncoder().encode(text);
+            const at = reader._malloc(Math.max(bytes.length, 1));
+            try {
+                reader.HEAPU8.set(bytes, at);
+                return JSON.parse(reader.UTF8ToString(reader._zorvexReadIni(at, bytes.length)));
+            } finally {
+                reader._free(at);
+            }
+        }
+
+        // One run of the preview with these arguments on a fresh instance of the build's
+        // program: its exit status, its standard output and error lines, and the pictures it
+        // wrote (path -> canvas).
+        run(lite, args, files, records, pictureWidth) {
+            const out = [], err = [];
+            const module = this.instance(lite, {
+                print: (line) => out.push(line),
+                printErr: (line) => err.push(line),
                 zorvexDecodedPng: (bytes) => records.get(contentKey(bytes)) || null,
                 zorvexPicturesInMemory: true,
+                zorvexPictureWidth: pictureWidth || 0,
                 zorvexPictures: {},
-            };
-            // The instance is ready when the factory returns: the program was compiled already.
-            factory(module).catch(() => {});
+            });
             const fs = module.FS;
             const folders = new Set();
             for (const [path, bytes] of Object.entries(files)) {
@@ -256,9 +292,9 @@ const ZorvexEngine = (() => {
                 files[configPath] = new TextEncoder().encode(request.ini);
                 scene.push('--config', configPath);
             }
-            const run = (args) => this.run(lite, args, files, records);
+            const run = (args, pictureWidth) => this.run(lite, args, files, records, pictureWidth);
             const result = {trace: '', notice: '', report: '', image: null, pngDataUrl: null,
-                            ms: 0, error: ''};
+                            ms: 0, error: '', refusal: ''};
 
             // The default run and its trace, with the panel's picture when the view shows it.
             const traced = scene.concat(['--trace']);
@@ -267,19 +303,22 @@ const ZorvexEngine = (() => {
                 : run(traced);
             if (view === 'panel' && main.status === 2) {
                 // A screen no picture can hold is still traced.
+                result.refusal = main.err.join('\n');
                 main = run(traced);
             }
             if (main.status === 0) {
                 result.trace = joinLines(main.out);
                 result.notice = noticeOf(main.out);
-                result.image = main.pictures['/out/panel.png'] || null;
+                // With no panel to cut out the preview writes the whole screen, and says so.
+                const noPanel = main.err.some((line) => line.includes('drew no panel'));
+                result.image = noPanel ? null : main.pictures['/out/panel.png'] || null;
             } else {
                 result.error = main.err.join('\n');
             }
 
             if (view === 'sheet' && main.status === 0) {
                 const args = withoutFlags(scene, ['--size']).concat(['--sheet', '--out', '/out/sheet.png']);
-                const sheet = run(args);
+                const sheet = run(args, request.sheetWidth);
                 if (sheet.status === 0) {
                     result.report = joinLines(sheet.out);
                     result.image = sheet.pictures['/out/sheet.png'] || null;

@@ -12,17 +12,29 @@
 //   ZorvexPage.setIcons(icons)    the player's icon files ({name: bytes} or null), and redraws
 //   ZorvexPage.onRender(fn)       fn(result, state) after each redraw (engine.render's result),
 //                                 which shows its picture
+//   ZorvexPage.onAddress(fn)      fn(written) when the state is written to the address or, too
+//                                 large for it, is not (written false)
+//   ZorvexPage.addressLimit       the longest address written, in characters
+//   ZorvexPage.setSheetWidth(px)  the sheet's picture painted at most px wide (0: at 1:1), and
+//                                 redrawn when the sheet is in view
 'use strict';
 
 const ZorvexPage = (() => {
     const listeners = [];
+    const addressListeners = [];
+    // Browsers take addresses of about 2 MB; one near that opens as a blank page.
+    const addressLimit = 1 << 20;
     let engine = null;
     let state = ZorvexState.parse(location.hash);
     let icons = null;
+    let sheetWidth = 0;
     let drawing = false;
     let again = false;
     let addressWritten = -Infinity;
     let addressTimer = 0;
+    // The last redraw of a file the plug-in ignores whole, which any other such file with the
+    // same notice and the same scene draws the same: {key, result}.
+    let ignoredWhole = null;
 
     const byId = (id) => document.getElementById(id);
 
@@ -45,6 +57,7 @@ const ZorvexPage = (() => {
     // One redraw at a time; changes meanwhile make one more, of the latest state.
     async function redraw() {
         if (!engine) return;
+        document.body.removeAttribute('data-ready');
         if (drawing) {
             again = true;
             return;
@@ -52,11 +65,12 @@ const ZorvexPage = (() => {
         drawing = true;
         try {
             do {
+                // In a task of its own, after those of the change that asked for it.
+                await new Promise((done) => setTimeout(done, 0));
                 again = false;
-                document.body.removeAttribute('data-ready');
                 const drawn = state;
-                const request = Object.assign(ZorvexState.toRender(drawn), {icons});
-                const result = await engine.render(request);
+                const request = Object.assign(ZorvexState.toRender(drawn), {icons, sheetWidth});
+                const result = await renderOf(request);
                 if (!again && drawn === state) {
                     show(result);
                     document.body.dataset.ready = '1';
@@ -68,27 +82,51 @@ const ZorvexPage = (() => {
         }
     }
 
+    // A file the plug-in ignores whole draws as any other with its notice: such a redraw is the
+    // last one's when only the text changed.
+    async function renderOf(request) {
+        const read = request.ini === null ? null : engine.readIni(request.ini);
+        if (!read || !read.wholeFile) return engine.render(request);
+        const key = JSON.stringify([request.lite, request.flags, request.view, request.png,
+                                    request.sheetWidth, read.notice]);
+        if (ignoredWhole && ignoredWhole.key === key && ignoredWhole.icons === request.icons) {
+            return ignoredWhole.result;
+        }
+        // A file over the limit is refused by its size alone: one just over it draws the same.
+        const limit = ZorvexStudioAssets.tables.maxConfigBytes;
+        const cut = request.ini.length > limit ? request.ini.slice(0, limit + 1) : request.ini;
+        const result = await engine.render(Object.assign({}, request, {ini: cut}));
+        ignoredWhole = {key, icons: request.icons, result};
+        return result;
+    }
+
     // The address follows the state at most every addressPause ms, the last state always: browsers
     // ignore (Chromium) or refuse (Safari, 100 in 30 s) a flood of history updates, as a dragged
     // slider makes.
     const addressPause = 400;
+    // Each write is a task of its own: a long address takes a browser tens of milliseconds.
     function writeAddress() {
-        const wait = addressWritten + addressPause - performance.now();
-        if (wait > 0) {
-            if (!addressTimer) {
-                addressTimer = setTimeout(() => {
-                    addressTimer = 0;
-                    writeAddress();
-                }, wait);
-            }
-            return;
+        if (!addressTimer) {
+            const wait = Math.max(0, addressWritten + addressPause - performance.now());
+            addressTimer = setTimeout(() => {
+                addressTimer = 0;
+                writeAddressNow();
+            }, wait);
         }
+    }
+
+    function writeAddressNow() {
         addressWritten = performance.now();
-        try {
-            history.replaceState(null, '', ZorvexState.write(state));
-        } catch (refused) {
-            // The next change writes it.
+        const address = ZorvexState.write(state);
+        const written = address.length <= addressLimit;
+        if (written) {
+            try {
+                history.replaceState(null, '', address);
+            } catch (refused) {
+                // The next change writes it.
+            }
         }
+        for (const listener of addressListeners) listener(written);
     }
 
     window.addEventListener('hashchange', () => {
@@ -115,5 +153,12 @@ const ZorvexPage = (() => {
             redraw();
         },
         onRender(listener) { listeners.push(listener); },
+        onAddress(listener) { addressListeners.push(listener); },
+        setSheetWidth(width) {
+            if (width === sheetWidth) return;
+            sheetWidth = width;
+            if (state.view === 'sheet') redraw();
+        },
+        addressLimit,
     };
 })();

@@ -4,214 +4,109 @@
 (function () {
     'use strict';
 
-    // The resolution sheet's sizes, in its order (the preview's defaultSheetSizes).
-    const sheetSizes = [
-        '640x480', '800x600', '1024x768', '1280x720', '1280x1024',
-        '1366x768', '1440x900', '1600x900', '1680x1050', '1920x1080',
-        '1920x1200', '2560x1080', '2560x1440', '3440x1440', '3840x2160',
-    ];
+    // The tables the C++ owns, as `zorvex-preview --describe` printed them at build time:
+    // zorvex.ini's keys, the icon files by weapon id, the sheet's sizes, the scene's defaults.
+    const tables = ZorvexStudioAssets.tables;
+    const sheetSizes = tables.sheetSizes;
     // A canvas larger than this on a side takes the browser's memory, not the plug-in's time.
     const largestSide = 8192;
-
-    // The icon files the plug-in loads, by weapon id (hud/icon_table.h); 19 to 21 have none.
-    const weaponIcons = [
-        [0, 'fist'], [1, 'brassknuckleicon'], [2, 'golfclubicon'], [3, 'nitestickicon'],
-        [4, 'knifecuricon'], [5, 'baticon'], [6, 'shovelicon'], [7, 'poolcueicon'],
-        [8, 'katanaicon'], [9, 'chnsawicon'], [10, 'pd'], [11, 'sv'], [12, 'lb'], [13, 'wd'],
-        [14, 'floweraicon'], [15, 'caneicon'], [16, 'grenadeicon'], [17, 'teargasicon'],
-        [18, 'molotovicon'], [22, 'colt45icon'], [23, 'silencedicon'],
-        [24, 'desert_eagleicon'], [25, 'chromegunicon'], [26, 'sawnofficon'],
-        [27, 'shotgspaicon'], [28, 'micro_uziicon'], [29, 'mp5lngicon'], [30, 'ak47icon'],
-        [31, 'm4icon'], [32, 'tec9icon'], [33, 'cuntgunicon'], [34, 'snipericon'],
-        [35, 'rocketlaicon'], [36, 'heatseekicon'], [37, 'flameicon'], [38, 'minigunicon'],
-        [39, 'satchelicon'], [40, 'bombicon'], [41, 'spraycanicon'], [42, 'fire_exicon'],
-        [43, 'cameraicon'], [44, 'nvgogglesicon'], [45, 'nvgogglesicon'], [46, 'paraicon'],
-    ];
-    const starIcon = 'star';
-
-    const missingWords = ['pool', 'local', 'ped', 'weapon', 'money', 'hud', 'font', 'name', 'game'];
+    const weaponIcons = tables.icons.map(([id, file]) => [id, file.replace(/\.png$/, '')]);
+    const starIcon = tables.star.replace(/\.png$/, '');
+    const missingWords = tables.missing;
 
     // The scene: the preview's flags, by the address key that carries each one.
     const sceneFields = [
-        { key: 'clip', label: 'clip', kind: 'int', fallback: '30' },
-        { key: 'ammo', label: 'ammunition', kind: 'int', fallback: '150' },
-        { key: 'money', label: 'money', kind: 'int', fallback: '1500' },
-        { key: 'stars', label: 'stars', kind: 'int', fallback: '3' },
-        { key: 'orange', label: 'orange', kind: 'float', fallback: '3123' },
-        { key: 'blue', label: 'blue', kind: 'float', fallback: '2000' },
-        { key: 'red', label: 'red', kind: 'float', fallback: '57.5' },
-        { key: 'white', label: 'white', kind: 'float', fallback: '100' },
-        { key: 'name', label: 'name', kind: 'text', fallback: 'Pilot' },
-        { key: 'id', label: 'id', kind: 'id', fallback: '12' },
+        { key: 'clip', label: 'clip', kind: 'int' },
+        { key: 'ammo', label: 'ammunition', kind: 'int' },
+        { key: 'money', label: 'money', kind: 'int' },
+        { key: 'stars', label: 'stars', kind: 'int' },
+        { key: 'orange', label: 'orange', kind: 'float' },
+        { key: 'blue', label: 'blue', kind: 'float' },
+        { key: 'red', label: 'red', kind: 'float' },
+        { key: 'white', label: 'white', kind: 'float' },
+        { key: 'name', label: 'name', kind: 'text' },
+        { key: 'id', label: 'id', kind: 'id' },
     ];
-    const sceneDefaults = { size: '1920x1080', weapon: '31', missing: '' };
-    for (const field of sceneFields) sceneDefaults[field.key] = field.fallback;
+    const sceneDefaults = tables.scene;
 
     // Every zorvex.ini key, one row each: where it lives, the control it gets and its default.
-    const showKeys = ['background', 'bars', 'numbers', 'icon', 'ammo', 'money', 'stars', 'name',
-        'clock'];
-    const colourKeys = [
-        ['background', '96000000'], ['orange', 'FFFF8000'], ['blue', 'FF3399FF'],
-        ['red', 'FFFF0000'], ['white', 'FFFFFFFF'], ['border', 'FF000000'], ['text', 'FFFFFFFF'],
-        ['money', 'FF00CC00'], ['icon', 'FFFFFFFF'], ['star', 'FFFFFFFF'],
-    ];
-    const iniKeys = [
-        { section: 'zorvex', key: 'layout', kind: 'choice', choices: ['canvas', 'fit'],
-            fallback: 'canvas' },
-        { section: 'zorvex', key: 'scale', kind: 'range', min: 0.5, max: 3, step: 0.05,
-            places: 3, fallback: '1', form: /^-?(\d+\.?\d*|\.\d+)$/ },
-        { section: 'zorvex', key: 'corner', kind: 'choice',
-            choices: ['top-right', 'top-left', 'bottom-right', 'bottom-left'],
-            fallback: 'top-right', fitOnly: true },
-        { section: 'zorvex', key: 'offset_x', kind: 'range', min: -1920, max: 1920, step: 1,
-            places: 0, fallback: '0', fitOnly: true,
-            form: /^[-+]?\d+$/ },
-        { section: 'zorvex', key: 'offset_y', kind: 'range', min: -1080, max: 1080, step: 1,
-            places: 0, fallback: '0', fitOnly: true,
-            form: /^[-+]?\d+$/ },
-        { section: 'zorvex', key: 'opacity', kind: 'range', min: 0, max: 1, step: 0.001,
-            places: 3, fallback: '1', form: /^\d+(\.\d{1,3})?$/ },
-        { section: 'zorvex', key: 'toggle_command', kind: 'text', fallback: '' },
-        ...colourKeys.map(([key, fallback]) => ({ section: 'colours', key, kind: 'colour',
-            fallback })),
-        ...showKeys.map((key) => ({ section: 'show', key, kind: 'switch', fallback: 'on' })),
-        { section: 'clock', key: 'hours', kind: 'choice', choices: ['24', '12'], fallback: '24' },
-        { section: 'clock', key: 'seconds', kind: 'switch', fallback: 'on' },
-    ];
-    const sectionTitles = {
-        zorvex: '[zorvex]', colours: '[colours]', show: '[show]', clock: '[clock]',
-    };
-
-    // ---- zorvex.ini's text: finding a key's line and rewriting it, keeping every other line ----
-
-    // Section names as the plug-in reads them: trimmed, any case, [colors] for [colours].
-    function sectionName(line) {
-        const text = line.trim();
-        if (!text.startsWith('[') || !text.endsWith(']')) return null;
-        const name = text.slice(1, -1).trim().toLowerCase();
-        return name === 'colors' ? 'colours' : name;
-    }
-
-    // Each line's section and, for a "key = value" line, its key, with where the value starts.
-    function iniLines(text) {
-        let section = 'zorvex';  // lines before any section header belong to [zorvex]
-        return text.split('\n').map((raw) => {
-            const trimmed = raw.trim();
-            const row = { raw, section, key: null, header: null };
-            if (trimmed === '' || trimmed.startsWith(';') || trimmed.startsWith('#')) return row;
-            const header = sectionName(raw);
-            if (trimmed.startsWith('[')) {
-                section = header === null ? '' : header;
-                row.header = section;
-                row.section = section;
-                return row;
-            }
-            const equals = raw.indexOf('=');
-            if (equals < 0) return row;
-            const key = raw.slice(0, equals).trim().toLowerCase();
-            if (key === '') return row;
-            row.key = key;
-            row.equals = equals;
-            return row;
-        });
-    }
-
-    // The last line that sets KEY in SECTION (a later line overrides an earlier one), or -1.
-    function keyLine(lines, section, key) {
-        for (let i = lines.length - 1; i >= 0; --i) {
-            if (lines[i].key === key && lines[i].section === section) return i;
+    // A number that may also be off is typed; the others have a control of their kind.
+    const controlKinds = { word: 'choice', switch: 'switch', 'switch-auto': 'switch',
+        number: 'range', 'number-or-off': 'warning', colour: 'colour', command: 'text' };
+    const iniKeys = tables.keys.map((key, index) => {
+        const row = { index, section: key.section, key: key.name, kind: controlKinds[key.kind],
+            fallback: key.default, fitOnly: key.needsFit, allowed: key.allowed };
+        if (key.kind === 'word') row.choices = key.words;
+        // auto: shown a while after a change; the box shows it half set.
+        if (key.kind === 'switch-auto') row.auto = true;
+        if (key.kind === 'number') {
+            // A key that takes any decimals moves by a fiftieth of its range.
+            row.min = key.least;
+            row.max = key.most;
+            row.step = key.decimals < 0 ? (key.most - key.least) / 50 : 10 ** -key.decimals;
+            row.places = key.decimals < 0 ? 3 : key.decimals;
         }
-        return -1;
+        return row;
+    });
+    const layoutKey = iniKeys.find((key) => key.section === 'zorvex' && key.key === 'layout');
+
+    // ---- zorvex.ini's text, as the plug-in's reader takes it (engine.readIni) ----
+
+    function readIni(text) {
+        return ZorvexPage.engine.readIni(text);
     }
 
-    function lineValue(row) {
-        return row.raw.slice(row.equals + 1).trim();
+    // The last line that sets the key (a later line overrides an earlier one), or null.
+    function keyLine(read, key) {
+        let found = null;
+        for (const line of read.lines) if (line[2] === key.index) found = line;
+        return found;
     }
 
-    // The value KEY has in TEXT as written, or null when no line sets it.
-    function iniValue(text, section, key) {
-        const lines = iniLines(text);
-        const at = keyLine(lines, section, key);
-        return at < 0 ? null : lineValue(lines[at]);
-    }
-
-    // TEXT with KEY set to VALUE: its line rewritten in place (its spacing and case kept), or a new
-    // line at the end of its section, or a new section at the end. A null VALUE removes the line.
-    function withIniValue(text, section, key, value) {
+    // TEXT with KEY set to VALUE: its value rewritten in place (the line's spacing and case kept),
+    // or a new line after its section's last, or a new section at the end. A null VALUE removes
+    // the line.
+    function withIniValue(text, section, name, value) {
+        const key = iniKeys.find((row) => row.section === section && row.key === name);
+        const read = readIni(text);
         const newline = text.includes('\r\n') ? '\r\n' : '\n';
-        const lines = iniLines(text);
-        const at = keyLine(lines, section, key);
-        const raws = lines.map((row) => row.raw);
-        if (at >= 0) {
-            const row = lines[at];
+        const end = newline === '\r\n' ? '\r' : '';
+        const at = keyLine(read, key);
+        const raws = text.split('\n');
+        if (at !== null) {
             if (value === null) {
-                raws.splice(at, 1);
+                raws.splice(at[0] - 1, 1);
                 return raws.join('\n');
             }
-            const after = row.raw.slice(row.equals + 1);
-            const gap = after.match(/^[ \t]*/)[0];
-            const end = row.raw.endsWith('\r') ? '\r' : '';
-            raws[at] = row.raw.slice(0, row.equals + 1) + (gap === '' && /\s=$/.test(
-                row.raw.slice(0, row.equals + 1)) ? ' ' : gap) + value + end;
-            return raws.join('\n');
+            // The value's bytes; its ends are blanks or '=', so each side decodes whole.
+            const bytes = new TextEncoder().encode(text);
+            const decoder = new TextDecoder();
+            return decoder.decode(bytes.subarray(0, at[3])) + value +
+                decoder.decode(bytes.subarray(at[4]));
         }
         if (value === null) return text;
-        // After the section's last key or its header; keys before any header are [zorvex]'s.
-        let last = -1;
-        for (let i = 0; i < lines.length; ++i) {
-            const row = lines[i];
-            if (row.section === section && (row.key !== null || row.header !== null)) last = i;
-        }
-        const end = newline === '\r\n' ? '\r' : '';
-        if (last >= 0) {
-            raws.splice(last + 1, 0, key + ' = ' + value + end);
+        let last = 0;
+        for (const line of read.lines) if (line[1] === section) last = line[0];
+        if (last > 0) {
+            raws.splice(last, 0, name + ' = ' + value + end);
             return raws.join('\n');
         }
         let body = text;
         if (body !== '' && !body.endsWith('\n')) body += newline;
         if (body.trim() !== '' && !/(\r?\n){2}$/.test(body)) body += newline;
-        return body + '[' + section + ']' + newline + key + ' = ' + value + newline;
-    }
-
-    // ---- reading a value for a control, leniently; the plug-in's reader has the last word ----
-
-    function controlValue(row, written) {
-        if (written === null) return { value: row.fallback, bad: false };
-        const text = written.trim();
-        const word = text.toLowerCase();
-        switch (row.kind) {
-        case 'choice':
-            return row.choices.includes(word) ? { value: word, bad: false }
-                : { value: row.fallback, bad: true };
-        case 'switch':
-            if (['on', 'yes', 'true', '1'].includes(word)) return { value: 'on', bad: false };
-            if (['off', 'no', 'false', '0'].includes(word)) return { value: 'off', bad: false };
-            return { value: row.fallback, bad: true };
-        case 'range': {
-            const number = row.form.test(text) ? Number(text) : NaN;
-            return number >= row.min && number <= row.max ? { value: text, bad: false }
-                : { value: row.fallback, bad: true };
-        }
-        case 'colour': {
-            const digits = text.replace(/^(0x|#)/i, '');
-            if (/^[0-9a-f]{8}$/i.test(digits)) return { value: digits.toUpperCase(), bad: false };
-            if (/^[0-9a-f]{6}$/i.test(digits)) {
-                return { value: 'FF' + digits.toUpperCase(), bad: false };
-            }
-            return { value: row.fallback, bad: true };
-        }
-        default: {
-            // A chat command's name: one leading '/', then 1 to 15 of a-z 0-9 _, not hudreload.
-            const name = text.replace(/^\//, '').toLowerCase();
-            return /^[a-z0-9_]{1,15}$/.test(name) && name !== 'hudreload'
-                ? { value: text, bad: false } : { value: text, bad: true };
-        }
-        }
+        return body + '[' + section + ']' + newline + name + ' = ' + value + newline;
     }
 
     function numberText(value, places) {
         return places === 0 ? String(Math.round(value))
             : String(Number(Number(value).toFixed(places)));
+    }
+
+    // The text's lines: one more than its line feeds.
+    function lineCount(text) {
+        let count = 1;
+        for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) ++count;
+        return count;
     }
 
     // ---- the chat line: colour codes switch the colour of what follows, as in the game ----
@@ -270,21 +165,49 @@
         weapon: (text) => /^\d+$/.test(text) && +text <= 255,
     };
 
+    const stepPause = 600;
+    const keptSteps = 100;
+    // The bad lines listed under the text; the marks in the text are for every one.
+    const listedBadLines = 200;
+    const lineHeight = 18;  // px, the text's and its gutter's (ui.css .editor)
+    const textPadding = 6;
+    // A text box lays out 64 Ki characters, or 5000 lines, in about 50 to 100 ms: a text beyond
+    // half that, or 1000 lines, is shown read only, its lines cut at shownChars. A zorvex.ini of
+    // every key is under 2 KB.
+    const editedChars = 32 * 1024;
+    const editedLines = 1000;
+    const shownChars = 2000;
+
     class Studio {
         constructor(page) {
             this.page = page;
             this.shown = page.state;  // the state the controls show
+            this.text = '';           // zorvex.ini's text, as the box or the read-only view shows it
+            this.big = false;         // the text is shown read only
+            this.lines = 1;
+            this.lineStarts = null;   // the read-only view's lines: where each starts
             this.icons = {};          // dropped files by lower-case name: the game folder's
             this.controls = {};       // ini controls by "section.key"
             this.sceneInputs = {};
             this.lastTrace = '';
+            this.lastNotice = null;
+            this.badByLine = new Map();  // the text's bad lines: number -> the reader's text
+            this.past = [];              // states to undo to, the latest last
+            this.future = [];            // states to redo, the next last
+            this.lastStep = -Infinity;
         }
 
         start() {
             this.buildControls();
             this.buildViews();
+            this.showSteps();
             this.show(this.page.state);
             this.page.onRender((result, state) => this.rendered(result, state));
+            this.page.onAddress((written) => {
+                this.addressNote.textContent = written ? '' : 'This theme is too large to ' +
+                    'share as a link: its address would pass 1 MB, so the address keeps the ' +
+                    'last state that fitted. Download zorvex.ini to share it.';
+            });
             this.watchDrops();
         }
 
@@ -299,7 +222,7 @@
             this.shown = state;
             this.showState();
             const text = typeof state.ini === 'string' ? state.ini : '';
-            if (this.iniText.value !== text) this.iniText.value = text;
+            this.setText(text);
             this.showIni();
         }
 
@@ -310,8 +233,54 @@
             for (const key of Object.keys(sceneDefaults)) {
                 if (next[key] === sceneDefaults[key]) delete next[key];
             }
+            this.remember();
             this.shown = next;
             this.showState();
+            this.page.setState(next);
+        }
+
+        // ---- undo and redo: the states before each change; the changes of one drag or one
+        // run of typing, less than stepPause ms apart, are one step ----
+
+        remember() {
+            const now = performance.now();
+            if (now - this.lastStep > stepPause) {
+                this.past.push(this.page.state);
+                if (this.past.length > keptSteps) this.past.shift();
+                this.future = [];
+            }
+            this.lastStep = now;
+            this.showSteps();
+        }
+
+        step(from, to) {
+            if (from.length === 0) return;
+            to.push(this.page.state);
+            const state = from.pop();
+            this.lastStep = -Infinity;
+            this.show(state);
+            this.page.setState(state);
+            this.showSteps();
+        }
+
+        undo() { this.step(this.past, this.future); }
+        redo() { this.step(this.future, this.past); }
+
+        showSteps() {
+            this.undoButton.disabled = this.past.length === 0;
+            this.redoButton.disabled = this.future.length === 0;
+        }
+
+        // No zorvex.ini and the preview's scene; the view stays.
+        reset() {
+            const state = this.page.state;
+            const next = { lite: false, png: state.png, view: state.view, zoom: state.zoom,
+                ini: null, unknown: state.unknown };
+            // A step of its own, however soon after the last change.
+            this.lastStep = -Infinity;
+            this.remember();
+            this.lastStep = -Infinity;
+            this.show(next);
             this.page.setState(next);
         }
 
@@ -319,6 +288,36 @@
 
         buildControls() {
             const root = document.getElementById('controls');
+            const button = (id, text, action) => {
+                const made = element('button', { type: 'button', id, text });
+                made.addEventListener('click', action);
+                return made;
+            };
+            this.iniFile = element('input', { type: 'file', id: 'ini-file', accept: '.ini,.txt',
+                hidden: true, tabindex: -1 });
+            this.iniFile.addEventListener('change', async () => {
+                const file = this.iniFile.files[0];
+                this.iniFile.value = '';
+                if (file) await this.openIni(file);
+            });
+            this.undoButton = button('undo', 'Undo', () => this.undo());
+            this.redoButton = button('redo', 'Redo', () => this.redo());
+            this.addressNote = element('p', { id: 'address-note', class: 'note', role: 'status' });
+            const toolbar = element('div', { class: 'toolbar' }, [
+                button('ini-open', 'Open zorvex.ini\u2026', () => this.iniFile.click()),
+                this.iniFile,
+                button('reset', 'Reset to defaults', () => this.reset()),
+                this.undoButton, this.redoButton,
+            ]);
+            document.addEventListener('keydown', (event) => {
+                const editing = event.target instanceof HTMLTextAreaElement ||
+                    (event.target instanceof HTMLInputElement && event.target.type === 'text');
+                if (editing || !(event.ctrlKey || event.metaKey) || event.key.toLowerCase() !== 'z') {
+                    return;
+                }
+                event.preventDefault();
+                if (event.shiftKey) this.redo(); else this.undo();
+            });
             const screen = element('fieldset', { class: 'group' }, [element('legend', {
                 text: 'Screen and build' })]);
             this.sizeSelect = element('select', { id: 'size', 'aria-label': 'screen size' },
@@ -370,7 +369,8 @@
             scene.append(row('weapon', this.weaponSelect, this.weaponId));
             for (const field of sceneFields) {
                 const input = element('input', { id: field.key, type: 'text', spellcheck: 'false',
-                    class: field.kind === 'text' ? '' : 'short', 'aria-label': field.label });
+                    class: field.kind === 'text' ? '' : 'short',
+                    'aria-label': 'scene ' + field.label });
                 input.addEventListener('input', () => {
                     const ok = sceneChecks[field.kind](input.value);
                     input.classList.toggle('bad', !ok);
@@ -381,7 +381,7 @@
             }
             this.missingBoxes = missingWords.map((word) => {
                 const box = element('input', { type: 'checkbox', id: 'missing-' + word,
-                    value: word });
+                    value: word, 'aria-label': 'missing ' + word });
                 box.addEventListener('change', () => this.change({ missing: this.missingBoxes
                     .filter((b) => b.checked).map((b) => b.value).join(',') }));
                 return box;
@@ -391,12 +391,21 @@
 
             const theme = element('fieldset', { class: 'group theme' }, [element('legend', {
                 text: 'Theme' })]);
+            this.ignoredNote = element('p', { id: 'ignored-note', class: 'note bad',
+                role: 'status' });
+            theme.append(element('p', { class: 'legend', id: 'legend' }, [
+                element('span', { class: 'unset-mark', text: 'italic' }), ' not in the file: ' +
+                    'the default applies. ',
+                element('span', { class: 'bad-mark', text: 'red' }), ' a bad line: the ' +
+                    'default applies, the reason under the control. ',
+                element('span', { class: 'idle-mark', text: 'dashed' }), ' needs layout = fit ' +
+                    '(the clock\'s keys: the zorvex build).']), this.ignoredNote);
             let section = null;
             let switches = null;
             for (const key of iniKeys) {
                 if (key.section !== section) {
                     section = key.section;
-                    theme.append(element('h3', { text: sectionTitles[section] }));
+                    theme.append(element('h3', { text: '[' + section + ']' }));
                     switches = null;
                 }
                 if (key.kind !== 'switch') {
@@ -432,21 +441,43 @@
             const ini = element('section', { class: 'ini' }, [element('h2', {
                 text: 'zorvex.ini' })]);
             this.iniText = element('textarea', { id: 'ini-text', spellcheck: 'false',
-                rows: 18, 'aria-label': 'zorvex.ini text', wrap: 'off' });
+                rows: 18, 'aria-label': 'zorvex.ini text', wrap: 'off',
+                'aria-describedby': 'ini-caret' });
             this.iniText.addEventListener('input', () => this.changeIni(this.iniText.value));
-            this.chat = element('div', { id: 'chat', class: 'chat', 'aria-live': 'polite',
-                'data-empty': 'nothing' });
+            this.gutter = element('div', { class: 'gutter', 'aria-hidden': 'true' });
+            this.marks = element('div', { class: 'marks', 'aria-hidden': 'true' });
+            this.viewLines = element('div', { class: 'view-lines' });
+            this.viewer = element('div', { id: 'ini-view', class: 'ini-view', tabindex: 0,
+                role: 'region', 'aria-label': 'zorvex.ini text, read only', hidden: true },
+            [this.viewLines]);
+            this.bigNote = element('p', { id: 'big-note', class: 'note', role: 'status' });
+            const editor = element('div', { class: 'editor', id: 'ini-editor' }, [this.gutter,
+                element('div', { class: 'text-box' }, [this.marks, this.iniText, this.viewer])]);
+            for (const scroller of [this.iniText, this.viewer]) {
+                scroller.addEventListener('scroll', () => this.showLines());
+                new ResizeObserver(() => this.showLines()).observe(scroller);
+            }
+            for (const event of ['keyup', 'click', 'focus', 'select']) {
+                this.iniText.addEventListener(event, () => this.showCaretLine());
+            }
+            this.caretNote = element('p', { id: 'ini-caret', class: 'caret-note' });
+            this.badList = element('ol', { id: 'bad-lines', 'aria-label': 'bad lines' });
+            this.chat = element('div', { id: 'chat', class: 'chat', 'data-empty': 'nothing' });
+            // Announced when the notice changes, not on every redraw.
+            this.announce = element('div', { id: 'chat-announce', class: 'visually-hidden',
+                'aria-live': 'polite' });
             const download = element('button', { type: 'button', id: 'ini-download',
                 text: 'Download zorvex.ini' });
             download.addEventListener('click', () => this.downloadIni());
-            ini.append(this.iniText, element('div', { class: 'chat-title',
-                text: 'the chat after start-up; a bad line is named here' }), this.chat,
+            ini.append(this.bigNote, editor, this.caretNote, this.badList, element('div', { class: 'chat-title',
+                text: 'the chat after start-up: the game names the first bad line' }), this.chat,
+            this.announce,
             element('p', { class: 'hint',
                 text: 'Put zorvex.ini beside the plug-in, in the SAMPFUNCS folder, and type ' +
                     '/hudreload in the game.' }), download);
 
-            root.append(element('div', { class: 'control-list' }, [screen, scene, theme, icons]),
-                ini);
+            root.append(toolbar, this.addressNote, element('div', { class: 'control-list' },
+                [screen, scene, theme, icons]), ini);
 
             function row(label, ...inputs) {
                 return element('div', { class: 'row' }, [element('span', { class: 'label',
@@ -457,28 +488,37 @@
         // One zorvex.ini key's control; moving it rewrites the key's line in the text.
         iniControl(key) {
             const id = 'ini-' + key.section + '-' + key.key;
-            const label = element('label', { class: 'label', for: id, text: key.key });
+            // Named with its section: [colours] money is not [show] money.
+            const name = '[' + key.section + '] ' + key.key;
+            const label = element('label', { class: 'label', for: id, text: key.key,
+                title: name + ': ' + key.allowed });
             const line = element('div', { class: 'row' + (key.fitOnly ? ' fit-only' : '') },
                 [label]);
-            const control = { key, line, set: null };
+            const reason = element('span', { class: 'bad-reason', id: id + '-reason' });
+            const control = { key, line, reason, set: null };
             const write = (value) => this.setIni(key, value);
             if (key.kind === 'choice') {
-                const select = element('select', { id }, key.choices.map((choice) => element(
+                const select = element('select', { id, 'aria-label': name,
+                    'aria-describedby': reason.id }, key.choices.map((choice) => element(
                     'option', { value: choice, text: choice })));
                 select.addEventListener('change', () => write(select.value));
                 control.set = (value) => { select.value = value; };
                 line.append(select);
             } else if (key.kind === 'switch') {
-                const box = element('input', { type: 'checkbox', id });
+                const box = element('input', { type: 'checkbox', id, 'aria-label': name,
+                    'aria-describedby': reason.id });
                 box.addEventListener('change', () => write(box.checked ? 'on' : 'off'));
-                control.set = (value) => { box.checked = value === 'on'; };
+                control.set = (value) => {
+                    box.checked = value === 'on';
+                    box.indeterminate = value === 'auto';
+                };
                 line.className = 'switch';
                 line.prepend(box);
             } else if (key.kind === 'range') {
                 const slider = element('input', { type: 'range', id, min: key.min, max: key.max,
-                    step: key.step });
+                    step: key.step, 'aria-label': name, 'aria-describedby': reason.id });
                 const number = element('input', { type: 'number', id: id + '-value', min: key.min,
-                    max: key.max, step: key.step, class: 'short', 'aria-label': key.key });
+                    max: key.max, step: key.step, class: 'short', 'aria-label': name + ' value' });
                 slider.addEventListener('input', () => {
                     number.value = numberText(slider.value, key.places);
                     write(number.value);
@@ -497,10 +537,11 @@
                 };
                 line.append(slider, number);
             } else if (key.kind === 'colour') {
-                const picker = element('input', { type: 'color', id });
+                const picker = element('input', { type: 'color', id, 'aria-label': name,
+                    'aria-describedby': reason.id });
                 const alpha = element('input', { type: 'number', id: id + '-alpha', min: 0,
                     max: 255, step: 1, class: 'short', title: 'alpha, 0 (clear) to 255 (opaque)',
-                    'aria-label': key.key + ' alpha' });
+                    'aria-label': name + ' alpha' });
                 const hex = element('code', { class: 'hex' });
                 const send = () => {
                     const a = Number(alpha.value);
@@ -525,7 +566,8 @@
                     alpha, hex);
             } else {
                 const text = element('input', { type: 'text', id, spellcheck: 'false',
-                    maxlength: 32, placeholder: 'none' });
+                    maxlength: 32, placeholder: key.kind === 'warning' ? 'off' : 'none',
+                    'aria-label': name, 'aria-describedby': reason.id });
                 text.addEventListener('input', () => write(text.value.trim() === '' ? null
                     : text.value.trim()));
                 control.set = (value) => {
@@ -534,39 +576,184 @@
                 line.append(text);
             }
             if (key.fitOnly) line.append(element('span', { class: 'hint', text: 'fit' }));
+            line.append(reason);
             this.controls[key.section + '.' + key.key] = control;
             return line;
         }
 
         setIni(key, value) {
-            const text = withIniValue(this.iniText.value, key.section, key.key, value);
+            const text = withIniValue(this.text, key.section, key.key, value);
             const at = this.iniText.selectionStart;
-            this.iniText.value = text;
-            this.iniText.selectionStart = this.iniText.selectionEnd = at;
             this.changeIni(text);
+            if (!this.big) this.iniText.selectionStart = this.iniText.selectionEnd = at;
         }
 
         // The text is the file: an empty one is no file, as a player who clears it expects.
         changeIni(text) {
-            this.showIni();
+            this.setText(text);
+            this.showIniSoon();
             this.change({ ini: text === '' ? null : text });
         }
 
-        // The controls as the text has them.
+        // The controls as the plug-in reads the text: each shows the value that applies, a bad
+        // line's key its default, marked with the reader's reason; the text's bad lines marked
+        // and listed, each with the same text as the notice's.
         showIni() {
-            const text = this.iniText.value;
-            const lines = iniLines(text);
-            const layout = controlValue(iniKeys[0], iniValue(text, 'zorvex', 'layout'));
-            const fit = layout.value === 'fit';
+            if (!ZorvexPage.engine) return;  // shown once the engine is there
+            const read = readIni(this.text);
+            const fit = read.values[layoutKey.index] === 'fit';
+            const badByLine = new Map(read.bad.map(([number, text]) => [number, text]));
+            const reasons = new Map();  // key index -> the reasons of its lines
+            for (const [number, , key] of read.lines) {
+                if (key >= 0 && badByLine.has(number)) {
+                    reasons.set(key, (reasons.get(key) || []).concat([badByLine.get(number)]));
+                }
+            }
             for (const control of Object.values(this.controls)) {
                 const { key } = control;
-                const at = keyLine(lines, key.section, key.key);
-                const read = controlValue(key, at < 0 ? null : lineValue(lines[at]));
-                control.set(read.value);
-                control.line.classList.toggle('bad', read.bad);
-                control.line.classList.toggle('unset', at < 0);
+                const at = keyLine(read, key);
+                const said = reasons.get(key.index) || [];
+                control.set(read.values[key.index]);
+                control.line.classList.toggle('bad', said.length > 0);
+                control.line.classList.toggle('unset', at === null);
+                control.reason.textContent = said.join('; ');
                 if (key.fitOnly) control.line.classList.toggle('idle', !fit);
             }
+            this.ignoredNote.textContent = read.wholeFile ? read.notice +
+                ': the plug-in reads none of it, so every control shows its default.' : '';
+            this.badByLine = badByLine;
+            this.allHidden = iniKeys.every((key) => key.section !== 'show' ||
+                read.values[key.index] === 'off');
+            this.showBadList(read.bad);
+            this.showLines();
+            this.showCaretLine();
+        }
+
+        // The reading in a task of its own, after the input's: a large text takes the two.
+        showIniSoon() {
+            if (this.iniPending) return;
+            this.iniPending = true;
+            setTimeout(() => {
+                this.iniPending = false;
+                this.showIni();
+            }, 0);
+        }
+
+        showBadList(bad) {
+            const items = bad.slice(0, listedBadLines).map(([number, text]) => {
+                const go = element('button', { type: 'button', text,
+                    'data-line': String(number) });
+                go.addEventListener('click', () => this.selectLine(number));
+                return element('li', {}, [go]);
+            });
+            if (bad.length > listedBadLines) {
+                items.push(element('li', { text: 'and ' + (bad.length - listedBadLines) +
+                    ' more, marked in the text' }));
+            }
+            this.badList.replaceChildren(...items);
+        }
+
+        // The text in the box, or, too large for a text box to lay out in time, in a view that
+        // draws only the lines in sight, read only. The controls still rewrite it.
+        setText(text) {
+            this.text = text;
+            // Counted only when short: a long text's lines are found in the reading's task.
+            const count = text.length > editedChars ? null : lineCount(text);
+            this.big = count === null || count > editedLines;
+            this.iniText.hidden = this.big;
+            this.viewer.hidden = !this.big;
+            this.lineStarts = null;
+            this.lines = count;
+            if (!this.big) {
+                if (this.iniText.value !== text) this.iniText.value = text;
+                this.bigNote.textContent = '';
+            }
+        }
+
+        // Where each of a long text's lines starts, found once for the text.
+        indexLines() {
+            const text = this.text;
+            const starts = [0];
+            for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) {
+                starts.push(at + 1);
+            }
+            this.lineStarts = starts;
+            this.lines = starts.length;
+            this.viewLines.style.height = 2 * textPadding + this.lines * lineHeight + 'px';
+            this.bigNote.textContent = 'This text is ' + this.lines.toLocaleString('en') +
+                ' lines, ' + text.length.toLocaleString('en') + ' characters: too large to ' +
+                'edit here, so it is shown read only, each line cut at ' + shownChars +
+                ' characters. The controls still rewrite it, and Download keeps all of it.';
+        }
+
+        // The numbers and the bad lines' bands of the lines in sight, as the text scrolls; in the
+        // read-only view the lines themselves too.
+        showLines() {
+            if (this.big && this.lineStarts === null) this.indexLines();
+            const scroller = this.big ? this.viewer : this.iniText;
+            const first = Math.max(0, Math.floor((scroller.scrollTop - textPadding) / lineHeight));
+            const shown = Math.ceil(scroller.clientHeight / lineHeight) + 2;
+            const count = this.lines;
+            const numbers = [];
+            const bands = [];
+            const texts = [];
+            for (let line = first + 1; line <= Math.min(count, first + shown); ++line) {
+                const offset = textPadding + (line - 1) * lineHeight;
+                const top = offset - scroller.scrollTop + 'px';
+                const bad = this.badByLine.get(line);
+                numbers.push(element('div', { text: String(line), style: 'top:' + top,
+                    class: bad ? 'bad' : '', title: bad || '', 'data-line': String(line) }));
+                if (bad) bands.push(element('div', { style: 'top:' + top }));
+                if (this.big) {
+                    const start = this.lineStarts[line - 1];
+                    const end = line < count ? this.lineStarts[line] - 1 : this.text.length;
+                    const cut = Math.min(end, start + shownChars);
+                    texts.push(element('div', { style: 'top:' + offset + 'px',
+                        text: this.text.slice(start, cut) + (cut < end ? '\u2026' : '') }));
+                }
+            }
+            this.gutter.style.minWidth = String(count).length + 'ch';
+            this.gutter.replaceChildren(...numbers);
+            this.marks.replaceChildren(...bands);
+            if (this.big) this.viewLines.replaceChildren(...texts);
+        }
+
+        // The reason of the bad line the caret is on, for the keyboard and screen readers.
+        showCaretLine() {
+            if (this.big) return;
+            const line = lineCount(this.text.slice(0, this.iniText.selectionStart));
+            const bad = this.badByLine.get(line);
+            this.caretNote.textContent = bad || '';
+        }
+
+        selectLine(number) {
+            if (this.big) {
+                this.viewer.scrollTop = Math.max(0, (number - 3) * lineHeight);
+                this.viewer.focus();
+                return;
+            }
+            const text = this.text;
+            let start = 0;
+            for (let line = 1; line < number && start >= 0; ++line) {
+                start = text.indexOf('\n', start);
+                if (start >= 0) ++start;
+            }
+            if (start < 0) return;
+            const end = text.indexOf('\n', start);
+            this.iniText.focus();
+            this.iniText.setSelectionRange(start, end < 0 ? text.length : end);
+            this.iniText.scrollTop = Math.max(0, (number - 3) * lineHeight);
+            this.showLines();
+            this.showCaretLine();
+        }
+
+        // A file opened with the button, as one dropped: UTF-8, or UTF-16 with its byte-order
+        // mark (Notepad's "Unicode"), which the plug-in reads as the same text.
+        async openIni(file) {
+            const bytes = new Uint8Array(await file.arrayBuffer());
+            const utf16 = bytes[0] === 0xFF && bytes[1] === 0xFE ? 'utf-16le'
+                : bytes[0] === 0xFE && bytes[1] === 0xFF ? 'utf-16be' : null;
+            this.changeIni(new TextDecoder(utf16 || 'utf-8', { ignoreBOM: !utf16 }).decode(bytes));
         }
 
         showState() {
@@ -608,7 +795,7 @@
         }
 
         downloadIni() {
-            const blob = new Blob([this.iniText.value], { type: 'text/plain' });
+            const blob = new Blob([this.text], { type: 'text/plain' });
             const link = element('a', { href: URL.createObjectURL(blob), download: 'zorvex.ini' });
             document.body.append(link);
             link.click();
@@ -637,10 +824,7 @@
                 const files = entries.length > 0 ? await filesOf(entries) : dropped;
                 // A zorvex.ini dropped with the icons is the player's theme.
                 const ini = files.find((file) => file.name.toLowerCase() === 'zorvex.ini');
-                if (ini) {
-                    this.iniText.value = await ini.text();
-                    this.changeIni(this.iniText.value);
-                }
+                if (ini) await this.openIni(ini);
                 await this.addIcons(files.filter((file) => file !== ini));
             });
         }
@@ -702,17 +886,30 @@
                 element('label', { class: 'choice zoom' }, [this.zoomBox, 'doubled']),
                 element('label', { class: 'choice' }, [this.pngBox, 'PNG']), this.pngLink,
                 this.timing]));
-            this.panelCanvas = element('canvas', { id: 'panel-view', class: 'picture' });
-            this.panelCaption = element('p', { class: 'caption' });
-            this.sheetHolder = element('div', { class: 'sheet-picture', title: 'click: 1:1 or fit' });
-            this.sheetHolder.addEventListener('click', () => this.sheetHolder.classList.toggle(
-                'full'));
+            this.panelCanvas = element('canvas', { id: 'panel-view', class: 'picture',
+                role: 'img', 'aria-label': 'nothing drawn yet' });
+            this.panelCaption = element('p', { class: 'caption', id: 'panel-caption' });
+            this.sheetHolder = element('div', { class: 'sheet-picture', id: 'sheet-picture' });
+            this.sheetZoom = element('button', { type: 'button', id: 'sheet-zoom',
+                'aria-pressed': 'false', text: 'Sheet at 1:1' });
+            this.sheetZoom.addEventListener('click', () => {
+                const full = this.sheetHolder.classList.toggle('full');
+                this.sheetZoom.setAttribute('aria-pressed', String(full));
+                this.fitSheet();
+            });
+            // Fitted, the sheet is painted at the views' width: a fraction of the pixels of 1:1.
+            new ResizeObserver(() => this.fitSheet()).observe(root);
             this.reportHolder = element('div', { class: 'sheet-report' });
             this.traceHolder = element('div', { class: 'trace-view' });
             root.replaceChildren(bar,
                 element('div', { class: 'view view-panel' }, [this.panelCanvas,
                     this.panelCaption]),
-                element('div', { class: 'view view-sheet' }, [this.sheetHolder,
+                element('div', { class: 'view view-sheet' }, [
+                    element('div', { class: 'view-bar' }, [this.sheetZoom]), this.sheetHolder,
+                    element('p', { class: 'sheet-note', text: 'Each size\'s line says whether ' +
+                        'its panel stays on the screen and clear of itself. Text is measured ' +
+                        'in the browser\'s fonts, which may be wider or narrower than the ' +
+                        'game\'s Consolas: a finding that names a text may differ in the game.' }),
                     this.reportHolder]),
                 element('div', { class: 'view view-trace' }, [this.traceHolder]));
             // The page's fixed points are shown in the views they belong to.
@@ -730,7 +927,9 @@
         // ---- after each redraw ----
 
         rendered(result, state) {
-            if (state !== this.shown) this.show(state);  // the address was changed by hand
+            // The address was changed by hand, or the engine that reads the text just came.
+            if (state !== this.shown || !this.readerShown) this.show(state);
+            this.readerShown = true;
             this.lastTrace = result.trace || '';
             this.showChat(this.lastTrace, result.notice || '');
             this.showIcons();
@@ -744,23 +943,33 @@
             this.timing.textContent = 'redrawn in ' + result.ms.toFixed(1) + ' ms';
         }
 
-        // The game's chat after the run, the notice among its lines.
+        // The game's chat after the run, the notice among its lines; a changed notice is
+        // announced.
         showChat(trace, notice) {
             const messages = chatMessages(trace);
             this.chat.replaceChildren(...messages.map((message) => element('div', {
                 class: 'chat-line' + (message.text === notice ? ' notice' : '') },
             chatSpans(message.text, message.colour).map((span) => element('span', {
                 text: span.text, style: 'color:' + span.colour })))));
+            if (notice !== this.lastNotice) {
+                this.announce.textContent = notice.replace(/\{[0-9a-fA-F]{6}\}/g, '');
+                this.lastNotice = notice;
+            }
         }
 
         // The engine's picture is the panel cut out at 1:1; doubled, each pixel becomes four.
         showPanel(result, state) {
             const image = result.image;
             const canvas = this.panelCanvas;
+            const size = this.scene('size');
+            this.views.dataset.zoom = state.zoom === 2 ? '2' : '1';
             if (!image) {
                 canvas.width = canvas.height = 0;
-                this.panelCaption.textContent = state.view === 'trace' ? '' : 'nothing drawn at ' +
-                    this.scene('size');
+                const why = state.view === 'trace' ? '' : 'Nothing drawn at ' + size + ': ' +
+                    whyNothingDrawn(result, this.lastTrace, this.scene('missing'),
+                        this.allHidden);
+                this.panelCaption.textContent = why;
+                canvas.setAttribute('aria-label', why || 'no picture in the trace view');
                 return;
             }
             const zoom = state.zoom === 2 ? 2 : 1;
@@ -769,14 +978,84 @@
             const context = canvas.getContext('2d');
             context.imageSmoothingEnabled = false;
             context.drawImage(image, 0, 0, canvas.width, canvas.height);
-            this.panelCaption.textContent = 'the panel at ' + this.scene('size') +
+            this.panelCaption.textContent = 'the panel at ' + size +
                 (zoom === 2 ? ', doubled' : ', 1:1');
+            canvas.setAttribute('aria-label', 'The panel at ' + size + ': ' +
+                whatIsDrawn(this.lastTrace));
+        }
+
+        fitSheet() {
+            const full = this.sheetHolder.classList.contains('full');
+            const width = Math.round((this.views.clientWidth - 20) * (devicePixelRatio || 1));
+            this.page.setSheetWidth(full ? 0 : Math.max(width, 200));
         }
 
         showSheet(result) {
             this.sheetHolder.replaceChildren(...(result.image ? [result.image] : []));
-            if (result.image) result.image.classList.add('picture');
+            if (result.image) {
+                result.image.classList.add('picture');
+                result.image.setAttribute('role', 'img');
+                result.image.setAttribute('aria-label', 'The panel at each size of the sheet; ' +
+                    'the report under it says what each size found.');
+            }
         }
+    }
+
+    // The last frame's drawing calls: the files of the textures it drew and the texts it printed.
+    function lastFrame(trace) {
+        const lines = trace.split('\n');
+        const files = {};
+        for (const line of lines) {
+            const load = /^LoadTextureFromFile "(?:.*\\\\)?([^"\\]+)\.png" -> (tex:\d+)$/.exec(line);
+            if (load) files[load[2]] = load[1];
+        }
+        const start = lines.lastIndexOf('> onPresent');
+        return { files, calls: start < 0 ? null : lines.slice(start + 1) };
+    }
+
+    // The picture's text: what the last frame drew, in the order drawn.
+    function whatIsDrawn(trace) {
+        const { files, calls } = lastFrame(trace);
+        const parts = [];
+        let bars = 0, stars = 0;
+        for (const line of calls || []) {
+            if (line.startsWith('DrawBox ')) parts.push('the background box');
+            else if (line.startsWith('DrawBorderedBox ')) ++bars;
+            else if (line.startsWith('DrawTexture ')) {
+                const file = files[line.split(' ')[1]] || 'an icon';
+                if (file === starIcon) ++stars; else parts.push('the ' + file + ' icon');
+            } else if (line.startsWith('Print ')) {
+                const text = /^Print \S+ "((?:[^"\\]|\\.)*)"/.exec(line);
+                if (text) parts.push('"' + ZorvexEngine.traceString(text[1]) + '"');
+            }
+        }
+        if (bars > 0) parts.push(bars + ' bars');
+        if (stars > 0) parts.push(stars + (stars === 1 ? ' star' : ' stars'));
+        return parts.join(', ') || 'nothing';
+    }
+
+    // Why the run drew no panel, from what the preview said and what the trace shows.
+    function whyNothingDrawn(result, trace, missing, allHidden) {
+        if (result.refusal || result.error) {
+            return (result.refusal || result.error).replace(/^zorvex-preview: /gm, '')
+                .replace(/; use --trace without --out$/m, '');
+        }
+        const { calls } = lastFrame(trace);
+        const gone = missing.split(',').filter((word) => word !== '');
+        if (calls === null) {
+            return 'no frame was presented: start-up never registered the frame callback';
+        }
+        const begin = calls.find((line) => line.startsWith('BeginRender'));
+        if (begin && /-> -/.test(begin)) return 'BeginRender failed, so the frame ends at once';
+        const player = ['pool', 'local', 'ped'].filter((word) => gone.includes(word));
+        if (player.length > 0) {
+            return 'the local player is missing (missing: ' + player.join(', ') +
+                '), so the panel is hidden for the frame';
+        }
+        if (calls.some((line) => /^(Draw|Print)/.test(line))) return 'the panel is off the screen';
+        if (allHidden) return 'every element of the panel is switched off in [show]';
+        return 'the frame drew nothing: the game\'s menu is open, or the HUD is hidden by its ' +
+            'command';
     }
 
     // Every file under the dropped entries, folders walked to the end.
