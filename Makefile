@@ -17,6 +17,7 @@ native: deps
 	cmake --preset native
 	cmake --build --preset native
 
+# zorvex-check.exe carries the example zorvex.ini that the native build writes.
 windows: native
 	cmake --preset windows
 	cmake --build --preset windows

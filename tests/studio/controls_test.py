@@ -284,7 +284,7 @@ def check_icons(page, native, game, failures):
         "document.getElementById('icon-list').textContent"), f"{on_disk} refused: draws no icon")
 
     page.act("document.getElementById('icons-clear').click()")
-    failures.expect_trace("back to the placeholder set", page.text("trace"), native.trace([]))
+    failures.expect_trace("back to the shipped set", page.text("trace"), native.trace([]))
 
     # A player trying one file after another in the place of m4icon.png: each draws, and the
     # engine keeps the decoded files of the set in use, not of every file tried.

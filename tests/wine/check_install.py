@@ -152,7 +152,7 @@ def other_case(game, _):
 def example(edited):
     """The zip's example file as it ships, with Windows line ends, or with one key taken in."""
     def change(game, args):
-        # The build writes the example beside its game folder, from the key table.
+        # The native build writes it from its template and the key table, beside its game folder.
         with open(os.path.join(args.game_dir, "..", "zorvex-example.ini"), "rb") as shipped:
             text = shipped.read()
         if edited:

@@ -90,14 +90,15 @@ def main():
 
     copy = os.path.join(args.work, "zorvex")
     sync_tree(args.source, copy)
+    # The native build first: zorvex-check.exe carries the example zorvex.ini it writes.
+    run(["cmake", "--preset", "native"], cwd=copy)
+    run(["cmake", "--build", "--preset", "native", "-j", args.jobs, "--target",
+         "icon-set", "preview-tables"], cwd=copy)
     run(["cmake", "--preset", "windows"], cwd=copy)
     run(["cmake", "--build", "--preset", "windows", "-j", args.jobs, "--target",
          "zorvex", "zorvex-lite", "zorvex-check", "zorvex-preview", "sampfuncs-asi",
          "standin-host"], cwd=copy)
     again = os.path.join(copy, "build", "windows", "bin")
-    run(["cmake", "--preset", "native"], cwd=copy)
-    run(["cmake", "--build", "--preset", "native", "-j", args.jobs, "--target",
-         "icon-set", "preview-tables"], cwd=copy)
     icons_again = os.path.join(copy, "build", "native", "game", "SAMPFUNCS", "weapons_icons")
     run(["cmake", "--preset", "web"], cwd=copy)
     run(["cmake", "--build", "--preset", "web", "-j", args.jobs], cwd=copy)

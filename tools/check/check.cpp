@@ -668,9 +668,9 @@ private:
             note("SAMPFUNCS/zorvex.ini sets opacity = 0: the panel is drawn but cannot be seen");
         }
         const Shown& s = config.show;
-        constexpr Visibility off = Visibility::off;
-        if (!s.background && s.bars == off && s.numbers == off && s.icon == off && s.ammo == off &&
-            s.money == off && s.stars == off && !s.name && !s.clock) {
+        const auto off = [](Visibility v) { return v == Visibility::off; };
+        if (!s.background && off(s.bars) && off(s.numbers) && off(s.icon) && off(s.ammo) &&
+            off(s.money) && off(s.stars) && !s.name && !s.clock) {
             note(
                 "SAMPFUNCS/zorvex.ini switches every [show] element off: the panel draws "
                 "nothing");

@@ -9,8 +9,8 @@
 //       lite: false,                      // zorvex-lite instead of zorvex
 //       flags: ['--size', '1920x1080', '--weapon', '31'],  // the preview's scene flags
 //       ini: '[zorvex]\nlayout = fit\n',  // zorvex.ini beside the plug-in; null: no file
-//       icons: {'fist.png': bytes},       // laid over the placeholder set by file name (a null
-//                                         // value removes that file); null: the placeholder set
+//       icons: {'fist.png': bytes},       // laid over the shipped set by file name (a null
+//                                         // value removes that file); null: the shipped set
 //       view: 'panel',                    // 'panel' | 'sheet' | 'trace'
 //       png: false,                       // also the whole screen as a PNG data URL
 //       sheetWidth: 1200,                 // 'sheet': its picture painted at most this wide
@@ -158,9 +158,9 @@ const ZorvexEngine = (() => {
     const joinLines = (lines) => lines.map((line) => line + '\n').join('');
 
     class Engine {
-        constructor(programs, placeholderIcons, version) {
+        constructor(programs, shippedIcons, version) {
             this.programs = programs;
-            this.placeholderIcons = placeholderIcons;
+            this.shippedIcons = shippedIcons;
             this.version = version;
             // contentKey -> the promise of the decoded file's record (null: it does not decode),
             // for the files of the latest icon set
@@ -200,7 +200,7 @@ const ZorvexEngine = (() => {
         }
 
         iconFiles(icons) {
-            const files = Object.assign({}, this.placeholderIcons);
+            const files = Object.assign({}, this.shippedIcons);
             for (const [name, bytes] of Object.entries(icons || {})) {
                 const file = name.split(/[\\/]/).pop();
                 if (bytes) files[file] = bytes; else delete files[file];

@@ -429,7 +429,7 @@
                 this.iconPicker.value = '';
             });
             const clear = element('button', { type: 'button', id: 'icons-clear',
-                text: 'Placeholder set' });
+                text: 'Shipped set' });
             clear.addEventListener('click', () => {
                 this.setIcons({});
             });
