@@ -288,7 +288,7 @@ const ZorvexEngine = (() => {
             return {status, out, err, pictures: module.zorvexPictures};
         }
 
-        // What a request's runs read: its files (the icon set over the placeholders, and
+        // What a request's runs read: its files (the icon set over the shipped one, and
         // zorvex.ini) by their path in the program's file system, the icons' decoded records,
         // and the preview's flags for its scene and file.
         async inputs(request) {
