@@ -244,18 +244,14 @@ void Raster::drawBorderedBox(int x, int y, int w, int h, uint32_t fill, int bord
     if (w <= 0 || h <= 0) return;
     drawBox(x, y, w, h, fill);
     if (borderWidth <= 0) return;
-    Span ox = clipSpan(x, w, width_), oy = clipSpan(y, h, height_);
-    if (ox.empty() || oy.empty()) return;
-    // The ring is the outer rectangle less the inner one, filled even-odd in a single pass so
-    // a translucent border is blended once everywhere, corners included.
-    int64_t b = borderWidth;
-    Span ix = clipSpan(int64_t(x) + b, int64_t(w) - 2 * b, width_);
-    Span iy = clipSpan(int64_t(y) + b, int64_t(h) - 2 * b, height_);
+    const std::optional<BorderRing> ring = borderRing(x, y, w, h, borderWidth, width_, height_);
+    if (!ring) return;
+    const Span &ox = ring->ox, &oy = ring->oy, &ix = ring->ix, &iy = ring->iy;
     cairo_t* cr = pixelContext(canvas_->surface);
     setSource(cr, borderArgb);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_rectangle(cr, ox.lo, oy.lo, ox.hi - ox.lo, oy.hi - oy.lo);
-    if (!ix.empty() && !iy.empty()) cairo_rectangle(cr, ix.lo, iy.lo, ix.hi - ix.lo, iy.hi - iy.lo);
+    if (ring->hollow()) cairo_rectangle(cr, ix.lo, iy.lo, ix.hi - ix.lo, iy.hi - iy.lo);
     cairo_fill(cr);
     cairo_destroy(cr);
 }

@@ -173,14 +173,10 @@ void Raster::drawBorderedBox(int x, int y, int w, int h, uint32_t fill, int bord
     if (w <= 0 || h <= 0) return;
     drawBox(x, y, w, h, fill);
     if (borderWidth <= 0) return;
-    Span ox = clipSpan(x, w, width_), oy = clipSpan(y, h, height_);
-    if (ox.empty() || oy.empty()) return;
-    // The ring is the outer rectangle less the inner one, filled even-odd in a single pass so
-    // a translucent border is blended once everywhere, corners included.
-    int64_t b = borderWidth;
-    Span ix = clipSpan(int64_t(x) + b, int64_t(w) - 2 * b, width_);
-    Span iy = clipSpan(int64_t(y) + b, int64_t(h) - 2 * b, height_);
-    const bool hollow = !ix.empty() && !iy.empty();
+    const std::optional<BorderRing> ring = borderRing(x, y, w, h, borderWidth, width_, height_);
+    if (!ring) return;
+    const Span &ox = ring->ox, &oy = ring->oy, &ix = ring->ix, &iy = ring->iy;
+    const bool hollow = ring->hollow();
     zorvex_canvas_ring(canvas_->handle, ox.lo, oy.lo, ox.hi - ox.lo, oy.hi - oy.lo,
                        hollow ? ix.lo : 0, hollow ? iy.lo : 0, hollow ? ix.hi - ix.lo : 0,
                        hollow ? iy.hi - iy.lo : 0, borderArgb);

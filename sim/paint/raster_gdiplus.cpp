@@ -204,20 +204,16 @@ void Raster::drawBorderedBox(int x, int y, int w, int h, uint32_t fill, int bord
     if (w <= 0 || h <= 0) return;
     drawBox(x, y, w, h, fill);
     if (borderWidth <= 0) return;
-    Span ox = clipSpan(x, w, width_), oy = clipSpan(y, h, height_);
-    if (ox.empty() || oy.empty()) return;
-    // The ring is the outer rectangle less the inner one, filled alternately in a single pass so
-    // a translucent border is blended once everywhere, corners included.
-    int64_t b = borderWidth;
-    Span ix = clipSpan(int64_t(x) + b, int64_t(w) - 2 * b, width_);
-    Span iy = clipSpan(int64_t(y) + b, int64_t(h) - 2 * b, height_);
-    Gdiplus::GraphicsPath ring(Gdiplus::FillModeAlternate);
-    ring.AddRectangle(Gdiplus::Rect(ox.lo, oy.lo, ox.hi - ox.lo, oy.hi - oy.lo));
-    if (!ix.empty() && !iy.empty())
-        ring.AddRectangle(Gdiplus::Rect(ix.lo, iy.lo, ix.hi - ix.lo, iy.hi - iy.lo));
+    const std::optional<BorderRing> ring = borderRing(x, y, w, h, borderWidth, width_, height_);
+    if (!ring) return;
+    const Span &ox = ring->ox, &oy = ring->oy, &ix = ring->ix, &iy = ring->iy;
+    Gdiplus::GraphicsPath path(Gdiplus::FillModeAlternate);
+    path.AddRectangle(Gdiplus::Rect(ox.lo, oy.lo, ox.hi - ox.lo, oy.hi - oy.lo));
+    if (ring->hollow())
+        path.AddRectangle(Gdiplus::Rect(ix.lo, iy.lo, ix.hi - ix.lo, iy.hi - iy.lo));
     Painter painter(*canvas_);
     Gdiplus::SolidBrush brush(colour(borderArgb));
-    painter.g.FillPath(&brush, &ring);
+    painter.g.FillPath(&brush, &path);
 }
 
 void Raster::drawTexture(const Image& tex, int x, int y, int w, int h, float rotationDegrees,

@@ -66,6 +66,15 @@ std::optional<BlitArea> blitArea(const CropRect& from, int x, int y, int sourceW
     return BlitArea{sx, sy, tx, ty, dx, dy};
 }
 
+std::optional<BorderRing> borderRing(int x, int y, int w, int h, int borderWidth, int width,
+                                     int height) {
+    const Span ox = clipSpan(x, w, width), oy = clipSpan(y, h, height);
+    if (ox.empty() || oy.empty()) return std::nullopt;
+    const int64_t b = borderWidth;
+    return BorderRing{ox, oy, clipSpan(int64_t(x) + b, int64_t(w) - 2 * b, width),
+                      clipSpan(int64_t(y) + b, int64_t(h) - 2 * b, height)};
+}
+
 std::optional<PngArea> pngArea(int scale, const CropRect* crop, int width, int height) {
     if (scale < 1 || scale > 4) return std::nullopt;
     if (!crop) return PngArea{{0, width}, {0, height}};

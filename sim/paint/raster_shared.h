@@ -38,6 +38,18 @@ struct BlitArea {
 std::optional<BlitArea> blitArea(const CropRect& from, int x, int y, int sourceWidth,
                                  int sourceHeight, int targetWidth, int targetHeight);
 
+// A bordered box's border, cut to the picture: the outer rectangle less the inner one, which is
+// empty where the border covers the whole box. Filled even-odd in one pass, a translucent border
+// is blended once everywhere, corners included. Nothing when no pixel of the box is on the
+// picture.
+struct BorderRing {
+    Span ox, oy;  // the outer rectangle
+    Span ix, iy;  // the inner one
+    bool hollow() const { return !ix.empty() && !iy.empty(); }
+};
+std::optional<BorderRing> borderRing(int x, int y, int w, int h, int borderWidth, int width,
+                                     int height);
+
 // The columns and rows writePng writes: the whole picture, or the crop cut to it. Nothing for a
 // scale outside 1..4 or an empty crop.
 struct PngArea {
