@@ -24,6 +24,7 @@ namespace standin {
 // The painter's own picture behind an Image or a Raster: a Cairo image surface, or a GDI+ bitmap
 // over a buffer of premultiplied pixels. Only the painter looks inside, and frees it.
 struct Canvas;
+struct BorderRing;
 struct CanvasDeleter {
     CanvasDeleter() = default;
     // So that a painter's std::unique_ptr<Canvas> becomes a CanvasPointer.
@@ -144,6 +145,10 @@ public:
     bool writePng(const std::string& path, int scale, const CropRect* crop = nullptr) const;
 
 private:
+    // Fills a bordered box's border, cut to the picture: each painter's own part of
+    // drawBorderedBox.
+    void fillRing(const BorderRing& ring, uint32_t argb);
+
     int width_;
     int height_;
     CanvasPointer canvas_;

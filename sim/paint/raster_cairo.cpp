@@ -239,19 +239,13 @@ void Raster::drawBox(int x, int y, int w, int h, uint32_t argb) {
     cairo_destroy(cr);
 }
 
-void Raster::drawBorderedBox(int x, int y, int w, int h, uint32_t fill, int borderWidth,
-                             uint32_t borderArgb) {
-    if (w <= 0 || h <= 0) return;
-    drawBox(x, y, w, h, fill);
-    if (borderWidth <= 0) return;
-    const std::optional<BorderRing> ring = borderRing(x, y, w, h, borderWidth, width_, height_);
-    if (!ring) return;
-    const Span &ox = ring->ox, &oy = ring->oy, &ix = ring->ix, &iy = ring->iy;
+void Raster::fillRing(const BorderRing& ring, uint32_t argb) {
+    const Span &ox = ring.ox, &oy = ring.oy, &ix = ring.ix, &iy = ring.iy;
     cairo_t* cr = pixelContext(canvas_->surface);
-    setSource(cr, borderArgb);
+    setSource(cr, argb);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_rectangle(cr, ox.lo, oy.lo, ox.hi - ox.lo, oy.hi - oy.lo);
-    if (ring->hollow()) cairo_rectangle(cr, ix.lo, iy.lo, ix.hi - ix.lo, iy.hi - iy.lo);
+    if (ring.hollow()) cairo_rectangle(cr, ix.lo, iy.lo, ix.hi - ix.lo, iy.hi - iy.lo);
     cairo_fill(cr);
     cairo_destroy(cr);
 }

@@ -168,18 +168,12 @@ void Raster::drawBox(int x, int y, int w, int h, uint32_t argb) {
     zorvex_canvas_fill(canvas_->handle, sx.lo, sy.lo, sx.hi - sx.lo, sy.hi - sy.lo, argb);
 }
 
-void Raster::drawBorderedBox(int x, int y, int w, int h, uint32_t fill, int borderWidth,
-                             uint32_t borderArgb) {
-    if (w <= 0 || h <= 0) return;
-    drawBox(x, y, w, h, fill);
-    if (borderWidth <= 0) return;
-    const std::optional<BorderRing> ring = borderRing(x, y, w, h, borderWidth, width_, height_);
-    if (!ring) return;
-    const Span &ox = ring->ox, &oy = ring->oy, &ix = ring->ix, &iy = ring->iy;
-    const bool hollow = ring->hollow();
+void Raster::fillRing(const BorderRing& ring, uint32_t argb) {
+    const Span &ox = ring.ox, &oy = ring.oy, &ix = ring.ix, &iy = ring.iy;
+    const bool hollow = ring.hollow();
     zorvex_canvas_ring(canvas_->handle, ox.lo, oy.lo, ox.hi - ox.lo, oy.hi - oy.lo,
                        hollow ? ix.lo : 0, hollow ? iy.lo : 0, hollow ? ix.hi - ix.lo : 0,
-                       hollow ? iy.hi - iy.lo : 0, borderArgb);
+                       hollow ? iy.hi - iy.lo : 0, argb);
 }
 
 void Raster::drawTexture(const Image& tex, int x, int y, int w, int h, float rotationDegrees,

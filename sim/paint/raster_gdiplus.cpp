@@ -199,20 +199,13 @@ void Raster::drawBox(int x, int y, int w, int h, uint32_t argb) {
     painter.g.FillRectangle(&brush, sx.lo, sy.lo, sx.hi - sx.lo, sy.hi - sy.lo);
 }
 
-void Raster::drawBorderedBox(int x, int y, int w, int h, uint32_t fill, int borderWidth,
-                             uint32_t borderArgb) {
-    if (w <= 0 || h <= 0) return;
-    drawBox(x, y, w, h, fill);
-    if (borderWidth <= 0) return;
-    const std::optional<BorderRing> ring = borderRing(x, y, w, h, borderWidth, width_, height_);
-    if (!ring) return;
-    const Span &ox = ring->ox, &oy = ring->oy, &ix = ring->ix, &iy = ring->iy;
+void Raster::fillRing(const BorderRing& ring, uint32_t argb) {
+    const Span &ox = ring.ox, &oy = ring.oy, &ix = ring.ix, &iy = ring.iy;
     Gdiplus::GraphicsPath path(Gdiplus::FillModeAlternate);
     path.AddRectangle(Gdiplus::Rect(ox.lo, oy.lo, ox.hi - ox.lo, oy.hi - oy.lo));
-    if (ring->hollow())
-        path.AddRectangle(Gdiplus::Rect(ix.lo, iy.lo, ix.hi - ix.lo, iy.hi - iy.lo));
+    if (ring.hollow()) path.AddRectangle(Gdiplus::Rect(ix.lo, iy.lo, ix.hi - ix.lo, iy.hi - iy.lo));
     Painter painter(*canvas_);
-    Gdiplus::SolidBrush brush(colour(borderArgb));
+    Gdiplus::SolidBrush brush(colour(argb));
     painter.g.FillPath(&brush, &path);
 }
 

@@ -36,6 +36,17 @@ std::unique_ptr<Image> Image::fromArgb(int width, int height, const uint32_t* pi
 
 Raster::~Raster() = default;
 
+void Raster::drawBorderedBox(int x, int y, int w, int h, uint32_t fill, int borderWidth,
+                             uint32_t borderArgb) {
+    if (w <= 0 || h <= 0) return;
+    drawBox(x, y, w, h, fill);
+    if (borderWidth <= 0) return;
+    if (const std::optional<BorderRing> ring =
+            borderRing(x, y, w, h, borderWidth, width_, height_)) {
+        fillRing(*ring, borderArgb);
+    }
+}
+
 uint32_t Raster::backdrop(int y, int height) {
     int64_t d = height > 1 ? height - 1 : 1;
     int64_t yy = std::clamp<int64_t>(y, 0, d);
