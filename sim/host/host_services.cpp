@@ -71,6 +71,9 @@ void standin_getScreenResolution(int* width, int* height) {
 
 bool standin_isGTAMenuActive() {
     TraceLine(TraceLevel::all, "isGTAMenuActive").result(current().menu);
+    standin::FrameSeen& seen = hostState().frameSeen;
+    seen.menuAsked = true;
+    seen.menuOpen = current().menu;
     return current().menu;
 }
 
@@ -124,6 +127,7 @@ void standin_registerD3DCallback(int method, void* callback) {
 
 long standin_BeginRender() {
     TraceLine(TraceLevel::effects, "BeginRender").result(static_cast<long>(current().beginRender));
+    hostState().frameSeen.begun = current().beginRender >= 0;
     return current().beginRender;
 }
 
@@ -134,6 +138,7 @@ long standin_EndRender() {
 
 void standin_DrawBox(int x, int y, int width, int height, uint32_t colour) {
     TraceLine(TraceLevel::effects, "DrawBox") << x << y << width << height << Colour{colour};
+    ++hostState().frameSeen.drawings;
     standin::paintBox(x, y, width, height, colour);
 }
 
@@ -141,6 +146,7 @@ void standin_DrawBorderedBox(int x, int y, int width, int height, uint32_t colou
                              uint32_t borderColour) {
     TraceLine(TraceLevel::effects, "DrawBorderedBox")
         << x << y << width << height << Colour{colour} << borderWidth << Colour{borderColour};
+    ++hostState().frameSeen.drawings;
     standin::paintBorderedBox(x, y, width, height, colour, borderWidth, borderColour);
 }
 
@@ -150,6 +156,7 @@ void standin_DrawTexture(stTextureInfo* texture, int x, int y, int width, int he
     TraceLine(TraceLevel::effects, "DrawTexture")
         << TextureHandle{known == nullptr ? 0 : known->number} << x << y << width << height
         << rotation << Colour{colour};
+    ++hostState().frameSeen.drawings;
     if (known != nullptr) standin::paintTexture(*known, x, y, width, height, rotation, colour);
 }
 
@@ -160,6 +167,7 @@ long standin_Print(stFontInfo* handle, const char* text, uint32_t colour, float 
     TraceLine(TraceLevel::effects, "Print")
         << FontHandle{font->number} << Quoted{text} << Colour{colour} << x << y << shadow << noClip
         << clipLeft << clipTop << clipRight << clipBottom;
+    ++hostState().frameSeen.drawings;
     standin::paintText(*font, text, colour, x, y);
     return 0;
 }
@@ -187,7 +195,11 @@ void standin_getChat() { TraceLine(TraceLevel::all, "getChat"); }
 
 stPlayerPool* standin_getPlayers() {
     TraceLine(TraceLevel::all, "getPlayers");
-    return standin::playerPoolRecord();
+    stPlayerPool* pool = standin::playerPoolRecord();
+    standin::FrameSeen& seen = hostState().frameSeen;
+    seen.poolAsked = true;
+    seen.poolNull = pool == nullptr;
+    return pool;
 }
 
 void standin_AddChatMessage(uint32_t colour, const char* format, va_list args) {
