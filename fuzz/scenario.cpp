@@ -17,6 +17,8 @@
 #include <system_error>
 #include <utility>
 
+#include "sim/host/escaped_text.h"
+
 namespace scenario {
 
 namespace fs = std::filesystem;
@@ -262,15 +264,12 @@ const std::string reloadNotice =
 bool startsWith(const std::string& line, const char* prefix) { return line.rfind(prefix, 0) == 0; }
 
 long quotedLength(const std::string& line) {
+    std::string text;
     const std::size_t open = line.find('"');
-    if (open == std::string::npos) return -1;
-    long length = 0;
-    for (std::size_t i = open + 1; i < line.size(); ++i) {
-        if (line[i] == '"') return length;
-        if (line[i] == '\\') i += line[i + 1] == 'x' ? 3 : 1;
-        ++length;
+    if (open == std::string::npos || standin::readQuoted(line, open, text) == std::string::npos) {
+        return -1;
     }
-    return -1;
+    return static_cast<long>(text.size());
 }
 
 std::string loadedHandle(const std::string& line) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "sim/host/escaped_text.h"
 #include "sim/host/host_core.h"
 #include "sim/host/host_drawing.h"
 #include "sim/host/host_lock.h"
@@ -34,17 +35,15 @@ bool isHexDigit(char c) {
 // 0x20 as \xHH so that it cannot move a terminal's cursor.
 std::string chatLine(const char* text) {
     std::string out;
+    const char* from = text;
     for (const char* p = text; *p != '\0'; ++p) {
         if (*p == '{' && std::all_of(p + 1, p + 7, isHexDigit) && p[7] == '}') {
+            standin::appendEscaped(out, std::string_view(from, p - from), standin::KeptBytes::high);
             p += 7;
-        } else if (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7F) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(*p));
-            out += escaped;
-        } else {
-            out += *p;
+            from = p + 1;
         }
     }
+    standin::appendEscaped(out, from, standin::KeptBytes::high);
     return out;
 }
 
