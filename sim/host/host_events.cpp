@@ -23,6 +23,7 @@ void resetHost(const Scene& newScene, TraceLevel level) {
     host.trace.clear();
     host.echo = nullptr;
     host.chatEcho = nullptr;
+    host.chat.clear();
     host.observer = nullptr;
     host.mainLoop = nullptr;
     host.present = nullptr;
@@ -54,6 +55,7 @@ void clearTrace() { hostState().trace.clear(); }
 void setTraceLevel(TraceLevel level) { hostState().traceLevel = level; }
 void echoTrace(std::FILE* stream) { hostState().echo = stream; }
 void echoChat(std::FILE* stream) { hostState().chatEcho = stream; }
+const std::vector<ChatMessage>& chatMessages() { return hostState().chat; }
 void observeCalls(std::function<void(const char*)> observer) {
     hostState().observer = std::move(observer);
 }

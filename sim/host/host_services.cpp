@@ -209,6 +209,10 @@ void standin_AddChatMessage(uint32_t colour, const char* format, va_list args) {
     std::vector<char> text(length < 0 ? 1 : static_cast<std::size_t>(length) + 1, '\0');
     if (length > 0) std::vsnprintf(text.data(), text.size(), format, args);
     TraceLine(TraceLevel::effects, "AddChatMessage") << Colour{colour} << Quoted{text.data()};
+    // The last messages only, as a chat window holds them: a long run of reloads keeps no more.
+    std::vector<standin::ChatMessage>& chat = hostState().chat;
+    if (chat.size() == standin::chatKept) chat.erase(chat.begin());
+    chat.push_back({colour, text.data()});
     if (std::FILE* echo = hostState().chatEcho) {
         const std::string shown = chatLine(text.data());
         std::fprintf(echo, "chat: %s\n", shown.c_str());

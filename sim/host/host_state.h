@@ -55,6 +55,7 @@ struct HostState {
     std::vector<std::string> trace;
     std::FILE* echo = nullptr;
     std::FILE* chatEcho = nullptr;
+    std::vector<ChatMessage> chat;
     std::function<void(const char*)> observer;
     // Where a change of the game's state runs: set while a render thread presents frames, so
     // that the change falls between two of them; otherwise the change runs at once.

@@ -81,6 +81,14 @@ STANDIN_API void echoTrace(std::FILE* stream);
 // Each chat message, at any trace level, to a stream as a line "chat: TEXT", the colour codes
 // left out and bytes below 0x20 written \xHH.
 STANDIN_API void echoChat(std::FILE* stream);
+// The chat messages the plug-in posted since the reset, at any trace level, the last chatKept of
+// them: the colour argument and the text as it was formatted, colour codes included.
+struct ChatMessage {
+    uint32_t colour;
+    std::string text;
+};
+constexpr std::size_t chatKept = 100;
+STANDIN_API const std::vector<ChatMessage>& chatMessages();
 // Called with each host call's name as the plug-in makes it (at any trace level).
 STANDIN_API void observeCalls(std::function<void(const char* name)> observer);
 

@@ -306,11 +306,7 @@ std::map<std::string, Setter> withSceneFlags(std::map<std::string, Setter> flags
 const std::map<std::string, Setter>& valueFlags() {
     static const std::map<std::string, Setter> flags = withSceneFlags({
         {"--size", [](const std::string& v, Options& o) { sizeValue(v, o.scene); }},
-        {"--config",
-         [](const std::string& v, Options& o) {
-             readableFile(v);
-             o.config = v;
-         }},
+        {"--config", [](const std::string& v, Options& o) { o.config = fileBytes(v); }},
         {"--run",
          [](const std::string& v, Options& o) {
              o.events = eventsValue(v);
