@@ -38,13 +38,25 @@ bool isBar(const PaintedCall& call) { return call.kind == PaintedCall::Kind::bor
 
 // A box drawn right before a bar at the bar's corner is the trail under it.
 bool isTrail(const std::vector<PaintedCall>& calls, std::size_t i) {
-    return calls[i].kind == PaintedCall::Kind::box && i + 1 < calls.size() &&
-           isBar(calls[i + 1]) && calls[i + 1].extent.left == calls[i].extent.left &&
+    return calls[i].kind == PaintedCall::Kind::box && i + 1 < calls.size() && isBar(calls[i + 1]) &&
+           calls[i + 1].extent.left == calls[i].extent.left &&
            calls[i + 1].extent.top == calls[i].extent.top;
 }
 
-// The status lines' texts in the frame's order: the ammunition after the icon, the money before
-// the stars, the name and the clock after them.
+// Whether a text drawn before the stars, alone there, is the ammunition rather than the money:
+// the ammunition stands at the panel's left, where the icon and the identity line start, the
+// money several text heights to the right of it.
+bool atTheLeft(const std::vector<DrawnElement>& drawn, std::size_t text) {
+    const auto left = std::find_if(drawn.begin(), drawn.end(), [](const DrawnElement& d) {
+        return d.element == "icon" || d.element == "name";
+    });
+    if (left == drawn.end()) return false;
+    const standin::PixelBox& ink = drawn[text].extent;
+    return ink.left - left->extent.left < 3 * (ink.bottom - ink.top);
+}
+
+// The status lines' texts, in the frame's order: the ammunition, the money, then the stars, the
+// identity line and the clock.
 void nameStatusTexts(std::vector<DrawnElement>& drawn, const std::vector<PaintedCall>& calls,
                      const std::vector<std::size_t>& texts, bool clock) {
     const auto firstStar = std::find_if(calls.begin(), calls.end(), [](const PaintedCall& c) {
@@ -60,12 +72,9 @@ void nameStatusTexts(std::vector<DrawnElement>& drawn, const std::vector<Painted
     }
     const char* const late[] = {"name", "clock"};
     for (std::size_t k = 0; k < after.size(); ++k) drawn[after[k]].element = late[k < 2 ? k : 1];
-    for (std::size_t k = 0; k < before.size(); ++k) {
-        const std::size_t i = before[k];
-        const bool afterIcon = i > 0 && drawn[i - 1].element == "icon";
-        drawn[i].element = before.size() >= 2 ? (k == 0 ? "ammo" : "money")
-                           : afterIcon        ? "ammo"
-                                              : "money";
+    for (std::size_t k = 0; k < before.size(); ++k) drawn[before[k]].element = "money";
+    if (before.size() >= 2 || (before.size() == 1 && atTheLeft(drawn, before[0]))) {
+        drawn[before[0]].element = "ammo";
     }
 }
 
@@ -128,8 +137,7 @@ std::string emptyFrameText(standin::EmptyFrame why, const standin::Scene& scene,
 }
 
 std::string refusal(const Request& request) {
-    if ((request.view == View::screen || request.view == View::panel) &&
-        !drawable(request.scene)) {
+    if ((request.view == View::screen || request.view == View::panel) && !drawable(request.scene)) {
         return "--size: " + sizeOf(request.scene) + " cannot be drawn (a picture is 1 to " +
                std::to_string(standin::maxScreenSide) + " pixels a side)";
     }
@@ -170,7 +178,8 @@ void takeLastFrame(const Request& request, Result& result) {
     if (request.view == View::none) return;
     const standin::Scene& scene = standin::scene();
     if (!drawable(scene) && why == standin::EmptyFrame::drew) {
-        result.nothingDrawn = "a screen of " + sizeOf(scene) + " cannot be drawn (a picture is 1 to " +
+        result.nothingDrawn = "a screen of " + sizeOf(scene) +
+                              " cannot be drawn (a picture is 1 to " +
                               std::to_string(standin::maxScreenSide) + " pixels a side)";
     }
     const std::vector<PaintedCall>& calls = standin::lastPictureCalls();

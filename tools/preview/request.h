@@ -29,7 +29,7 @@ enum class View {
 };
 
 struct Request {
-    bool lite = false;    // zorvex-lite instead of zorvex
+    bool lite = false;     // zorvex-lite instead of zorvex
     standin::Scene scene;  // scene.iconsDir: the game folder the icon paths resolve against
     std::optional<std::string> config;  // the bytes of zorvex.ini beside the plug-in; none: no file
     View view = View::none;
@@ -53,12 +53,12 @@ struct DrawnElement {
 };
 
 struct Result {
-    std::vector<std::string> trace;               // at the request's level
-    std::vector<standin::ChatMessage> chat;       // every message, in order, colour codes kept
-    std::vector<DrawnElement> drawn;              // View::report and the pictures
-    std::string nothingDrawn;                     // why the last frame drew nothing; empty if it did
-    std::vector<Finding> findings;                // the last frame's (View::report and the pictures)
-    std::vector<SheetTile> tiles;                 // View::sheet
+    std::vector<std::string> trace;          // at the request's level
+    std::vector<standin::ChatMessage> chat;  // every message, in order, colour codes kept
+    std::vector<DrawnElement> drawn;         // View::report and the pictures
+    std::string nothingDrawn;                // why the last frame drew nothing; empty if it did
+    std::vector<Finding> findings;           // the last frame's (View::report and the pictures)
+    std::vector<SheetTile> tiles;            // View::sheet
     // View::screen and panel: the last frame's picture, which the host keeps until the next run,
     // or the bare backdrop when no frame drew one; View::sheet: the sheet. Null for the others.
     const standin::Raster* picture = nullptr;
@@ -79,8 +79,7 @@ std::string refusal(const Request& request);
 Result run(const Request& request);
 
 // The drawn elements, one per painted call, in drawing order; clock: the build draws the clock.
-std::vector<DrawnElement> drawnElements(const std::vector<standin::PaintedCall>& calls,
-                                        bool clock);
+std::vector<DrawnElement> drawnElements(const std::vector<standin::PaintedCall>& calls, bool clock);
 
 // Why a frame that the host saw draw nothing drew nothing, as a sentence; empty when it drew.
 std::string emptyFrameText(standin::EmptyFrame why, const standin::Scene& scene, bool lite);
