@@ -28,7 +28,7 @@ preview::Request requestOf(const std::vector<std::string>& args, preview::View v
     return request;
 }
 
-#define ALL_OFF                                                                          \
+#define ALL_OFF                                                                     \
     "[show]\nbackground = off\nbars = off\nnumbers = off\nicon = off\nammo = off\n" \
     "money = off\nstars = off\nname = off\nclock = off\n"
 
@@ -170,8 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ElementRow>& row) { return std::string(row.param.name); });
 
 TEST(Requests, TheChatIsEachMessageWithItsColour) {
-    const preview::Result result = preview::run(
-        requestOf({"--run", "tick,reload,frame"}, preview::View::none));
+    const preview::Result result =
+        preview::run(requestOf({"--run", "tick,reload,frame"}, preview::View::none));
     ASSERT_EQ(result.chat.size(), 2u);
     EXPECT_EQ(result.chat[0].colour, 0xFFFFFFFFu);
     EXPECT_EQ(result.chat[0].text, "{99ff33}Zorvex Loaded: {3399ff}c0d3d by Tavrin");
