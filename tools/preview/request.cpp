@@ -226,6 +226,7 @@ Result run(const Request& request) {
         standin::drawPictures(false);
         result.ownPicture = layOutSheet(result.tiles);
         result.picture = result.ownPicture.get();
+        result.chat = standin::chatMessages();
         return result;
     }
 #if ZORVEX_RENDER_THREAD
