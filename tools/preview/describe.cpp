@@ -52,7 +52,12 @@ std::string keyJson(const KeyDescription& key) {
         out += ", \"least\": " + jsonNumber(key.least) + ", \"most\": " + jsonNumber(key.most) +
                ", \"decimals\": " + jsonNumber(key.decimals);
     }
-    return out + ", \"needsFit\": " + (key.needsFit ? "true" : "false") + "}";
+    // zorvex-lite reads the clock's keys, and draws no clock.
+    const bool clockOnly =
+        std::string_view(key.section) == "clock" ||
+        (std::string_view(key.section) == "show" && std::string_view(key.name) == "clock");
+    return out + ", \"needsFit\": " + (key.needsFit ? "true" : "false") +
+           ", \"clockOnly\": " + (clockOnly ? "true" : "false") + "}";
 }
 
 const char* sceneKindName(standin::SceneKind kind) {

@@ -43,12 +43,13 @@ std::string loadsJson(const std::vector<std::string>& trace) {
 std::string resultJson(const Result& result) {
     const auto text = [](const std::string& line) { return jsonString(line); };
     std::string out = "{\"trace\": " + list(result.trace, text);
-    out += ", \"chat\": " + list(result.chat, [](const standin::ChatMessage& message) {
-               char colour[11];
-               std::snprintf(colour, sizeof colour, "0x%08X", static_cast<unsigned>(message.colour));
-               return "{\"colour\": \"" + std::string(colour) +
-                      "\", \"text\": " + jsonString(message.text) + "}";
-           });
+    out +=
+        ", \"chat\": " + list(result.chat, [](const standin::ChatMessage& message) {
+            char colour[11];
+            std::snprintf(colour, sizeof colour, "0x%08X", static_cast<unsigned>(message.colour));
+            return "{\"colour\": \"" + std::string(colour) +
+                   "\", \"text\": " + jsonString(message.text) + "}";
+        });
     out += ", \"drawn\": " + list(result.drawn, [](const DrawnElement& drawn) {
                const standin::PixelBox& e = drawn.extent;
                return "{\"element\": " + jsonString(drawn.element) +
@@ -57,8 +58,9 @@ std::string resultJson(const Result& result) {
                       ", " + jsonNumber(e.bottom) + "]}";
            });
     out += ", \"nothingDrawn\": " + jsonString(result.nothingDrawn);
-    out += ", \"findings\": " +
-           list(result.findings, [](const Finding& finding) { return jsonString(findingText(finding)); });
+    out += ", \"findings\": " + list(result.findings, [](const Finding& finding) {
+               return jsonString(findingText(finding));
+           });
     out += ", \"report\": " + list(result.tiles, [](const SheetTile& tile) {
                return jsonString(reportLine(tile.screen, tile.panelDrawn, tile.findings));
            });

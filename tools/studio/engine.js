@@ -1,13 +1,15 @@
 // Zorvex Studio's engine: the plug-in, the stand-in host and game and the preview, compiled to
-// WebAssembly (cmake/web.cmake), run for the page. Every redraw calls the preview's own entry
-// with a command line, exactly as `zorvex-preview` runs natively, in a FRESH instance of the
-// build's program: each program is compiled once, and instantiated anew for every run, so the
-// plug-in starts with fresh globals (it has no reset of its own).
+// WebAssembly (cmake/web.cmake), run for the page. Every redraw hands the program a request and
+// reads back its result (tools/studio/request_web.cpp), in a FRESH instance of the build's
+// program: each program is compiled once, and instantiated anew for every run, so the plug-in
+// starts with fresh globals (it has no reset of its own).
 //
 //   const engine = await ZorvexEngine.create();
 //   const result = await engine.render({
 //       lite: false,                      // zorvex-lite instead of zorvex
-//       flags: ['--size', '1920x1080', '--weapon', '31'],  // the preview's scene flags
+//       scene: {size: '1920x1080', weapon: '31'},  // the scene's fields by their flags' names
+//                                         // (ZorvexStudioAssets.tables.scene), as text
+//       flags: ['--weapon', '31'],        // or the preview's scene flags, read the same way
 //       ini: '[zorvex]\nlayout = fit\n',  // zorvex.ini beside the plug-in; null: no file
 //       icons: {'fist.png': bytes},       // laid over the shipped set by file name (a null
 //                                         // value removes that file); null: the shipped set
@@ -19,26 +21,30 @@
 //   engine.readIni(text) -> zorvex.ini's text as the plug-in's own reader takes it
 //       (tools/studio/ini_reader.cpp): {notice, wholeFile, values, lines, bad}, at once
 //   result = {
-//       trace,       // what `zorvex-preview --trace FLAGS` prints natively: the default run
-//                    // (tick,frame) at the default level, one line after another, each ending
-//                    // in '\n'; '' when the flags were refused
-//       notice,      // the config notice as the plug-in posts it to the chat, colour codes
-//                    // included ("{ff9933}Zorvex: zorvex.ini line 3: ..."), or ''
-//       report,      // view 'sheet': the layout report, one line per size, each ending in '\n'
-//       image,       // a canvas: 'panel' the panel cut out at 1:1 (the preview's --crop panel),
-//                    // 'sheet' the resolution sheet; null for 'trace' or when nothing was drawn
-//       pngDataUrl,  // png: the last frame at the screen's size over the preview's backdrop
-//       ms,          // how long the render took, in milliseconds
-//       error,       // what the preview said on standard error when it refused the flags, or ''
-//       refusal,     // view 'panel': why the preview drew no picture of a screen it traced
-//                    // (a size over the picture's limit), or ''
+//       trace,        // what `zorvex-preview --trace FLAGS` prints natively: the default run
+//                     // (tick,frame) at the default level, one line after another, each ending
+//                     // in '\n'; '' when the scene was refused
+//       notice,       // the config notice as the plug-in posts it to the chat, colour codes
+//                     // included ("{ff9933}Zorvex: zorvex.ini line 3: ..."), or ''
+//       chat,         // every chat message: [{colour: '0xAARRGGBB', text}], colour codes kept
+//       drawn,        // the last frame's painted calls: [{element, name, extent}], element its
+//                     // [show] key, name the layout report's, extent [left, top, right, bottom]
+//       nothingDrawn, // why the last frame drew nothing, or ''
+//       loads,        // each icon load of the run: [[file, 'tex:N' or 'null'], ...]
+//       report,       // view 'sheet': the layout report, one line per size, each ending in '\n'
+//       image,        // a canvas: 'panel' the panel cut out at 1:1 (the preview's --crop panel),
+//                     // 'sheet' the resolution sheet; null for 'trace' or when nothing was drawn
+//       pngDataUrl,   // png: the last frame at the screen's size over the preview's backdrop
+//       ms,           // how long the render took, in milliseconds
+//       error,        // why the request was refused (a scene value the preview does not take),
+//                     // or ''
 //   };
 //
 // Each render is a promise because the browser decodes PNG files only asynchronously: icons not
 // seen before are decoded first, then the runs are synchronous. The engine keeps the decoded
 // files of the latest render's icon set only, so a player trying one file after another holds
 // one set's pixels and canvases, not every file's. The sheet view makes two runs (the trace's
-// and the sheet's), png one more.
+// and the sheet's).
 'use strict';
 
 const ZorvexEngine = (() => {
@@ -102,46 +108,20 @@ const ZorvexEngine = (() => {
         }
     }
 
-    // Command-line flags that do not belong to the default run of one frame.
-    function withoutFlags(flags, names) {
-        const kept = [];
-        for (let i = 0; i < flags.length; ++i) {
-            const name = flags[i].split('=')[0];
-            if (names.includes(name)) {
-                if (!flags[i].includes('=')) ++i;  // its value
-                continue;
-            }
-            kept.push(flags[i]);
-        }
-        return kept;
-    }
-
-    // A quoted trace string's text: \\, \" and \xHH (bytes outside 0x20..0x7E) undone, then
-    // read as UTF-8.
-    function traceString(quoted) {
-        const bytes = [];
-        for (let i = 0; i < quoted.length; ++i) {
-            const c = quoted[i];
-            if (c === '\\' && quoted[i + 1] === 'x') {
-                bytes.push(parseInt(quoted.slice(i + 2, i + 4), 16));
-                i += 3;
-            } else if (c === '\\') {
-                bytes.push(quoted.charCodeAt(++i));
+    // The preview's flags for a scene of fields by name, for the runs of the preview's own
+    // command line (Play, and the tests that hold a run to the native preview).
+    function sceneFlags(scene) {
+        const flags = [];
+        const presence = new Set(ZorvexStudioAssets.tables.scene
+            .filter((field) => field.kind === 'presence').map((field) => field.name));
+        for (const [name, value] of Object.entries(scene || {})) {
+            if (presence.has(name)) {
+                if (String(value) === '1') flags.push('--' + name);
             } else {
-                bytes.push(quoted.charCodeAt(i));
+                flags.push('--' + name, String(value));
             }
         }
-        return new TextDecoder().decode(new Uint8Array(bytes));
-    }
-
-    // The config notice in a trace: the chat message the plug-in posts as "{ff9933}Zorvex: ...".
-    function noticeOf(traceLines) {
-        const pattern = /^AddChatMessage 0x[0-9A-F]{8} "(\{ff9933\}Zorvex: .*)"$/;
-        for (const line of traceLines) {
-            const found = pattern.exec(line);
-            if (found) return traceString(found[1]);
-        }
-        return '';
+        return flags;
     }
 
     // The key of a file the page holds, hashed once for each array of bytes.
@@ -165,11 +145,6 @@ const ZorvexEngine = (() => {
             // contentKey -> the promise of the decoded file's record (null: it does not decode),
             // for the files of the latest icon set
             this.decoded = new Map();
-        }
-
-        // The page's chat reads the trace's strings as the notice is read.
-        static traceString(quoted) {
-            return traceString(quoted);
         }
 
         static async create(assets = globalThis.ZorvexStudioAssets) {
@@ -296,7 +271,8 @@ const ZorvexEngine = (() => {
             const records = await this.decodeIcons(icons);
             const files = {};
             for (const [name, bytes] of Object.entries(icons)) files[iconFolder + '/' + name] = bytes;
-            const scene = (request.lite ? ['--lite'] : []).concat(request.flags || []);
+            const scene = (request.lite ? ['--lite'] : []).concat(sceneFlags(request.scene),
+                request.flags || []);
             if (request.ini !== null && request.ini !== undefined) {
                 files[configPath] = new TextEncoder().encode(request.ini);
                 scene.push('--config', configPath);
@@ -304,49 +280,43 @@ const ZorvexEngine = (() => {
             return {files, records, scene};
         }
 
+        // One request on a fresh instance of the build's program (request_web.cpp): its result,
+        // with the pictures it wrote as canvases in place of their paths.
+        ask(lite, request, files, records, pictureWidth) {
+            const module = this.loaded(lite, files, records, {print: () => {}, printErr: () => {}},
+                pictureWidth);
+            const bytes = new TextEncoder().encode(JSON.stringify(request));
+            const result = JSON.parse(module.ccall('zorvexRun', 'string', ['array', 'number'],
+                                                   [bytes, bytes.length]));
+            for (const [name, path] of Object.entries(result.pictures)) {
+                result.pictures[name] = module.zorvexPictures[path] || null;
+            }
+            return result;
+        }
+
         async render(request) {
             const started = performance.now();
             const lite = !!request.lite;
             const view = request.view || 'panel';
-            const {files, records, scene} = await this.inputs(request);
-            const run = (args, pictureWidth) => this.run(lite, args, files, records, pictureWidth);
-            const result = {trace: '', notice: '', report: '', image: null, pngDataUrl: null,
-                            ms: 0, error: '', refusal: ''};
+            const {files, records} = await this.inputs(request);
+            const asked = {lite, scene: request.scene || {}, flags: request.flags || [],
+                           ini: request.ini === undefined ? null : request.ini};
+            const ask = (what, pictureWidth) =>
+                this.ask(lite, Object.assign({}, asked, what), files, records, pictureWidth);
 
             // The default run and its trace, with the panel's picture when the view shows it.
-            const traced = scene.concat(['--trace']);
-            let main = view === 'panel'
-                ? run(traced.concat(['--out', '/out/panel.png', '--crop', 'panel']))
-                : run(traced);
-            if (view === 'panel' && main.status === 2) {
-                // A screen no picture can hold is still traced.
-                result.refusal = main.err.join('\n');
-                main = run(traced);
-            }
-            if (main.status === 0) {
-                result.trace = joinLines(main.out);
-                result.notice = noticeOf(main.out);
-                // With no panel to cut out the preview writes the whole screen, and says so.
-                const noPanel = main.err.some((line) => line.includes('drew no panel'));
-                result.image = noPanel ? null : main.pictures['/out/panel.png'] || null;
-            } else {
-                result.error = main.err.join('\n');
-            }
-
-            if (view === 'sheet' && main.status === 0) {
-                const args = withoutFlags(scene, ['--size']).concat(['--sheet', '--out', '/out/sheet.png']);
-                const sheet = run(args, request.sheetWidth);
-                if (sheet.status === 0) {
-                    result.report = joinLines(sheet.out);
-                    result.image = sheet.pictures['/out/sheet.png'] || null;
-                } else {
-                    result.error = sheet.err.join('\n');
-                }
-            }
-            if (request.png && main.status === 0) {
-                const shot = run(scene.concat(['--out', '/out/screen.png']));
-                const canvas = shot.pictures['/out/screen.png'];
-                if (canvas) result.pngDataUrl = canvas.toDataURL('image/png');
+            const main = ask({view: view === 'panel' ? 'panel' : request.png ? 'screen' : 'report',
+                              screen: !!request.png});
+            const result = {trace: joinLines(main.trace), notice: main.notice, chat: main.chat,
+                            drawn: main.drawn, nothingDrawn: main.nothingDrawn, loads: main.loads,
+                            report: '', image: view === 'panel' ? main.pictures.panel || null : null,
+                            pngDataUrl: null, ms: 0, error: main.error};
+            if (main.pictures.screen) result.pngDataUrl = main.pictures.screen.toDataURL('image/png');
+            if (view === 'sheet' && !main.error) {
+                const sheet = ask({view: 'sheet'}, request.sheetWidth);
+                result.report = joinLines(sheet.report);
+                result.image = sheet.pictures.sheet || null;
+                result.error = sheet.error;
             }
             result.ms = performance.now() - started;
             return result;
