@@ -52,11 +52,11 @@ std::vector<std::string> sceneFlags(const nlohmann::json& request) {
     const nlohmann::json scene = request.value("scene", nlohmann::json::object());
     for (const auto& [name, value] : scene.items()) {
         const std::string text = value.get<std::string>();
-        const bool presence = std::any_of(
-            std::begin(standin::sceneFields), std::end(standin::sceneFields),
-            [&name = name](const standin::SceneField& field) {
-                return field.kind == standin::SceneKind::presence && name == field.flag;
-            });
+        const bool presence =
+            std::any_of(std::begin(standin::sceneFields), std::end(standin::sceneFields),
+                        [&name = name](const standin::SceneField& field) {
+                            return field.kind == standin::SceneKind::presence && name == field.flag;
+                        });
         if (presence) {
             if (text == "1") args.push_back("--" + name);
             continue;
@@ -75,7 +75,8 @@ preview::View viewOf(const std::string& name) {
     for (const auto& [word, view] : views) {
         if (name == word) return view;
     }
-    throw std::invalid_argument("view: '" + name + "' is not one of none, report, screen, panel, "
+    throw std::invalid_argument("view: '" + name +
+                                "' is not one of none, report, screen, panel, "
                                 "sheet");
 }
 
@@ -100,8 +101,8 @@ std::string writePictures(const preview::Request& request, const preview::Result
                           bool screen) {
     std::string out;
     const auto add = [&out](const char* name, const char* path) {
-        out += std::string(out.empty() ? "" : ", ") + "\"" + name + "\": " +
-               preview::jsonString(path);
+        out +=
+            std::string(out.empty() ? "" : ", ") + "\"" + name + "\": " + preview::jsonString(path);
     };
     if (result.picture == nullptr) return "{}";
     if (request.view == preview::View::sheet) {
