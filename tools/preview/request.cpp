@@ -2,7 +2,6 @@
 #include "tools/preview/request.h"
 
 #include <algorithm>
-#include <iterator>
 #include <string_view>
 
 #include "sim/host/picture.h"

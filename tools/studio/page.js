@@ -88,7 +88,7 @@ const ZorvexPage = (() => {
     async function renderOf(request) {
         const read = request.ini === null ? null : engine.readIni(request.ini);
         if (!read || !read.wholeFile) return engine.render(request);
-        const key = JSON.stringify([request.lite, request.flags, request.view, request.png,
+        const key = JSON.stringify([request.lite, request.scene, request.view, request.png,
                                     request.sheetWidth, read.notice]);
         if (ignoredWhole && ignoredWhole.key === key && ignoredWhole.icons === request.icons) {
             return ignoredWhole.result;
