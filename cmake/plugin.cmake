@@ -4,6 +4,7 @@
 # link it.
 set(ZORVEX_SETTINGS_SOURCES
     ${PROJECT_SOURCE_DIR}/settings/config.cpp
+    ${PROJECT_SOURCE_DIR}/settings/config_keys.cpp
     ${PROJECT_SOURCE_DIR}/settings/utf16.cpp)
 # The rest of the plug-in but the clock's file.
 set(ZORVEX_PLUGIN_SOURCES
@@ -52,17 +53,22 @@ endfunction()
 # The plug-in's code as libraries, once in a build, for both modules, the tests and Studio's
 # programs:
 # - zorvex-settings: zorvex.ini's reader;
+# - zorvex-settings-description: what tools alone learn of the keys (settings/config_description.cpp);
 # - zorvex-plugin-code: the code both deliverables share, compiled once;
 # - zorvex-clock-code and zorvex-lite-code: the clock's file with the clock line and without.
 # A whole plug-in is zorvex-plugin-code with one of the last two.
 function(zorvex_add_plugin_code)
     add_library(zorvex-settings STATIC ${ZORVEX_SETTINGS_SOURCES})
+    add_library(zorvex-settings-description STATIC
+        ${PROJECT_SOURCE_DIR}/settings/config_description.cpp)
+    target_link_libraries(zorvex-settings-description PUBLIC zorvex-settings)
     add_library(zorvex-plugin-code OBJECT ${ZORVEX_PLUGIN_SOURCES})
     target_link_libraries(zorvex-plugin-code PUBLIC zorvex-settings)
     add_library(zorvex-clock-code OBJECT ${ZORVEX_CLOCK_SOURCES})
     target_compile_definitions(zorvex-clock-code PRIVATE ZORVEX_CLOCK)
     add_library(zorvex-lite-code OBJECT ${ZORVEX_CLOCK_SOURCES})
-    foreach(code zorvex-settings zorvex-plugin-code zorvex-clock-code zorvex-lite-code)
+    foreach(code zorvex-settings zorvex-settings-description zorvex-plugin-code zorvex-clock-code
+            zorvex-lite-code)
         zorvex_plugin_compile_options(${code})
         # Linked into the modules.
         set_target_properties(${code} PROPERTIES POSITION_INDEPENDENT_CODE ON)

@@ -12,9 +12,9 @@
 
 // A bar as the frame read it.
 struct BarReading {
-    bool read = false;   // false: no ped, or a white value of zero or below: not drawn
-    int32_t number = 0;  // printed beside the bar
-    int32_t width = 0;   // in canvas units: a third of its length
+    bool read = false;    // false: no ped, or a white value of zero or below: not drawn
+    int32_t number = 0;   // printed beside the bar
+    int32_t width = 0;    // in canvas units: a third of its length
     bool warned = false;  // drawn in the warning colour in this frame
     Trail trail;
 };

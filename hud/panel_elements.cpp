@@ -20,8 +20,8 @@ struct ElementRow {
 };
 
 constexpr ElementRow rows[] = {
-#define ZORVEX_ELEMENT_ROW(key, reportName, numbered, reading, draw)                          \
-    {PanelElement::key, [](const Shown& show) { return visibilityOf(show.key); },             \
+#define ZORVEX_ELEMENT_ROW(key, reportName, numbered, reading, draw)              \
+    {PanelElement::key, [](const Shown& show) { return visibilityOf(show.key); }, \
      SharedReading::reading, draw},
     ZORVEX_PANEL_ELEMENTS(ZORVEX_ELEMENT_ROW)
 #undef ZORVEX_ELEMENT_ROW
