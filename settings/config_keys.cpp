@@ -241,8 +241,8 @@ const Reading cornerValue{ValueKind::word, readWord<Corner>, writeWord<Corner>,
 const Reading offsetXValue = integerValue({-1920, 1920, 0});
 const Reading offsetYValue = integerValue({-1080, 1080, 0});
 // Read as thousandths by a rule of its own; the range is what a player writes.
-const Reading opacityValue{
-    ValueKind::number, readThousandths, writeThousandths, nullptr, {}, {0, 1, 3}};
+const Reading opacityValue{ValueKind::number, readThousandths, writeThousandths, nullptr, {},
+                           {0, 1, 3}};
 const Reading commandValue{ValueKind::command, readCommand, writeCommand,
                            "1 to 15 of a-z 0-9 _, not hudreload"};
 const Reading colourValue{ValueKind::colour, readColour, writeColour, "AARRGGBB or RRGGBB"};
@@ -252,8 +252,8 @@ const Reading visibilityValue{ValueKind::onOffAuto, readVisibility, writeVisibil
 const Reading trailMsValue = integerValue({50, 5000, 0});
 const Reading autoMsValue = integerValue({500, 60000, 0});
 const Reading blinkMsValue = integerValue({200, 5000, 0});
-const Reading warningValue{
-    ValueKind::numberOrOff, readWarning, writeWarning, nullptr, {}, {-100000, 100000, 0}};
+const Reading warningValue{ValueKind::numberOrOff, readWarning, writeWarning, nullptr, {},
+                           {-100000, 100000, 0}};
 const Reading hoursValue{ValueKind::word, readWord<bool>, writeWord<bool>, "24 or 12",
                          wordsOf(hourWords)};
 
