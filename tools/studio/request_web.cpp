@@ -75,9 +75,7 @@ preview::View viewOf(const std::string& name) {
     for (const auto& [word, view] : views) {
         if (name == word) return view;
     }
-    throw std::invalid_argument("view: '" + name +
-                                "' is not one of none, report, screen, panel, "
-                                "sheet");
+    throw std::invalid_argument("view: '" + name + "' is not a view");
 }
 
 // The chat message that names zorvex.ini's problem, as the plug-in's reader words it.
