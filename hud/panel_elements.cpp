@@ -27,6 +27,12 @@ constexpr ElementRow rows[] = {
 #undef ZORVEX_ELEMENT_ROW
 };
 
+constexpr Place Places::*places[] = {
+#define ZORVEX_ELEMENT_PLACE(key, reportName, numbered, reading, draw) &Places::key,
+    ZORVEX_PANEL_ELEMENTS(ZORVEX_ELEMENT_PLACE)
+#undef ZORVEX_ELEMENT_PLACE
+};
+
 bool readNothing(PanelFrame&, int) { return true; }
 
 // How a shared reading reads its parts and what its auto watches.
@@ -86,6 +92,10 @@ void drawSharing(PanelFrame& frame, const ElementRow* first, const ElementRow* e
 }
 
 }  // namespace
+
+const Place& placeOf(const Theme& theme, PanelElement element) {
+    return theme.place.*places[static_cast<int>(element)];
+}
 
 void drawPanelElements(const Theme& theme, bool motion) {
     PanelFrame frame{theme, motion, {}};
