@@ -4,9 +4,10 @@
 // At 1920 x 1080 the panel's box covers x 1500 to 1905 and y 12 to 229; each corner keeps those
 // margins (15 and 12 pixels) to its own edges, the offsets (ox, oy) moving the panel inward and
 // an element's place (DX, DY) moving it right and down:
-//   right: x' = m + Wa - round((1920 - (x + DX) + ox) k)   left:   x' = m + round((x + DX - 1485 +
-//   ox) k) top:   y' = round((y + DY + oy) k)                     bottom: y' = H - round((241 - (y
-//   + DY) + oy) k)
+//   right:  x' = m + Wa - round((1920 - (x + DX) + ox) k)
+//   left:   x' = m + round((x + DX - 1485 + ox) k)
+//   top:    y' = round((y + DY + oy) k)
+//   bottom: y' = H - round((241 - (y + DY) + oy) k)
 // The corners are the area's: the whole screen (m = 0, Wa = W), or the widest A:B rectangle of
 // the screen's height, centred, Wa = min(W, H A / B) and m = (W - Wa) / 2 in integers.
 // w' = round((w + DW) k), h' = round((h + DH) k), the growth being the background's; the bars

@@ -62,9 +62,9 @@ struct ElementCase {
 void PrintTo(const ElementCase& row, std::ostream* out) { *out << row.key; }
 
 const ElementCase elementCases[] = {
-    {"background", {2}},  {"numbers", {3, 5, 7, 9}}, {"bars", {4, 6, 8, 10}},
-    {"icon", {11}},       {"ammo", {12}},             {"money", {13}},
-    {"stars", {14, 15, 16}}, {"name", {17}},          {"clock", {18}},
+    {"background", {2}}, {"numbers", {3, 5, 7, 9}}, {"bars", {4, 6, 8, 10}}, {"icon", {11}},
+    {"ammo", {12}},      {"money", {13}},           {"stars", {14, 15, 16}}, {"name", {17}},
+    {"clock", {18}},
 };
 
 struct Screen {
@@ -75,8 +75,8 @@ struct Screen {
 
 const char* const corners[] = {"top-right", "top-left", "bottom-right", "bottom-left"};
 
-class PlacedElement
-    : public testing::TestWithParam<std::tuple<ElementCase, const char*, Screen>> {};
+class PlacedElement : public testing::TestWithParam<std::tuple<ElementCase, const char*, Screen>> {
+};
 
 // Moved by 7 and -5 design pixels (times k on the screen), with a comma and blanks between; the
 // rest of the frame stays where it was.
@@ -113,8 +113,7 @@ TEST(PlacedBackground, GrowsByItsLastTwoValues) {
         for (const Screen screen : {Screen{1920, 1080, 1}, Screen{3840, 2160, 2}}) {
             const Scene scene = sizedScene(screen.width, screen.height);
             const Lines still = frameWithConfig(scene, fit);
-            const Lines grown =
-                frameWithConfig(scene, fit + "[place]\nbackground = 3 4 -100 60\n");
+            const Lines grown = frameWithConfig(scene, fit + "[place]\nbackground = 3 4 -100 60\n");
             ASSERT_EQ(grown.size(), still.size());
             EXPECT_EQ(grown[2], changed(still[2], 3 * screen.k, 4 * screen.k, -100 * screen.k,
                                         60 * screen.k));
@@ -162,8 +161,8 @@ TEST_P(AreaOfSixteenByNine, PutsTheCornersInIt) {
         const std::string fit = std::string("layout = fit\ncorner = ") + corner + "\n";
         const Lines reference =
             frameWithConfig(sizedScene(row.referenceWidth, row.screen.height), fit);
-        const Lines inArea = frameWithConfig(sizedScene(row.screen.width, row.screen.height),
-                                             fit + "area = 16:9\n");
+        const Lines inArea =
+            frameWithConfig(sizedScene(row.screen.width, row.screen.height), fit + "area = 16:9\n");
         EXPECT_EQ(inArea, allChanged(reference, row.moved, 0)) << corner;
     }
 }
