@@ -703,13 +703,14 @@ TEST(ConfigFuzzInputs, FoundFailuresStayFixed) {
 
 }  // namespace
 
-// The element table and [show] name the same elements: each element has its key, and the key
-// takes auto exactly when the element shares a reading that an auto can watch.
-TEST(PanelElements, AreTheShowKeys) {
-    std::vector<std::string> showKeys;
+// The element table, [show] and [place] name the same elements: each element has its keys, and
+// its [show] key takes auto exactly when the element shares a reading that an auto can watch.
+TEST(PanelElements, AreTheShowAndPlaceKeys) {
+    std::vector<std::string> showKeys, placeKeys;
     for (std::size_t i = 0; i < configKeyCount(); ++i) {
         const KeyDescription key = describeKey(i);
         if (std::string(key.section) == "show") showKeys.push_back(key.name);
+        if (std::string(key.section) == "place") placeKeys.push_back(key.name);
     }
     std::vector<std::string> elementKeys;
     for (std::size_t i = 0; i < panelElementCount; ++i) {
@@ -722,9 +723,11 @@ TEST(PanelElements, AreTheShowKeys) {
                 << element.key;
         }
     }
-    std::sort(showKeys.begin(), showKeys.end());
-    std::sort(elementKeys.begin(), elementKeys.end());
+    for (std::vector<std::string>* keys : {&showKeys, &placeKeys, &elementKeys}) {
+        std::sort(keys->begin(), keys->end());
+    }
     EXPECT_EQ(showKeys, elementKeys);
+    EXPECT_EQ(placeKeys, elementKeys);
 }
 
 // [place] and [zorvex] area: read by the same rules as the other keys, fit-only like the corner.
