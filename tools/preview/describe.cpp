@@ -28,6 +28,8 @@ const char* kindName(ValueKind kind) {
         case ValueKind::numberOrOff: return "number-or-off";
         case ValueKind::colour: return "colour";
         case ValueKind::command: return "command";
+        case ValueKind::integers: return "integers";
+        case ValueKind::ratio: return "ratio";
     }
     return "";
 }
@@ -48,9 +50,18 @@ std::string keyJson(const KeyDescription& key) {
         }
         out += "]";
     }
-    if (key.kind == ValueKind::number || key.kind == ValueKind::numberOrOff) {
+    if (key.kind == ValueKind::number || key.kind == ValueKind::numberOrOff ||
+        key.kind == ValueKind::ratio) {
         out += ", \"least\": " + jsonNumber(key.least) + ", \"most\": " + jsonNumber(key.most) +
                ", \"decimals\": " + jsonNumber(key.decimals);
+    }
+    if (key.kind == ValueKind::integers) {
+        out += ", \"parts\": [";
+        for (std::size_t i = 0; i < key.partCount; ++i) {
+            out += std::string(i > 0 ? ", " : "") + "[" + jsonNumber(key.partLeast[i]) + ", " +
+                   jsonNumber(key.partMost[i]) + "]";
+        }
+        out += "], \"needed\": " + jsonNumber(key.needed);
     }
     // zorvex-lite reads the clock's keys, and draws no clock.
     const bool clockOnly =
