@@ -253,8 +253,9 @@ class BadIcon : public IconFiles, public testing::WithParamInterface<IconCase> {
 
 TEST_P(BadIcon, IsNamedWithWhyItDoesNotDecode) {
     write("SAMPFUNCS/weapons_icons/star.png", GetParam().bytes);
-    EXPECT_EQ(iconLines(), Lines{"problem: SAMPFUNCS/weapons_icons/star.png does not decode: " +
-                                 GetParam().why});
+    EXPECT_EQ(iconLines(),
+              Lines{"problem: SAMPFUNCS/weapons_icons/star.png does not decode: " + GetParam().why +
+                    "; unpack the zip again, or save your picture again as PNG"});
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "sim/host/escaped_text.h"
+#include "host/escaped_text.h"
 #include "sim/host/host_state.h"
 
 namespace standin {

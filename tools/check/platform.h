@@ -33,6 +33,7 @@ struct PathStatus {
     PathKind kind = PathKind::none;  // none when the path names nothing or the system cannot tell
     std::uintmax_t size = 0;         // of a file
     Refusal refusal;                 // why, with none; of a folder or other, why it is no file
+    bool brokenLink = false;         // a link that leads nowhere: to nothing, or in a loop
 };
 
 // What path names, following links. A link that leads nowhere (to nothing, or in a loop) is

@@ -8,7 +8,7 @@
 #include <climits>
 #include <cstring>
 
-#include "sim/host/regular_file.h"
+#include "settings/config_bytes.h"
 #include "tools/check/platform.h"
 
 namespace zcheck {
@@ -51,10 +51,11 @@ PathStatus statusOf(const std::string& path) {
     struct stat info;
     if (stat(path.c_str(), &info) != 0) {
         const int error = errno;
-        if (error == ELOOP)
-            return {PathKind::other, 0, notAFile("it is a link in a loop of links")};
+        if (error == ELOOP) {
+            return {PathKind::other, 0, notAFile("it is a link in a loop of links"), true};
+        }
         if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-            return {PathKind::other, 0, notAFile("it is a link to a file that is not there")};
+            return {PathKind::other, 0, notAFile("it is a link to a file that is not there"), true};
         }
         return {PathKind::none, 0, refusalOf(error)};
     }
@@ -78,14 +79,16 @@ FolderEntries listFolder(const std::string& path) {
     return out;
 }
 
+// By the plug-in's own open, which takes only a regular file and does not wait for a FIFO.
 OpenFile openForReading(const std::string& path) {
-    standin::FileOpen result;
-    std::FILE* const file = standin::openRegularFile(path, &result);
+    errno = 0;
+    std::FILE* const file = openRegularFile(path.c_str());
+    const int error = errno;
     if (file != nullptr) return {file, {}};
-    if (result == standin::FileOpen::notRegular) {
+    if (error == 0 || statusOf(path).kind != PathKind::file) {
         return {nullptr, notAFile("it is not a regular file")};
     }
-    return {nullptr, refusalOf(errno)};
+    return {nullptr, refusalOf(error)};
 }
 
 std::string readableDeclaration(const std::string&) { return {}; }

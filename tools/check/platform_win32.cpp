@@ -115,7 +115,7 @@ PathStatus statusOf(const std::string& path) {
         // The link itself is there, and leads to no file (to nothing, or round in a loop).
         const DWORD attributes = GetFileAttributesW(name.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-            return {PathKind::other, 0, notAFile("it is a link that leads to no file")};
+            return {PathKind::other, 0, notAFile("it is a link that leads to no file"), true};
         }
         return {PathKind::none, 0, refusalOfErrno(error)};
     }

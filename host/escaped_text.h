@@ -1,7 +1,8 @@
 // Text from outside (a file, a player, the plug-in) written on one line and harmless to a
 // terminal: every byte below 0x20, 0x7F, and each byte above 0x7E that is not kept, as \xHH.
 // The trace keeps no byte above 0x7E; zorvex-check keeps well-formed UTF-8 but for the C1
-// controls (U+0080 to U+009F), which terminals take as commands as they do ESC.
+// controls (U+0080 to U+009F), which terminals take as commands as they do ESC. It stands in
+// host/, the floor every other may include, since the stand-in and zorvex-check both write it.
 #pragma once
 
 #include <cstddef>
