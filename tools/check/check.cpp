@@ -894,7 +894,9 @@ private:
         if (notice.text[0] != '\0') {
             if (badLines.empty()) badLines.push_back(notice.text);
             for (const std::string& line : badLines) problem(line);
-            if (looksLikeUtf16(file.bytes)) {
+            const std::string_view zero = "zorvex.ini is not text (byte 0x00 ";
+            if (std::string_view(notice.text).substr(0, zero.size()) == zero &&
+                looksLikeUtf16(file.bytes)) {
                 note(
                     "SAMPFUNCS/zorvex.ini looks like UTF-16 without its byte-order mark: save it "
                     "as UTF-8");

@@ -18,7 +18,7 @@ namespace flat = ::Gdiplus::DllExports;
 
 // GDI+'s functions this decoder calls, found in the DLL by name.
 struct GdiplusDll {
-    decltype(&flat::GdiplusStartup) startup = nullptr;
+    decltype(&::Gdiplus::GdiplusStartup) startup = nullptr;
     decltype(&flat::GdipCreateBitmapFromStream) fromStream = nullptr;
     decltype(&flat::GdipGetImageWidth) width = nullptr;
     decltype(&flat::GdipGetImageHeight) height = nullptr;
@@ -76,7 +76,8 @@ bool readPixels(const GdiplusDll& g, ::Gdiplus::GpBitmap* bitmap) {
         data.Stride = INT(width * 4);
         data.PixelFormat = PixelFormat32bppARGB;
         data.Scan0 = pixels.data();
-        if (g.lock(bitmap, &rect, ::Gdiplus::ImageLockModeRead | ::Gdiplus::ImageLockModeUserInputBuf,
+        if (g.lock(bitmap, &rect,
+                   ::Gdiplus::ImageLockModeRead | ::Gdiplus::ImageLockModeUserInputBuf,
                    PixelFormat32bppARGB, &data) != ::Gdiplus::Ok) {
             return false;
         }

@@ -13,16 +13,17 @@ constexpr std::size_t headerBytes = 13;
 
 std::uint32_t bigEndian(std::string_view bytes, std::size_t at) {
     std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    for (std::size_t i = 0; i < 4; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
     return value;
 }
 
 // CRC-32 as PNG's chunks carry it, four bits at a time.
 std::uint32_t checksum(std::string_view bytes) {
-    static constexpr std::uint32_t nibbles[16] = {
-        0x00000000, 0x1DB71064, 0x3B6E20C8, 0x26D930AC, 0x76DC4190, 0x6B6B51F4,
-        0x4DB26158, 0x5005713C, 0xEDB88320, 0xF00F9344, 0xD6D6A3E8, 0xCB61B38C,
-        0x9B64C2B0, 0x86D3D2D4, 0xA00AE278, 0xBDBDF21C};
+    static constexpr std::uint32_t nibbles[16] = {0x00000000, 0x1DB71064, 0x3B6E20C8, 0x26D930AC,
+                                                  0x76DC4190, 0x6B6B51F4, 0x4DB26158, 0x5005713C,
+                                                  0xEDB88320, 0xF00F9344, 0xD6D6A3E8, 0xCB61B38C,
+                                                  0x9B64C2B0, 0x86D3D2D4, 0xA00AE278, 0xBDBDF21C};
     std::uint32_t crc = 0xFFFFFFFF;
     for (const char c : bytes) {
         crc ^= static_cast<unsigned char>(c);
@@ -36,10 +37,10 @@ std::uint32_t checksum(std::string_view bytes) {
 std::uint32_t depthsOf(unsigned colourType) {
     constexpr std::uint32_t upTo8 = 1 << 1 | 1 << 2 | 1 << 4 | 1 << 8;
     switch (colourType) {
-        case 0: return upTo8 | 1 << 16;  // grey
-        case 3: return upTo8;            // palette
-        case 2:                          // colour
-        case 4:                          // grey and alpha
+        case 0: return upTo8 | 1 << 16;   // grey
+        case 3: return upTo8;             // palette
+        case 2:                           // colour
+        case 4:                           // grey and alpha
         case 6: return 1 << 8 | 1 << 16;  // colour and alpha
         default: return 0;
     }
@@ -54,7 +55,9 @@ std::string headerProblem(std::string_view header) {
         return "its sides " + std::to_string(width) + "x" + std::to_string(height) +
                " are not within 1 to " + std::to_string(largestIconSide);
     }
-    const auto byte = [&](std::size_t at) { return unsigned(static_cast<unsigned char>(header[at])); };
+    const auto byte = [&](std::size_t at) {
+        return unsigned(static_cast<unsigned char>(header[at]));
+    };
     const unsigned depth = byte(8), colourType = byte(9);
     const std::uint32_t depths = depthsOf(colourType);
     if (depths == 0) return "its colour type " + number(colourType) + " is none PNG has";
@@ -71,8 +74,8 @@ std::string headerProblem(std::string_view header) {
 struct Chunk {
     std::string_view type;  // four bytes
     std::string_view data;
-    bool whole = false;     // its data and checksum within the file
-    bool checked = false;   // its checksum right
+    bool whole = false;    // its data and checksum within the file
+    bool checked = false;  // its checksum right
 };
 
 // The chunk at `at`, which leaves at least its length and type in the file.
@@ -122,7 +125,8 @@ std::string structureProblem(std::string_view bytes) {
 PngFile readPngFile(std::string_view bytes) {
     PngFile file;
     file.problem = structureProblem(bytes);
-    if (file.problem.empty() && !decodesWhole(bytes)) file.problem = "its image data does not decode";
+    if (file.problem.empty() && !decodesWhole(bytes))
+        file.problem = "its image data does not decode";
     if (file.problem.empty()) {
         file.width = bigEndian(bytes, 16);
         file.height = bigEndian(bytes, 20);

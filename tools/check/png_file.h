@@ -12,7 +12,7 @@ namespace zcheck {
 constexpr std::uint32_t largestIconSide = 8192;
 
 struct PngFile {
-    std::string problem;  // why it gives no texture, or empty
+    std::string problem;                  // why it gives no texture, or empty
     std::uint32_t width = 0, height = 0;  // from its header, when it has no problem
 };
 
