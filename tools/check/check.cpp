@@ -648,9 +648,9 @@ private:
     // unpacks a zip into a folder of the zip's name.
     void findUnpackedFolder() {
         for (const std::string& name : entriesOf(folder_)) {
-            const std::string inside = pathIn(folder_, name);
+            const std::string inside = pathIn(pathIn(folder_, name), "SAMPFUNCS");
             const bool zip = std::any_of(std::begin(builds), std::end(builds), [&](const Build& b) {
-                return statusOf(inside + "/SAMPFUNCS/" + b.file).kind == PathKind::file;
+                return statusOf(pathIn(inside, b.file)).kind == PathKind::file;
             });
             if (!zip) continue;
             problem(name +
