@@ -273,13 +273,29 @@ private:
         return readable.empty() || readable == name ? name : name + " (" + readable + ")";
     }
 
-    // The folder's entries in name order; none when it cannot be listed.
-    const std::vector<std::string>& entriesOf(const std::string& folder) {
+    // A folder's entries in name order, and what each is; none when it cannot be listed.
+    struct Listing {
+        std::vector<std::string> names;
+        std::vector<PathKind> kinds;
+    };
+    const Listing& listingOf(const std::string& folder) {
         const auto known = listings_.find(folder);
         if (known != listings_.end()) return known->second;
-        std::vector<std::string> names = listFolder(folder).names;
-        std::sort(names.begin(), names.end());
-        return listings_.emplace(folder, std::move(names)).first->second;
+        FolderEntries entries = listFolder(folder);
+        std::vector<std::size_t> order(entries.names.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return entries.names[a] < entries.names[b];
+        });
+        Listing listing;
+        for (const std::size_t i : order) {
+            listing.names.push_back(std::move(entries.names[i]));
+            listing.kinds.push_back(i < entries.kinds.size() ? entries.kinds[i] : PathKind::none);
+        }
+        return listings_.emplace(folder, std::move(listing)).first->second;
+    }
+    const std::vector<std::string>& entriesOf(const std::string& folder) {
+        return listingOf(folder).names;
     }
 
     // The path of relative ('/' between its parts) in the game folder, each part the folder's
@@ -473,10 +489,12 @@ private:
             }
         }
         const std::string sampfuncs = located("SAMPFUNCS");
-        for (const std::string& name : entriesOf(sampfuncs)) {
+        const Listing& listing = listingOf(sampfuncs);
+        for (std::size_t i = 0; i < listing.names.size(); ++i) {
+            const std::string& name = listing.names[i];
             const bool own = std::any_of(copies.begin(), copies.end(),
                                          [&](const Copy& c) { return sameName(c.name, name); });
-            if (own || !endsWithFolded(name, ".sf")) continue;
+            if (own || listing.kinds[i] != PathKind::file || !endsWithFolded(name, ".sf")) continue;
             if (const Build* build = buildInFile(pathIn(sampfuncs, name))) {
                 copies.push_back({name, nullptr, build});
             }
@@ -611,10 +629,12 @@ private:
         };
         for (const std::string where : {"", "scripts/", "SAMPFUNCS/"}) {
             const std::string folder = where.empty() ? folder_ : located(where);
-            for (const std::string& name : entriesOf(folder)) {
+            const Listing& listing = listingOf(folder);
+            for (std::size_t i = 0; i < listing.names.size(); ++i) {
+                const std::string& name = listing.names[i];
                 const bool ours = std::any_of(std::begin(notPlugins), std::end(notPlugins),
                                               [&](const char* n) { return sameName(name, n); });
-                if (ours || statusOf(pathIn(folder, name)).kind != PathKind::file) continue;
+                if (ours || listing.kinds[i] != PathKind::file) continue;
                 const std::string label = where + name;
                 const Build* build = buildInFile(pathIn(folder, name));
                 if (build == nullptr) {
@@ -647,7 +667,10 @@ private:
     // No plug-in, and a folder of the game folder holding the zip's files: Windows' Extract All
     // unpacks a zip into a folder of the zip's name.
     void findUnpackedFolder() {
-        for (const std::string& name : entriesOf(folder_)) {
+        const Listing& listing = listingOf(folder_);
+        for (std::size_t i = 0; i < listing.names.size(); ++i) {
+            const std::string& name = listing.names[i];
+            if (listing.kinds[i] != PathKind::folder) continue;
             const std::string inside = pathIn(pathIn(folder_, name), "SAMPFUNCS");
             const bool zip = std::any_of(std::begin(builds), std::end(builds), [&](const Build& b) {
                 return statusOf(pathIn(inside, b.file)).kind == PathKind::file;
@@ -664,11 +687,16 @@ private:
     // The Zorvex build the file is, by its version resource; null for any other file. Only a
     // Windows image is read whole: the game folder's other files may be large.
     static const Build* buildInFile(const std::string& path) {
-        const FileBytes start = readFile(path, 2, true);
-        if (start.status != Read::ok || start.bytes != "MZ") return nullptr;
-        const FileBytes file = readFile(path, maxImageBytes);
-        if (file.status != Read::ok) return nullptr;
-        PeImage image(reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size());
+        // One read takes the whole of a small file, such as the many a folder may hold.
+        constexpr std::size_t first = 4096;
+        std::string bytes = leadingBytes(path, first);
+        if (bytes.compare(0, 2, "MZ") != 0) return nullptr;
+        if (bytes.size() == first) {
+            FileBytes file = readFile(path, maxImageBytes);
+            if (file.status != Read::ok) return nullptr;
+            bytes = std::move(file.bytes);
+        }
+        PeImage image(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
         return image.fault().empty() && image.isDll() ? buildOf(image) : nullptr;
     }
 
@@ -822,9 +850,11 @@ private:
                     "that folder and move them into it");
             found = true;
         }
-        for (const std::string& name : entriesOf(sampfuncs)) {
+        const Listing& listing = listingOf(sampfuncs);
+        for (std::size_t i = 0; i < listing.names.size(); ++i) {
+            if (listing.kinds[i] != PathKind::folder) continue;
+            const std::string& name = listing.names[i];
             const std::string inside = pathIn(sampfuncs, name);
-            if (statusOf(inside).kind != PathKind::folder) continue;
             if (const std::size_t held = iconsIn(inside, names)) {
                 problem("no SAMPFUNCS/weapons_icons folder, but SAMPFUNCS/" + name + " holds " +
                         std::to_string(held) + of + ": rename it weapons_icons");
@@ -1039,7 +1069,7 @@ private:
     Undecorate undecorate_;
     const LineSink& write_;
     bool problem_ = false;
-    std::map<std::string, std::vector<std::string>> listings_;
+    std::map<std::string, Listing> listings_;
 };
 
 }  // namespace
