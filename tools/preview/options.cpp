@@ -1,8 +1,6 @@
 // The preview's command line: every flag, its value and its checks, and the usage text.
 #include "tools/preview/options.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -289,9 +287,8 @@ const std::map<std::string, Setter>& valueFlags() {
         {"--missing", [](const std::string& v, Options& o) { o.scene.missing = missingValue(v); }},
         {"--icons",
          [](const std::string& v, Options& o) {
-             struct stat info;
              if (v.empty()) throw BadValue("the folder name is empty");
-             if (stat(v.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+             if (!standin::isFolder(v)) {
                  throw BadValue("there is no folder '" + v + "'");
              }
              o.scene.iconsDir = v;
