@@ -294,8 +294,9 @@ Case = collections.namedtuple("Case", "change status lines locked where run_in q
 # test's folder, the folder inside it that the check runs in (zorvex-check.exe moved there), and
 # whether the folder is given with the stray quote of "C:\Games\GTA\" as typed. Last, where Wine
 # shows the install otherwise than the system does, the Wine report: Wine lists no FIFO and no
-# link that leads nowhere, so that zorvex-check.exe sees no file there at all (Windows' folders
-# hold no FIFO, and a link there is a reparse point, which it tells).
+# link that leads nowhere, and says of a name in a folder it may not read that it is not there,
+# so that zorvex-check.exe sees nothing at all (Windows' folders hold no FIFO, and a link there
+# is a reparse point, which it tells).
 CASES = {
     "good": Case(None, 0, report()),
     "lite": Case(lite_only, 0, report(plugin=[
@@ -506,6 +507,10 @@ CASES = {
                                                           dangling_at("scripts/SAMPFUNCS.asi")(
                                                               game, _)), 0, report(host=[
         "note: scripts/SAMPFUNCS.asi is not loaded by the game: " + DANGLING, *HOST]),
+        wine=report()),
+    "unreadable-scripts": Case(lambda game, _: (os.makedirs(os.path.join(game, "scripts")),
+                                                locked("scripts")(game, _)), 0, report(host=[
+        "note: whether scripts/SAMPFUNCS.asi is there cannot be told: " + DENIED, *HOST]), True,
         wine=report()),
     "lite-a-folder": Case(folder_at("SAMPFUNCS/zorvex-lite.sf"), 0, report(plugin=[
         "note: SAMPFUNCS/zorvex-lite.sf is not loaded by the game: it is a folder", *PLUGIN])),

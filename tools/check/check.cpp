@@ -341,7 +341,11 @@ private:
     // The places that are neither a file nor missing, each named with what it is.
     void noteUnloaded(const std::vector<Place>& places) {
         for (const Place& at : places) {
-            if (!at.file() && !at.missing()) {
+            if (at.file() || at.missing()) continue;
+            // A folder that may not be read hides whether anything of the name is in it.
+            if (at.status.kind == PathKind::none) {
+                note("whether " + at.label + " is there cannot be told: " + at.why());
+            } else {
                 note(at.label + " is not loaded by the game: " + at.why());
             }
         }
