@@ -561,14 +561,15 @@ private:
             return;
         }
         if (alone) {
-            const Build* build = buildOf(image);
-            const std::string role = build == copy.named || copy.named == nullptr ? build->role
-                                     : build != nullptr
-                                         ? build->strayRole
-                                         : "a build its version resource does not name";
+            // A copy under another name was found by its version resource.
+            const Build* build = copy.named == nullptr ? copy.build : buildOf(image);
+            const std::string role = build == nullptr ? "a build its version resource does not name"
+                                     : build == copy.named || copy.named == nullptr
+                                         ? build->role
+                                         : build->strayRole;
             ok(label + " is the one Zorvex plug-in (" + role + ")");
             if (copy.named == nullptr) {
-                note("rename " + label + " to " + build->file +
+                note("rename " + label + " to " + copy.build->file +
                      ", so that the next update replaces it");
             }
         }
@@ -957,7 +958,10 @@ private:
         }
         if (status.kind != PathKind::file) return {Read::notAFile, {}, status.refusal};
         const OpenFile opened = openForReading(path);
-        if (opened.file == nullptr) return {Read::refused, {}, opened.refusal};
+        if (opened.file == nullptr) {
+            if (opened.refusal.kind == Refusal::Kind::missing) return {Read::missing, {}, {}};
+            return {Read::refused, {}, opened.refusal};
+        }
         std::string bytes(configReadBytes, '\0');
         std::size_t size = 0;
         const bool read = readConfigBytes(opened.file, bytes.data(), size);
