@@ -39,6 +39,9 @@ constexpr std::size_t nearNames = 3;
 // smaller than smallSide as a picture the panel cannot show.
 constexpr std::uint32_t largeSide = 1024;
 constexpr std::uint32_t smallSide = 16;
+// The first bytes of a file read to tell whether it is a Windows image: the whole of most small
+// files, in one read.
+constexpr std::size_t firstBytes = 4096;
 // The largest icon file the game's loader reads.
 constexpr std::uintmax_t maxIconBytes = std::uintmax_t{64} << 20;
 
@@ -308,7 +311,7 @@ private:
             const std::string part = relative.substr(start, slash - start);
             const std::vector<std::string>& names = entriesOf(path);
             std::string match = part;
-            if (std::find(names.begin(), names.end(), part) == names.end()) {
+            if (!std::binary_search(names.begin(), names.end(), part)) {
                 const auto same =
                     std::find_if(names.begin(), names.end(),
                                  [&](const std::string& n) { return sameName(n, part); });
@@ -499,7 +502,8 @@ private:
             const bool own = std::any_of(copies.begin(), copies.end(),
                                          [&](const Copy& c) { return sameName(c.name, name); });
             if (own || listing.kinds[i] != PathKind::file || !endsWithFolded(name, ".sf")) continue;
-            if (const Build* build = buildInFile(pathIn(sampfuncs, name))) {
+            const std::string path = pathIn(sampfuncs, name);
+            if (const Build* build = buildInFile(path, leadingBytes(path, firstBytes))) {
                 copies.push_back({name, nullptr, build});
             }
         }
@@ -641,7 +645,11 @@ private:
                                               [&](const char* n) { return sameName(name, n); });
                 if (ours || listing.kinds[i] != PathKind::file) continue;
                 const std::string label = where + name;
-                const Build* build = buildInFile(pathIn(folder, name));
+                const std::string path = pathIn(folder, name);
+                const std::string start = leadingBytes(path, firstBytes);
+                // Listed as a file, yet none to read: Wine lists a FIFO so, at times.
+                if (start.empty() && statusOf(path).kind != PathKind::file) continue;
+                const Build* build = buildInFile(path, start);
                 if (build == nullptr) {
                     if (startsWithFolded(name, "zorvex")) {
                         stray(label +
@@ -689,14 +697,13 @@ private:
         }
     }
 
-    // The Zorvex build the file is, by its version resource; null for any other file. Only a
-    // Windows image is read whole: the game folder's other files may be large.
-    static const Build* buildInFile(const std::string& path) {
-        // One read takes the whole of a small file, such as the many a folder may hold.
-        constexpr std::size_t first = 4096;
-        std::string bytes = leadingBytes(path, first);
-        if (bytes.compare(0, 2, "MZ") != 0) return nullptr;
-        if (bytes.size() == first) {
+    // The Zorvex build the file is, by its version resource; null for any other file. bytes are
+    // its first firstBytes; only a Windows image larger than that is read whole, since the game
+    // folder's other files may be large.
+    static const Build* buildInFile(const std::string& path, std::string bytes) {
+        // Shorter than a DOS header, no Windows image.
+        if (bytes.size() < 64 || bytes.compare(0, 2, "MZ") != 0) return nullptr;
+        if (bytes.size() == firstBytes) {
             FileBytes file = readFile(path, maxImageBytes);
             if (file.status != Read::ok) return nullptr;
             bytes = std::move(file.bytes);
