@@ -1,8 +1,9 @@
 // Text from outside (a file, a player, the plug-in) written on one line and harmless to a
 // terminal: every byte below 0x20, 0x7F, and each byte above 0x7E that is not kept, as \xHH.
 // The trace keeps no byte above 0x7E; zorvex-check keeps well-formed UTF-8 but for the C1
-// controls (U+0080 to U+009F), which terminals take as commands as they do ESC. It stands in
-// host/, the floor every other may include, since the stand-in and zorvex-check both write it.
+// controls (U+0080 to U+009F), which terminals take as commands as they do ESC; the chat line
+// keeps every byte above 0x7F. It stands in host/, the floor every other may include, since the
+// stand-in and zorvex-check both write with it; the trace's quoting is sim/host/escaped_text.h.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +13,7 @@
 
 namespace standin {
 
-enum class KeptBytes { ascii, utf8 };
+enum class KeptBytes { ascii, utf8, high };
 
 // The length of the well-formed UTF-8 character that starts text[at] (2 to 4 bytes, no overlong
 // form, no surrogate, at most U+10FFFF), or 0.
@@ -50,7 +51,9 @@ inline void appendEscaped(std::string& out, std::string_view text, KeptBytes kep
             ++at;
             continue;
         }
-        const std::size_t length = kept == KeptBytes::utf8 ? utf8Length(text, at) : 0;
+        const std::size_t length = kept == KeptBytes::utf8                  ? utf8Length(text, at)
+                                   : kept == KeptBytes::high && byte > 0x7F ? 1
+                                                                            : 0;
         const bool c1 =
             length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
         if (length == 0 || c1) {

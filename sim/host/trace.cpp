@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "host/escaped_text.h"
+#include "sim/host/escaped_text.h"
 #include "sim/host/host_state.h"
 
 namespace standin {
@@ -42,9 +42,7 @@ void appendValue(std::string& line, Quoted value) {
         line += "null";
         return;
     }
-    line += '"';
-    appendEscaped(line, value.text, KeptBytes::ascii, "\\\"");
-    line += '"';
+    appendQuoted(line, value.text);
 }
 
 void appendValue(std::string& line, FontHandle value) {
