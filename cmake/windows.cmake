@@ -44,7 +44,11 @@ set(ZORVEX_NATIVE_GAME_DIR ${PROJECT_SOURCE_DIR}/build/native/game CACHE PATH
 function(zorvex_add_loader_program name)
     add_executable(${name} ${ARGN} ${PROJECT_SOURCE_DIR}/sim/game/game_image_win32.cpp)
     target_link_libraries(${name} PRIVATE standin-loader)
+    # The linker gives a PE image's debug sections addresses after its others, where they grow
+    # into 0x58D000 and 0xB7C000, which the game's sections hold: Wine refuses such an image. The
+    # loader programs carry no debug sections.
     target_link_options(${name} PRIVATE
+        -Wl,--strip-debug
         -Wl,--image-base=0x400000
         -Wl,--disable-dynamicbase
         -Wl,--disable-reloc-section
