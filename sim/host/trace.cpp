@@ -1,5 +1,6 @@
 #include "sim/host/trace.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 
@@ -80,12 +81,18 @@ TraceLine::~TraceLine() {
 void recordLine(std::string line) {
     HostState& host = hostState();
     if (host.traceLevel == TraceLevel::off) return;
-    if (host.echo != nullptr) {
-        std::fputs(line.c_str(), host.echo);
-        std::fputc('\n', host.echo);
-        std::fflush(host.echo);
+    if (host.traceStream == nullptr) {
+        host.trace.push_back(std::move(line));
+        return;
     }
-    host.trace.push_back(std::move(line));
+    if (host.traceStreamError != 0) return;
+    // Flushed line by line, so that the lines keep their places among what standard error says.
+    line += '\n';
+    errno = 0;
+    if (std::fwrite(line.data(), 1, line.size(), host.traceStream) != line.size() ||
+        std::fflush(host.traceStream) != 0) {
+        host.traceStreamError = errno != 0 ? errno : EIO;
+    }
 }
 
 }  // namespace standin

@@ -52,9 +52,15 @@ private:
     std::string folder_;   // the private folder holding the copy and the config, if it remains
 };
 
-// From now on SIGINT, SIGTERM and SIGHUP remove the private folders of the modules loaded, then
-// end the process as the signal would. Natively; elsewhere it does nothing.
+// From now on every signal that ends the process and can be caught (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT, SIGABRT, SIGALRM, SIGUSR1 and their kind; not the faults) removes the private folders
+// of the modules loaded, then ends the process as the signal would. Natively; elsewhere it does
+// nothing.
 void removeFoldersOnSignals();
+
+// Removes the private folders that runs which no longer live left behind (a run ended by
+// SIGKILL, or by a fault). Natively; elsewhere it does nothing.
+void sweepAbandonedFolders();
 
 // The name the plug-in looks for beside its module.
 constexpr const char* configFileName = "zorvex.ini";

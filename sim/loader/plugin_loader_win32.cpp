@@ -165,5 +165,6 @@ int PluginModule::callEntry(unsigned long reason) {
 
 // The Windows loader's folders hold a loaded module, which cannot be deleted until it is unloaded.
 void removeFoldersOnSignals() {}
+void sweepAbandonedFolders() {}
 
 }  // namespace standin

@@ -2,7 +2,9 @@
 // main-loop passes, frames and chat commands, and shows the result as a trace and a picture.
 // The same program on both platforms (zorvex-preview.exe on Windows, painting with GDI+); what
 // differs is in tools/preview/platform.h, and the render thread is native only.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -128,7 +130,7 @@ int runPreview(preview::Options& options) {
     if (options.sheet) return runSheet(options);
 
     standin::resetHost(options.scene, options.trace);
-    standin::echoTrace(stdout);
+    standin::streamTrace(stdout);
     // Without the trace, the chat's notices are what the player would read in the game.
     if (options.trace == standin::TraceLevel::off) standin::echoChat(stderr);
     standin::drawPictures(options.out.has_value());
@@ -138,6 +140,12 @@ int runPreview(preview::Options& options) {
     plugin.callEntry(standin::processAttach);
     play(options, plugin);
     std::fflush(stdout);
+    // A reader that closed the pipe (head, say) has what it wanted: the run ends there, and well.
+    if (const int error = standin::traceStreamError(); error != 0 && error != EPIPE) {
+        std::fprintf(stderr, "zorvex-preview: --trace: cannot write the trace: %s\n",
+                     std::strerror(error));
+        return 1;
+    }
     if (options.iconsGiven && standin::texturesRefused() > 0 && standin::texturesCreated() == 0) {
         std::fprintf(stderr,
                      "zorvex-preview: --icons: no icon loads from '%s': it holds no "
@@ -151,8 +159,10 @@ int runPreview(preview::Options& options) {
 
 int main(int argc, char** argv) {
     preview::prepareStreams();
-    // A preview stopped by Ctrl+C or kill leaves no private folder of the plug-in behind.
+    // A preview stopped by Ctrl+C or kill leaves no private folder of the plug-in behind, and
+    // removes what a run that could not (killed by SIGKILL) left.
     standin::removeFoldersOnSignals();
+    standin::sweepAbandonedFolders();
     const std::vector<std::string> args(argv + 1, argv + argc);
     preview::ParseResult parsed = preview::parseOptions(args);
     if (!parsed.error.empty()) {

@@ -7,7 +7,7 @@
 namespace preview {
 
 // Makes standard output and standard error write bytes as given, so both previews print the
-// same trace.
+// same trace, and a pipe its reader closed a write that fails (not a signal that ends the run).
 void prepareStreams();
 
 // The plug-in module to load: zorvex-lite when lite, else zorvex.

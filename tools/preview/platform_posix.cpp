@@ -1,9 +1,13 @@
 // The native preview loads the plug-ins and icons the build made, where the build put them.
 #include "tools/preview/platform.h"
 
+#include <csignal>
+
 namespace preview {
 
-void prepareStreams() {}
+// A reader that closes the pipe early ends the run through a failed write (EPIPE), not through
+// SIGPIPE's sudden end, so that the run cleans up after itself.
+void prepareStreams() { std::signal(SIGPIPE, SIG_IGN); }
 
 std::string pluginPath(bool lite) { return lite ? ZORVEX_LITE_PLUGIN : ZORVEX_PLUGIN; }
 

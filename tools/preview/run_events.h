@@ -16,6 +16,8 @@ template <typename HostEvent, typename ChangeScene>
 void playEvents(const std::vector<RunEvent>& events, standin::PluginModule& plugin,
                 HostEvent hostEvent, ChangeScene changeScene) {
     for (const RunEvent& event : events) {
+        // Nobody reads the rest: the run ends where its trace could not be written.
+        if (standin::traceStreamError() != 0) return;
         switch (event.kind) {
             case RunEvent::Kind::host: hostEvent(event.host); break;
             case RunEvent::Kind::writeConfig: plugin.writeConfig(event.bytes); break;
