@@ -244,6 +244,15 @@ for signal in TERM INT HUP; do
     [ -z "$left" ] || { echo "FAIL: SIG$signal left $left behind"; failures=$((failures + 1)); }
     rm -rf "$tmp/signalled"
 done
+# --run @FILE: the events from a file, a line end separating them as a comma does, CRLF too.
+printf 'tick\r\nframe,set:red=20\nframe\n' >"$tmp/events.txt"
+"$preview" --trace --run tick,frame,set:red=20,frame >"$tmp/inline" 2>"$tmp/err"
+"$preview" --trace --run "@$tmp/events.txt" >"$tmp/out" 2>"$tmp/err"
+cmp -s "$tmp/inline" "$tmp/out" ||
+    { echo "FAIL: --run @FILE: $(diff "$tmp/inline" "$tmp/out" | head -5) $(cat "$tmp/err")"; failures=$((failures + 1)); }
+refuse "--run: cannot read '$tmp/no-events.txt'" --run "@$tmp/no-events.txt" --trace
+printf 'tick\nleap\n' >"$tmp/bad-events.txt"
+refuse "--run: 'leap' is not one of" --run "@$tmp/bad-events.txt" --trace
 # command:NAME: the chat command as a player enters it; hudreload is reload, and a name nothing
 # registered (they are lower case) does nothing.
 "$preview" --trace --run tick,command:hudreload,reload >"$tmp/out" 2>"$tmp/err"

@@ -86,11 +86,13 @@ void recordLine(std::string line) {
         return;
     }
     if (host.traceStreamError != 0) return;
-    // Flushed line by line, so that the lines keep their places among what standard error says.
+    // Flushed as each of the host's calls into the plug-in returns: a run the plug-in ends keeps
+    // every line up to the call it ended in, and a long run is written in blocks.
+    const bool returned = line.rfind("< ", 0) == 0;
     line += '\n';
     errno = 0;
     if (std::fwrite(line.data(), 1, line.size(), host.traceStream) != line.size() ||
-        std::fflush(host.traceStream) != 0) {
+        (returned && std::fflush(host.traceStream) != 0)) {
         host.traceStreamError = errno != 0 ? errno : EIO;
     }
 }

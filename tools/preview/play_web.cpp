@@ -106,7 +106,7 @@ EMSCRIPTEN_KEEPALIVE int zorvexPlayStart(const char* args, int length) {
         play = std::make_unique<Play>();
         play->plugin = std::make_unique<standin::PluginModule>(
             preview::pluginPath(options.lite), options.config,
-            options.editsConfig ? standin::PluginModule::ConfigEdits::allowed
+            options.events.editsConfig() ? standin::PluginModule::ConfigEdits::allowed
                                 : standin::PluginModule::ConfigEdits::none);
         play->plugin->callEntry(standin::processAttach);
         preview::playEventsHere(options.events, *play->plugin);
