@@ -39,6 +39,11 @@ refuse "'-1' is not a wait" --run tick,wait:-1,frame --trace
 refuse "'3600001' is not a wait" --run tick,wait:3600001,frame --trace
 refuse "'wait' is not one of" --run tick,wait,frame --trace
 refuse "set:red: 'fast'" --run tick,set:red=fast,frame --trace
+# A number a float cannot hold is a number still: the message says which end it passes.
+refuse "set:red: '1e-46' is a number too small for a float" --run tick,set:red=1e-46,frame --trace
+refuse "set:red: '-0.1e-320' is a number too small for a float" --run tick,set:red=-0.1e-320 --trace
+refuse "--blue: '1e39' is a number too large for a float" --blue 1e39 --trace
+refuse "--white: '-2e400' is a number too large for a float" --white -2e400 --trace
 refuse "set:weapon: '256'" --run tick,set:weapon=256,frame --trace
 refuse "set:menu: 'yes'" --run tick,set:menu=yes,frame --trace
 refuse "set:money: '2147483648'" --run tick,set:money=2147483648,frame --trace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -88,10 +89,25 @@ int32_t int32Value(const std::string& text) {
 
 bool switchValue(const std::string& text) { return wholeNumber<int>(text, 0, 1, "0 or 1") == 1; }
 
+// A number from_chars read whole but that a float cannot hold: nearer zero than its smallest
+// (1e-46), or else past its largest (1e39).
+bool tooSmallForFloat(const std::string& text) {
+    double value = 0;
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (parsed.ec == std::errc()) return std::fabs(value) < 1;
+    const auto exponent = text.find_first_of("eE");
+    return exponent != std::string::npos && text.compare(exponent + 1, 1, "-") == 0;
+}
+
 float floatValue(const std::string& text) {
     float value = 0;
     const char* end = text.data() + text.size();
     const auto parsed = std::from_chars(text.data(), end, value);
+    if (!text.empty() && parsed.ec == std::errc::result_out_of_range && parsed.ptr == end) {
+        throw BadValue("'" + text + "' is a number too " +
+                       (tooSmallForFloat(text) ? "small for a float (the smallest above zero is 1.4e-45)"
+                                               : "large for a float (the largest is 3.4e38)"));
+    }
     if (text.empty() || parsed.ec != std::errc() || parsed.ptr != end) {
         throw BadValue("'" + text + "' is not a number (nan and inf are accepted)");
     }
