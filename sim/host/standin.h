@@ -116,6 +116,11 @@ STANDIN_API uint64_t readClock();
 STANDIN_API void advanceClock(uint64_t milliseconds);
 constexpr uint64_t clockAtReset = 1000000;
 
+// Where the game finds path (relative, with backslashes) in the game folder gameDir (empty: the
+// current folder). As on Windows, each part of it is found whatever the case of its letters, so
+// that a folder `sampfuncs` serves "SAMPFUNCS\\weapons_icons\\fist.png"; gameDir is as given.
+STANDIN_API std::string gamePath(const std::string& gameDir, const char* path);
+
 // Number of textures the host has created since the reset.
 STANDIN_API int texturesCreated();
 // Number of loads since the reset that gave a null texture (a file missing or not decoded).

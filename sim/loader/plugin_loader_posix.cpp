@@ -252,7 +252,7 @@ PluginModule::PluginModule(const std::string& path, const std::string& configFil
         const char* why = dlerror();
         throw std::runtime_error("cannot load plug-in " + path + ": " + (why ? why : "unknown"));
     }
-    pointClockAtStandIn(handle_);
+    pointImportsAtStandIn(handle_);
     entry_ = dlsym(handle_, "DllMain");
     if (entry_ == nullptr) {
         dlclose(handle_);

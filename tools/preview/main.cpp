@@ -135,8 +135,9 @@ int runPreview(preview::Options& options) {
     if (options.trace == standin::TraceLevel::off) standin::echoChat(stderr);
     standin::drawPictures(options.out.has_value());
     standin::PluginModule plugin(preview::pluginPath(options.lite), options.config,
-                                 options.events.editsConfig() ? standin::PluginModule::ConfigEdits::allowed
-                                                     : standin::PluginModule::ConfigEdits::none);
+                                 options.events.editsConfig()
+                                     ? standin::PluginModule::ConfigEdits::allowed
+                                     : standin::PluginModule::ConfigEdits::none);
     plugin.callEntry(standin::processAttach);
     play(options, plugin);
     std::fflush(stdout);

@@ -105,8 +105,9 @@ float floatValue(const std::string& text) {
     const auto parsed = std::from_chars(text.data(), end, value);
     if (!text.empty() && parsed.ec == std::errc::result_out_of_range && parsed.ptr == end) {
         throw BadValue("'" + text + "' is a number too " +
-                       (tooSmallForFloat(text) ? "small for a float (the smallest above zero is 1.4e-45)"
-                                               : "large for a float (the largest is 3.4e38)"));
+                       (tooSmallForFloat(text)
+                            ? "small for a float (the smallest above zero is 1.4e-45)"
+                            : "large for a float (the largest is 3.4e38)"));
     }
     if (text.empty() || parsed.ec != std::errc() || parsed.ptr != end) {
         throw BadValue("'" + text + "' is not a number (nan and inf are accepted)");
@@ -268,8 +269,8 @@ RunEvent eventValue(const std::string& word,
     }
     if (word.rfind("wait:", 0) == 0) {
         RunEvent wait{RunEvent::Kind::wait};
-        wait.milliseconds = wholeNumber<long>(word.substr(5), 0, 3600000,
-                                              "a wait from 0 to 3600000 milliseconds");
+        wait.milliseconds =
+            wholeNumber<long>(word.substr(5), 0, 3600000, "a wait from 0 to 3600000 milliseconds");
         return wait;
     }
     if (word.rfind("set:", 0) == 0) {

@@ -48,7 +48,7 @@ struct Options {
     bool iconsGiven = false;
     std::string config;  // the zorvex.ini to put beside the plug-in; none when empty
     RunEvents events;
-    long threads = 0;          // frames on a render thread of the host's own; 0: none
+    long threads = 0;  // frames on a render thread of the host's own; 0: none
     standin::TraceLevel trace = standin::TraceLevel::off;
     std::optional<std::string> out;  // the PNG to write, if any
     bool outGiven = false;           // --out was on the command line

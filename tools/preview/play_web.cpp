@@ -107,7 +107,7 @@ EMSCRIPTEN_KEEPALIVE int zorvexPlayStart(const char* args, int length) {
         play->plugin = std::make_unique<standin::PluginModule>(
             preview::pluginPath(options.lite), options.config,
             options.events.editsConfig() ? standin::PluginModule::ConfigEdits::allowed
-                                : standin::PluginModule::ConfigEdits::none);
+                                         : standin::PluginModule::ConfigEdits::none);
         play->plugin->callEntry(standin::processAttach);
         preview::playEventsHere(options.events, *play->plugin);
     } catch (const std::exception& failure) {
