@@ -258,6 +258,30 @@ cmp -s "$tmp/inline" "$tmp/out" ||
 refuse "--run: cannot read '$tmp/no-events.txt'" --run "@$tmp/no-events.txt" --trace
 printf 'tick\nleap\n' >"$tmp/bad-events.txt"
 refuse "--run: 'leap' is not one of" --run "@$tmp/bad-events.txt" --trace
+# --game DIR: an install as the game loads it, its names in any case: the build installed in
+# DIR/SAMPFUNCS, its zorvex.ini and the icons under DIR, as those flags would give them.
+install="$tmp/install"
+mkdir "$install"
+cp -r "$(dirname "$preview")/../game/SAMPFUNCS" "$install/sampfuncs"
+mv "$install/sampfuncs/weapons_icons" "$install/sampfuncs/Weapons_Icons"
+printf '[zorvex]\r\nlayout = fit\r\n' >"$install/sampfuncs/ZORVEX.INI"
+touch "$install/sampfuncs/zorvex-lite.sf"
+"$preview" --lite --config "$install/sampfuncs/ZORVEX.INI" --icons "$install" --size 800x600 \
+    --trace --run tick,frame,reload,frame >"$tmp/expected" 2>"$tmp/err"
+"$preview" --game "$install" --size 800x600 --trace --run tick,frame,reload,frame >"$tmp/out" 2>"$tmp/err"
+if ! cmp -s "$tmp/expected" "$tmp/out" || [ "$(grep -c ' -> tex:' "$tmp/out")" -ne 45 ]; then
+    echo "FAIL: --game: $(diff "$tmp/expected" "$tmp/out" | head -5) $(cat "$tmp/err")"
+    failures=$((failures + 1))
+fi
+refuse "--lite: not with --game" --game "$install" --lite --trace
+refuse "--icons: not with --game" --game "$install" --icons "$install" --trace
+refuse "--config: not with --game" --game "$install" --config "$install/sampfuncs/ZORVEX.INI" --trace
+refuse "--game: there is no folder '$tmp/nowhere'" --game "$tmp/nowhere" --trace
+touch "$install/sampfuncs/Zorvex.sf"
+refuse "--game: '$install' has both zorvex.sf and zorvex-lite.sf in SAMPFUNCS" --game "$install" --trace
+rm "$install/sampfuncs/Zorvex.sf" "$install/sampfuncs/zorvex-lite.sf"
+mkdir "$install/sampfuncs/zorvex.sf"
+refuse "--game: '$install' has no Zorvex plug-in" --game "$install" --trace
 # command:NAME: the chat command as a player enters it; hudreload is reload, and a name nothing
 # registered (they are lower case) does nothing.
 "$preview" --trace --run tick,command:hudreload,reload >"$tmp/out" 2>"$tmp/err"

@@ -26,6 +26,11 @@
 
 namespace {
 
+// The module --lite names, or the one --game found installed.
+std::string pluginModule(const preview::Options& options) {
+    return options.plugin.empty() ? preview::pluginPath(options.lite) : options.plugin;
+}
+
 // Writes the last frame (or the bare backdrop when no frame was drawn). Returns the exit status.
 int writePicture(const preview::Options& options) {
     const std::string& path = *options.out;
@@ -87,7 +92,7 @@ void play(const preview::Options& options, standin::PluginModule& plugin) {
 // standard error.
 int runSheet(preview::Options& options) {
     std::vector<preview::SheetTile> tiles = preview::drawTiles(
-        preview::pluginPath(options.lite), options.config, options.scene, options.sheetSizes);
+        pluginModule(options), options.config, options.scene, options.sheetSizes);
     std::unique_ptr<standin::Raster> sheet;
     try {
         sheet = preview::layOutSheet(tiles);
@@ -134,7 +139,7 @@ int runPreview(preview::Options& options) {
     // Without the trace, the chat's notices are what the player would read in the game.
     if (options.trace == standin::TraceLevel::off) standin::echoChat(stderr);
     standin::drawPictures(options.out.has_value());
-    standin::PluginModule plugin(preview::pluginPath(options.lite), options.config,
+    standin::PluginModule plugin(pluginModule(options), options.config,
                                  options.events.editsConfig()
                                      ? standin::PluginModule::ConfigEdits::allowed
                                      : standin::PluginModule::ConfigEdits::none);
@@ -149,9 +154,9 @@ int runPreview(preview::Options& options) {
     }
     if (options.iconsGiven && standin::texturesRefused() > 0 && standin::texturesCreated() == 0) {
         std::fprintf(stderr,
-                     "zorvex-preview: --icons: no icon loads from '%s': it holds no "
+                     "zorvex-preview: %s: no icon loads from '%s': it holds no "
                      "SAMPFUNCS/weapons_icons/*.png the plug-in asks for that is a whole PNG\n",
-                     options.scene.iconsDir.c_str());
+                     options.game.empty() ? "--icons" : "--game", options.scene.iconsDir.c_str());
     }
     return options.out ? writePicture(options) : 0;
 }

@@ -16,6 +16,8 @@
 #include <utility>
 
 #include "sim/host/regular_file.h"
+#include "tools/preview/game_install.h"
+#include "tools/preview/platform.h"
 
 namespace preview {
 
@@ -43,6 +45,8 @@ const char* const usage =
     "                         hud, font, name, game (GAME becomes null after start-up)\n"
     "  --icons DIR            game folder the icon paths resolve against\n"
     "  --config FILE          the zorvex.ini the plug-in finds beside itself (none)\n"
+    "  --game DIR             an install: the build in DIR/SAMPFUNCS (on Windows that very\n"
+    "                         .sf), its zorvex.ini and the icons under DIR\n"
     "  --run EVENTS|@FILE     comma list of tick, frame, reload[:TEXT], command:NAME,\n"
     "                         config:[PATH], destroy, wait:MS, set:FIELD=VALUE (tick,frame);\n"
     "                         config:PATH puts PATH's bytes in zorvex.ini beside the plug-in,\n"
@@ -283,6 +287,44 @@ RunEvent eventValue(const std::string& word,
                    "config:[PATH], destroy, wait:MS, set:FIELD=VALUE");
 }
 
+std::string folderValue(const std::string& text) {
+    struct stat info;
+    if (text.empty()) throw BadValue("the folder name is empty");
+    if (stat(text.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        throw BadValue("there is no folder '" + text + "'");
+    }
+    return text;
+}
+
+// --game DIR: what that install loads, as the game would, in place of --lite, --config and
+// --icons, which would say otherwise.
+std::string takeInstall(Options& options, const std::vector<std::string>& given, bool lite) {
+    for (const char* flag : {"--icons", "--config"}) {
+        if (std::find(given.begin(), given.end(), flag) != given.end()) {
+            return std::string(flag) + ": not with --game, which takes it from the install";
+        }
+    }
+    if (lite) return "--lite: not with --game, which loads the build installed";
+    const std::vector<InstalledPlugin> installed = installedPlugins(options.game);
+    const std::string folder = "'" + options.game + "'";
+    if (installed.empty()) {
+        return "--game: " + folder +
+               " has no Zorvex plug-in: its SAMPFUNCS folder holds neither zorvex.sf nor "
+               "zorvex-lite.sf (zorvex-check says why)";
+    }
+    if (installed.size() > 1) {
+        return "--game: " + folder +
+               " has both zorvex.sf and zorvex-lite.sf in SAMPFUNCS: the game would draw two "
+               "panels; delete one of them";
+    }
+    options.lite = installed.front().lite;
+    options.plugin = installedPluginModule(installed.front().path, options.lite);
+    options.config = installedConfig(options.game);
+    options.scene.iconsDir = options.game;
+    options.iconsGiven = true;
+    return "";
+}
+
 using Setter = std::function<void(const std::string&, Options&)>;
 
 const std::map<std::string, Setter>& valueFlags() {
@@ -317,14 +359,10 @@ const std::map<std::string, Setter>& valueFlags() {
         {"--missing", [](const std::string& v, Options& o) { o.scene.missing = missingValue(v); }},
         {"--icons",
          [](const std::string& v, Options& o) {
-             struct stat info;
-             if (v.empty()) throw BadValue("the folder name is empty");
-             if (stat(v.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-                 throw BadValue("there is no folder '" + v + "'");
-             }
-             o.scene.iconsDir = v;
+             o.scene.iconsDir = folderValue(v);
              o.iconsGiven = true;
          }},
+        {"--game", [](const std::string& v, Options& o) { o.game = folderValue(v); }},
         {"--config",
          [](const std::string& v, Options& o) {
              readableFile(v);
@@ -483,6 +521,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
     result.error = sheetConflict(options, given);
     if (!result.error.empty()) return result;
+    if (!options.game.empty()) {
+        result.error = takeInstall(options, given, options.lite);
+        if (!result.error.empty()) return result;
+    }
     if (!options.outGiven && options.trace == standin::TraceLevel::off) {
         options.out = options.sheet ? "sheet.png" : "hud.png";
     }

@@ -47,6 +47,8 @@ struct Options {
     standin::Scene scene;
     bool iconsGiven = false;
     std::string config;  // the zorvex.ini to put beside the plug-in; none when empty
+    std::string game;    // --game: the install whose plug-in, zorvex.ini and icons are drawn
+    std::string plugin;  // --game: the installed .sf; empty: the module of the build (--lite)
     RunEvents events;
     long threads = 0;  // frames on a render thread of the host's own; 0: none
     standin::TraceLevel trace = standin::TraceLevel::off;

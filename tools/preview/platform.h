@@ -13,6 +13,10 @@ void prepareStreams();
 // The plug-in module to load: zorvex-lite when lite, else zorvex.
 std::string pluginPath(bool lite);
 
+// The module that draws what the plug-in installed at installedFile (zorvex.sf, or the lite
+// build's) draws: that very file on Windows; natively, this build's module of that build.
+std::string installedPluginModule(const std::string& installedFile, bool lite);
+
 // The game folder the icon paths resolve against when --icons is not given.
 std::string defaultGameFolder();
 

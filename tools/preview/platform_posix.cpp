@@ -11,6 +11,8 @@ void prepareStreams() { std::signal(SIGPIPE, SIG_IGN); }
 
 std::string pluginPath(bool lite) { return lite ? ZORVEX_LITE_PLUGIN : ZORVEX_PLUGIN; }
 
+std::string installedPluginModule(const std::string&, bool lite) { return pluginPath(lite); }
+
 std::string defaultGameFolder() { return ZORVEX_DEFAULT_GAME_DIR; }
 
 }  // namespace preview
