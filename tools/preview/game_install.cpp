@@ -22,8 +22,8 @@ std::string regularFileIn(const std::string& gameDir, const char* path) {
 
 std::vector<InstalledPlugin> installedPlugins(const std::string& gameDir) {
     std::vector<InstalledPlugin> installed;
-    for (const auto& [path, lite] : {std::pair{"SAMPFUNCS\\zorvex.sf", false},
-                                     std::pair{"SAMPFUNCS\\zorvex-lite.sf", true}}) {
+    for (const auto& [path, lite] :
+         {std::pair{"SAMPFUNCS\\zorvex.sf", false}, std::pair{"SAMPFUNCS\\zorvex-lite.sf", true}}) {
         const std::string found = regularFileIn(gameDir, path);
         if (!found.empty()) installed.push_back({found, lite});
     }
