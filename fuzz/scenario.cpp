@@ -504,7 +504,9 @@ private:
         for (; seen_ < lines.size(); ++seen_) {
             const std::string& line = lines[seen_];
             if (startsWith(line, "AddChatMessage ")) {
-                expect(line == loadNotice || line == reloadNotice,
+                // A zorvex.ini's first problem is named in the chat as it is read.
+                expect(line == loadNotice || line == reloadNotice ||
+                           startsWith(line, "AddChatMessage 0xFFFFFFFF \"{ff9933}Zorvex: "),
                        "a chat message that is not a notice: " + line);
                 if (line == loadNotice) ++loadNotices_;
                 expect(loadNotices_ <= 1, "the load notice came twice");

@@ -47,8 +47,9 @@ private:
     void* live_ = nullptr;  // natively: the record of the folder for removeFoldersOnSignals
     void* entry_ = nullptr;
     bool unload_ = false;
-    std::string path_;     // Windows: the file to load, the original or a private copy
-    bool copied_ = false;  // Windows: path_ is a copy to delete after unloading
+    std::string path_;     // Windows: the file to load, the original or a private copy; natively
+                           // the private copy
+    bool copied_ = false;  // path_ is a copy to delete (on Windows, after unloading)
     std::string folder_;   // the private folder holding the copy and the config, if it remains
 };
 

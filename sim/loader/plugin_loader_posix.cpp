@@ -217,9 +217,8 @@ void removeFoldersOnSignals() {
     }
 }
 
-PluginModule::PluginModule(const std::string& path, const std::string& configFile,
-                           ConfigEdits edits) {
-    const bool editable = edits == ConfigEdits::allowed;
+// Natively every module keeps a folder of its own while it is ours, edits allowed or not.
+PluginModule::PluginModule(const std::string& path, const std::string& configFile, ConfigEdits) {
     FileOpen why = FileOpen::failed;
     if (std::FILE* module = openRegularFile(path, &why)) {
         std::fclose(module);
@@ -240,29 +239,33 @@ PluginModule::PluginModule(const std::string& path, const std::string& configFil
         throw;
     }
     handle_ = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
-    unlink(copy.c_str());  // the mapping outlives the name
-    // The config is read at start-up, after the load: it stays until the module is let go.
-    if ((configFile.empty() && !editable) || handle_ == nullptr) {
-        removeFolder(folder, configFileName);
-        forgetFolder(live_);
-    } else {
-        folder_ = folder;
-    }
     if (handle_ == nullptr) {
         const char* why = dlerror();
+        unlink(copy.c_str());
+        removeFolder(folder, configFileName);
+        forgetFolder(live_);
         throw std::runtime_error("cannot load plug-in " + path + ": " + (why ? why : "unknown"));
     }
+    // The copy keeps its name while the module is ours, so that a report of what runs in it (a
+    // sanitizer's, libFuzzer's coverage) can read its symbols; the config, read at start-up and
+    // at each reload, stays as long.
+    folder_ = folder;
+    path_ = copy;
+    copied_ = true;
     pointImportsAtStandIn(handle_);
     entry_ = dlsym(handle_, "DllMain");
     if (entry_ == nullptr) {
         dlclose(handle_);
-        if (!folder_.empty()) removeFolder(folder_, configFileName);
+        unlink(copy.c_str());
+        removeFolder(folder_, configFileName);
         forgetFolder(live_);
         throw std::runtime_error("plug-in " + path + " has no DllMain");
     }
 }
 
+// The mapping of a module left loaded outlives the names.
 PluginModule::~PluginModule() {
+    if (copied_) unlink(path_.c_str());
     if (!folder_.empty()) removeFolder(folder_, configFileName);
     forgetFolder(live_);
     if (unload_ && handle_ != nullptr) dlclose(handle_);
