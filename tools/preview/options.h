@@ -46,9 +46,9 @@ struct Options {
     bool lite = false;
     standin::Scene scene;
     bool iconsGiven = false;
-    std::string config;  // the zorvex.ini to put beside the plug-in; none when empty
+    std::optional<std::string> config;  // the bytes of the zorvex.ini beside the plug-in, if any
     std::string game;    // --game: the install whose plug-in, zorvex.ini and icons are drawn
-    std::string plugin;  // --game: the installed .sf; empty: the module of the build (--lite)
+    std::string plugin;  // --game: the .sf installed there (lite tells which build it is)
     RunEvents events;
     long threads = 0;  // frames on a render thread of the host's own; 0: none
     standin::TraceLevel trace = standin::TraceLevel::off;
