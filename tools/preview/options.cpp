@@ -321,13 +321,13 @@ RunEvent eventValue(const std::string& word,
 
 // --game DIR: what that install loads, as the game would, in place of --lite, --config and
 // --icons, which would say otherwise.
-std::string takeInstall(Options& options, const std::vector<std::string>& given, bool lite) {
+std::string takeInstall(Options& options, const std::vector<std::string>& given) {
     for (const char* flag : {"--icons", "--config"}) {
         if (std::find(given.begin(), given.end(), flag) != given.end()) {
             return std::string(flag) + ": not with --game, which takes it from the install";
         }
     }
-    if (lite) return "--lite: not with --game, which loads the build installed";
+    if (options.lite) return "--lite: not with --game, which loads the build installed";
     const std::vector<InstalledPlugin> installed = installedPlugins(options.game);
     const std::string folder = "'" + options.game + "'";
     if (installed.empty()) {
@@ -542,7 +542,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     result.error = sheetConflict(options, given);
     if (!result.error.empty()) return result;
     if (!options.game.empty()) {
-        result.error = takeInstall(options, given, options.lite);
+        result.error = takeInstall(options, given);
         if (!result.error.empty()) return result;
     }
     if (!options.outGiven && options.trace == standin::TraceLevel::off) {
