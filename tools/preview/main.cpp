@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     // removes what a run that could not (killed by SIGKILL) left.
     standin::removeFoldersOnSignals();
     standin::sweepAbandonedFolders();
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = preview::arguments(argc, argv);
     preview::ParseResult parsed = preview::parseOptions(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "zorvex-preview: %s\n", parsed.error.c_str());

@@ -1,8 +1,6 @@
 // The preview's command line: every flag, its value and its checks, and the usage text.
 #include "tools/preview/options.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -196,11 +194,8 @@ std::string fileBytes(const std::string& path) {
 }
 
 std::string folderValue(const std::string& text) {
-    struct stat info;
     if (text.empty()) throw BadValue("the folder name is empty");
-    if (stat(text.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        throw BadValue("there is no folder '" + text + "'");
-    }
+    if (!standin::isFolder(text)) throw BadValue("there is no folder '" + text + "'");
     return text;
 }
 

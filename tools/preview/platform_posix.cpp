@@ -5,6 +5,10 @@
 
 namespace preview {
 
+std::vector<std::string> arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
 // A reader that closes the pipe early ends the run through a failed write (EPIPE), not through
 // SIGPIPE's sudden end, so that the run cleans up after itself.
 void prepareStreams() { std::signal(SIGPIPE, SIG_IGN); }
