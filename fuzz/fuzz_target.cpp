@@ -1,6 +1,7 @@
 // libFuzzer target: each input decodes to a scene and an event script (fuzz/scenario.h), played
-// through a freshly loaded copy of the plug-in in the stand-in host. Any broken invariant, like
-// any sanitizer report, stops the run with the input saved.
+// through a freshly loaded copy of the plug-in in the stand-in host, with the zorvex.ini it
+// carries beside it. Any broken invariant, like any sanitizer report, stops the run with the
+// input saved.
 //
 // A fresh load per input, with coverage of the plug-in's own code: the plug-in is built with
 // -fsanitize=fuzzer-no-link, so every load registers its counters with libFuzzer. libFuzzer keeps
@@ -51,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The plug-in creates its host object during static initialisation and never frees it, as
     // the host never unloads it; unloading the copy here would otherwise count as a leak.
     __lsan_disable();
-    auto module = std::make_unique<standin::PluginModule>(ZORVEX_FUZZ_PLUGIN);
+    auto module = std::make_unique<standin::PluginModule>(ZORVEX_FUZZ_PLUGIN, std::string(),
+                                                          scenario::configEdits(input));
     __lsan_enable();
     module->unloadOnDestruction();
 

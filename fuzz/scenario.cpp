@@ -80,6 +80,9 @@ enum Field : unsigned {
 static_assert(std::size(standin::sceneFields) == fInitPlugin + 1,
               "a field of the decoding order for each row of the scene's table, in its order");
 
+const char* const stepNames[] = {"tick",  "frame",  "reload", "destroy",
+                                 "entry", "change", "wait",   "config"};
+
 void decodeField(Reader& in, standin::Scene& s, unsigned field, const IconFolders& folders) {
     const std::initializer_list<int32_t> counts = {
         30, 150, 0, -1, 1, 3, 5, 7, 8, 1500, -250, 20, 6, intMax, intMin, 65536, -65536};
@@ -201,16 +204,50 @@ const std::string& IconFolders::folder(unsigned index) const {
     return folders_[index % folders_.size()];
 }
 
+namespace {
+
+// A zorvex.ini: a 16-bit length, then its bytes.
+std::string configBytes(Reader& in) { return in.bytes(in.u16()); }
+
+// How long a wait: mostly the motion keys' own spans and a frame's, else any 16-bit count.
+uint32_t pickWait(Reader& in) {
+    const uint8_t choice = in.byte();
+    const uint32_t common[] = {16,  33,  50,   100,  150,  200,  300,   400, 500,
+                               600, 800, 1000, 2500, 4000, 5000, 60000, 0};
+    if (choice < 0xC0) return common[choice % (sizeof common / sizeof common[0])];
+    return in.u16();
+}
+
+}  // namespace
+
 Scenario decode(const uint8_t* data, std::size_t size, const IconFolders& folders) {
-    Reader in(data, size);
+    const std::size_t marker = sizeof configuredInput - 1;
+    const bool configured = size >= marker && std::memcmp(data, configuredInput, marker) == 0;
+    Reader in(configured ? data + marker : data, configured ? size - marker : size);
     Scenario result;
     result.scene.iconsDir = folders.folder(0);
+    if (configured) {
+        result.config = configBytes(in);
+        result.hasConfig = !result.config.empty();
+    }
     for (unsigned field = 0; field <= fInitPlugin; ++field) {
         decodeField(in, result.scene, field, folders);
     }
     while (!in.empty() && result.steps.size() < maxSteps) {
         Step step;
         const uint8_t kind = in.byte();
+        if (configured && kind % 10 >= 8) {
+            if (kind % 10 == 8) {
+                step.kind = StepKind::wait;
+                step.milliseconds = pickWait(in);
+            } else {
+                step.kind = StepKind::config;
+                step.text = configBytes(in);
+                step.removes = step.text.empty();
+            }
+            result.steps.push_back(std::move(step));
+            continue;
+        }
         switch (kind % 8) {
             case 0:
             case 1:
@@ -237,6 +274,14 @@ Scenario decode(const uint8_t* data, std::size_t size, const IconFolders& folder
         result.steps.push_back(std::move(step));
     }
     return result;
+}
+
+standin::PluginModule::ConfigEdits configEdits(const Scenario& scenario) {
+    const bool edits = scenario.hasConfig ||
+                       std::any_of(scenario.steps.begin(), scenario.steps.end(),
+                                   [](const Step& step) { return step.kind == StepKind::config; });
+    return edits ? standin::PluginModule::ConfigEdits::allowed
+                 : standin::PluginModule::ConfigEdits::none;
 }
 
 void prepareHost(const Scenario& scenario) {
@@ -292,6 +337,7 @@ public:
     std::vector<std::string> run() {
         calls_.reserve(4 * maxCallsPerFrame);
         standin::observeCalls([this](const char* name) { calls_.push_back(name); });
+        if (scenario_.hasConfig) module_.writeConfig(scenario_.config);
         expect(module_.callEntry(standin::processAttach) == 1,
                "DllMain on attach did not return TRUE");
         look("attach");
@@ -300,6 +346,7 @@ public:
             if (findings_.size() >= 8) break;
             calls_.clear();
             play(step);
+            if (step.kind != StepKind::frame) checkNothingDrawn(step);
         }
         standin::observeCalls(nullptr);
         // The reload texts crossed into the plug-in as the host's strings, the long ones in the
@@ -344,6 +391,30 @@ private:
                 applyField(standin::scene(), step.change.scene, step.change.field);
                 standin::applyScene();
                 break;
+            case StepKind::wait: standin::advanceClock(step.milliseconds); break;
+            case StepKind::config:
+                if (step.removes) {
+                    module_.removeConfig();
+                } else {
+                    module_.writeConfig(step.text);
+                }
+                break;
+        }
+    }
+
+    // Drawing belongs inside a frame's BeginRender and EndRender: a main-loop pass, a command,
+    // the game's end or an entry call draws nothing.
+    void checkNothingDrawn(const Step& step) {
+        static const char* const drawing[] = {"BeginRender",     "EndRender",   "DrawBox",
+                                              "DrawBorderedBox", "DrawTexture", "Print"};
+        for (const char* call : calls_) {
+            for (const char* name : drawing) {
+                if (std::strcmp(call, name) == 0) {
+                    expect(false, std::string(name) + " between frames, in a " +
+                                      stepNames[static_cast<int>(step.kind)] + " step");
+                    return;
+                }
+            }
         }
     }
 
@@ -407,7 +478,9 @@ private:
         for (; seen_ < lines.size(); ++seen_) {
             const std::string& line = lines[seen_];
             if (startsWith(line, "AddChatMessage ")) {
-                expect(line == loadNotice || line == reloadNotice,
+                // A zorvex.ini's first problem is named in the chat as it is read.
+                expect(line == loadNotice || line == reloadNotice ||
+                           startsWith(line, "AddChatMessage 0xFFFFFFFF \"{ff9933}Zorvex: "),
                        "a chat message that is not a notice: " + line);
                 if (line == loadNotice) ++loadNotices_;
                 expect(loadNotices_ <= 1, "the load notice came twice");
@@ -415,11 +488,12 @@ private:
                 if (line.find("star.png") != std::string::npos)
                     starHandles_.insert(loadedHandle(line));
             } else if (startsWith(line, "registerD3DCallback") ||
-                       startsWith(line, "CreateNewFont") ||
                        startsWith(line, "registerChatCommand") ||
                        startsWith(line, "registerGameDestructorCallback")) {
-                ++registrations_;
-                expect(registrations_ <= 4, std::string("start-up ran twice (") + what + ")");
+                // Each is made once, by the start-up. (Fonts are not counted: the fit layout
+                // makes one for each new size of text, in a frame.)
+                expect(registrations_.insert(line).second,
+                       std::string("start-up ran twice (") + what + ")");
             }
         }
     }
@@ -437,7 +511,7 @@ private:
     bool destroyed_ = false;
     std::size_t seen_ = 0;
     int loadNotices_ = 0;
-    int registrations_ = 0;
+    std::set<std::string> registrations_;
     std::set<std::string> starHandles_;
 };
 
@@ -479,12 +553,18 @@ std::string describe(const standin::Scene& s) {
 
 std::string describe(const Scenario& scenario) {
     std::string text = "scene: " + describe(scenario.scene) + "\n";
-    const char* const kinds[] = {"tick", "frame", "reload", "destroy", "entry", "change"};
+    if (scenario.hasConfig) {
+        text += "zorvex.ini: " + std::to_string(scenario.config.size()) + " bytes\n";
+    }
     for (const Step& step : scenario.steps) {
-        text += kinds[static_cast<int>(step.kind)];
+        text += stepNames[static_cast<int>(step.kind)];
         if (step.kind == StepKind::change)
             text += std::string(" ") + standin::sceneFields[step.change.field].member;
         if (step.kind == StepKind::entry) text += " " + std::to_string(step.reason);
+        if (step.kind == StepKind::wait) text += " " + std::to_string(step.milliseconds);
+        if (step.kind == StepKind::config) {
+            text += step.removes ? " deleted" : " " + std::to_string(step.text.size()) + " bytes";
+        }
         text += ' ';
     }
     return text;

@@ -15,8 +15,10 @@
 namespace scenario {
 
 // The most host calls one frame can make: the full panel with seven stars and the composite
-// ammunition text in the clock build. Every call counts: fetches, readings and drawing.
-constexpr std::size_t maxCallsPerFrame = 158;
+// ammunition text in the clock build, in the fit layout (which asks for the screen's size more
+// often than the canvas layout's 158 calls), with a trail behind each bar and the motion clock
+// read. Every call counts: fetches, readings and drawing.
+constexpr std::size_t maxCallsPerFrame = 199;
 constexpr int maxStarsPerFrame = 7;
 constexpr std::size_t maxPrintBytes = 255;
 // Keeps one input's run well under libFuzzer's two-second timeout.
@@ -47,22 +49,34 @@ struct SceneChange {
     standin::Scene scene;  // holds the new value of that field
 };
 
-enum class StepKind { tick, frame, reload, destroy, entry, change };
+enum class StepKind { tick, frame, reload, destroy, entry, change, wait, config };
 
 struct Step {
     StepKind kind = StepKind::frame;
-    std::string text;          // reload: the chat command's text
-    unsigned long reason = 0;  // entry: DllMain's reason (never the attach, which comes first)
-    SceneChange change;        // change
+    std::string text;           // reload: the chat command's text; config: zorvex.ini's new bytes
+    unsigned long reason = 0;   // entry: DllMain's reason (never the attach, which comes first)
+    SceneChange change;         // change
+    uint32_t milliseconds = 0;  // wait: how far the plug-in's clock moves on
+    bool removes = false;       // config: zorvex.ini is deleted
 };
 
 struct Scenario {
     standin::Scene scene;
+    bool hasConfig = false;  // zorvex.ini lies beside the plug-in from the start, holding config
+    std::string config;
     std::vector<Step> steps;
 };
 
-// Never fails: a short input reads as zeros, and all zeros is the default scene.
+// Never fails: a short input reads as zeros, and all zeros is the default scene. An input that
+// starts with "ZV2" holds, after it, zorvex.ini's bytes for the start-up (a 16-bit length, 0 for
+// no file), and its steps may also move the clock on and edit the file; any other is read as the
+// inputs before these were, so every failure once found stays the input it was.
+constexpr char configuredInput[] = "ZV2";
 Scenario decode(const uint8_t* data, std::size_t size, const IconFolders& folders);
+
+// How the module must be loaded for the scenario: with a folder of its own when zorvex.ini lies
+// beside it or a step edits it.
+standin::PluginModule::ConfigEdits configEdits(const Scenario& scenario);
 
 // Resets the stand-in to the scenario's scene; the caller then loads a fresh plug-in module and
 // hands it to play.

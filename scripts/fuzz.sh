@@ -7,6 +7,9 @@
 # and the run fails.
 # Copy such an input into fuzz/regressions (fuzz/config-regressions for zorvex.ini's reader,
 # fuzz/pe-regressions for the PE reader) and fix the fault, so the ordinary tests keep playing it.
+# For each plug-in build the log ends with the edges of hud/ and settings/ that the corpus now
+# reaches, as libFuzzer counts them (-print_coverage over the corpus, in
+# build/fuzz/coverage-<target>.log).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -56,6 +59,19 @@ for target in fuzz-zorvex fuzz-zorvex-lite fuzz-config fuzz-pe; do
     coverage=$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1)
     summary+=("$(printf '%-18s %10s runs   %s   corpus %s inputs' "$target" "${runs:-?}" \
         "${coverage:-cov: ?}" "$(find "$corpus" -type f | wc -l)")")
+    if [[ $target == fuzz-zorvex || $target == fuzz-zorvex-lite ]]; then
+        # Every input once more, then each function's edges: covered of all, by folder.
+        covered=$build/coverage-$target.log
+        "$binary" -runs=0 -print_coverage=1 -detect_leaks=0 -rss_limit_mb=4096 "$corpus" "$seeds" \
+            >"$covered" 2>&1 || true
+        for folder in hud settings; do
+            summary+=("$(awk -v path="$root/$folder/" -v name="$folder/" -v target="$target" '
+                /^(COVERED|UNCOVERED)_FUNC: / && index($NF, path) == 1 {
+                    split($5, edges, "/"); covered += edges[1]; all += edges[2] }
+                END { printf "%-18s %-9s %5d of %5d edges reached (%.1f%%)\n", target, name,
+                      covered, all, all ? 100 * covered / all : 0 }' "$covered")")
+        done
+    fi
 done
 
 echo

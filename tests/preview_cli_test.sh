@@ -39,6 +39,11 @@ refuse "'-1' is not a wait" --run tick,wait:-1,frame --trace
 refuse "'3600001' is not a wait" --run tick,wait:3600001,frame --trace
 refuse "'wait' is not one of" --run tick,wait,frame --trace
 refuse "set:red: 'fast'" --run tick,set:red=fast,frame --trace
+# A number a float cannot hold is a number still: the message says which end it passes.
+refuse "set:red: '1e-46' is a number too small for a float" --run tick,set:red=1e-46,frame --trace
+refuse "set:red: '-0.1e-320' is a number too small for a float" --run tick,set:red=-0.1e-320 --trace
+refuse "--blue: '1e39' is a number too large for a float" --blue 1e39 --trace
+refuse "--white: '-2e400' is a number too large for a float" --white -2e400 --trace
 refuse "set:weapon: '256'" --run tick,set:weapon=256,frame --trace
 refuse "set:menu: 'yes'" --run tick,set:menu=yes,frame --trace
 refuse "set:money: '2147483648'" --run tick,set:money=2147483648,frame --trace
@@ -244,6 +249,39 @@ for signal in TERM INT HUP; do
     [ -z "$left" ] || { echo "FAIL: SIG$signal left $left behind"; failures=$((failures + 1)); }
     rm -rf "$tmp/signalled"
 done
+# --run @FILE: the events from a file, a line end separating them as a comma does, CRLF too.
+printf 'tick\r\nframe,set:red=20\nframe\n' >"$tmp/events.txt"
+"$preview" --trace --run tick,frame,set:red=20,frame >"$tmp/inline" 2>"$tmp/err"
+"$preview" --trace --run "@$tmp/events.txt" >"$tmp/out" 2>"$tmp/err"
+cmp -s "$tmp/inline" "$tmp/out" ||
+    { echo "FAIL: --run @FILE: $(diff "$tmp/inline" "$tmp/out" | head -5) $(cat "$tmp/err")"; failures=$((failures + 1)); }
+refuse "--run: cannot read '$tmp/no-events.txt'" --run "@$tmp/no-events.txt" --trace
+printf 'tick\nleap\n' >"$tmp/bad-events.txt"
+refuse "--run: 'leap' is not one of" --run "@$tmp/bad-events.txt" --trace
+# --game DIR: an install as the game loads it, its names in any case: the build installed in
+# DIR/SAMPFUNCS, its zorvex.ini and the icons under DIR, as those flags would give them.
+install="$tmp/install"
+mkdir "$install"
+cp -r "$(dirname "$preview")/../game/SAMPFUNCS" "$install/sampfuncs"
+mv "$install/sampfuncs/weapons_icons" "$install/sampfuncs/Weapons_Icons"
+printf '[zorvex]\r\nlayout = fit\r\n' >"$install/sampfuncs/ZORVEX.INI"
+touch "$install/sampfuncs/zorvex-lite.sf"
+"$preview" --lite --config "$install/sampfuncs/ZORVEX.INI" --icons "$install" --size 800x600 \
+    --trace --run tick,frame,reload,frame >"$tmp/expected" 2>"$tmp/err"
+"$preview" --game "$install" --size 800x600 --trace --run tick,frame,reload,frame >"$tmp/out" 2>"$tmp/err"
+if ! cmp -s "$tmp/expected" "$tmp/out" || [ "$(grep -c ' -> tex:' "$tmp/out")" -ne 45 ]; then
+    echo "FAIL: --game: $(diff "$tmp/expected" "$tmp/out" | head -5) $(cat "$tmp/err")"
+    failures=$((failures + 1))
+fi
+refuse "--lite: not with --game" --game "$install" --lite --trace
+refuse "--icons: not with --game" --game "$install" --icons "$install" --trace
+refuse "--config: not with --game" --game "$install" --config "$install/sampfuncs/ZORVEX.INI" --trace
+refuse "--game: there is no folder '$tmp/nowhere'" --game "$tmp/nowhere" --trace
+touch "$install/sampfuncs/Zorvex.sf"
+refuse "--game: '$install' has both zorvex.sf and zorvex-lite.sf in SAMPFUNCS" --game "$install" --trace
+rm "$install/sampfuncs/Zorvex.sf" "$install/sampfuncs/zorvex-lite.sf"
+mkdir "$install/sampfuncs/zorvex.sf"
+refuse "--game: '$install' has no Zorvex plug-in" --game "$install" --trace
 # command:NAME: the chat command as a player enters it; hudreload is reload, and a name nothing
 # registered (they are lower case) does nothing.
 "$preview" --trace --run tick,command:hudreload,reload >"$tmp/out" 2>"$tmp/err"

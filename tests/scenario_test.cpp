@@ -21,7 +21,7 @@ const scenario::IconFolders& folders() {
 std::vector<std::string> playThrough(const char* plugin, const std::vector<uint8_t>& bytes) {
     const scenario::Scenario input = scenario::decode(bytes.data(), bytes.size(), folders());
     scenario::prepareHost(input);
-    standin::PluginModule module(plugin);
+    standin::PluginModule module(plugin, {}, scenario::configEdits(input));
     return scenario::play(input, module);
 }
 
@@ -66,6 +66,28 @@ TEST(Scenarios, DefaultSeedDrawsThePanel) {
     EXPECT_GE(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& line) { return line.rfind("DrawBox ", 0) == 0; }),
               2);
+}
+
+// The seeds that carry a zorvex.ini reach what only a zorvex.ini switches on: the reactive theme's
+// fit layout (its first frame's box is not the canvas layout's), its trail and its warning
+// colour, once the clock has moved on and the red bar has dropped.
+TEST(Scenarios, ConfiguredSeedReachesTheFitLayoutAndTheMotionKeys) {
+    std::ifstream file(ZORVEX_FUZZ_DIR "/corpus/theme-reactive", std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                     std::istreambuf_iterator<char>()};
+    const scenario::Scenario input = scenario::decode(bytes.data(), bytes.size(), folders());
+    ASSERT_TRUE(input.hasConfig);
+    EXPECT_NE(input.config.find("trail = on"), std::string::npos);
+    EXPECT_EQ(playThrough(ZORVEX_PLUGIN, bytes), std::vector<std::string>{});
+    const auto& lines = standin::traceLines();
+    const auto has = [&lines](const char* text) {
+        return std::any_of(lines.begin(), lines.end(), [text](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(has(" 0xB4FFE0A0")) << "no trail drawn";
+    EXPECT_TRUE(has(" 0xFFFFE000")) << "no warning drawn";
+    EXPECT_TRUE(has("HUD Reloaded"));
 }
 
 }  // namespace

@@ -281,6 +281,24 @@ TEST_F(ReloadOfChangedIcons, ANewSizeADeletedFileAndOneThatComesBackLoadAgain) {
     EXPECT_EQ(callsOnly(plugin.reload("")), Lines{reloadNotice});
 }
 
+// As on Windows, the plug-in's paths are found whatever the case of the folders' and files'
+// letters: every icon loads, and a reload, which asks the system about each file, finds each
+// unchanged.
+TEST_F(ReloadOfChangedIcons, FoldersAndFilesNamedInAnotherCaseServeThePaths) {
+    fs::rename(icons_, folder_ / "SAMPFUNCS" / "Weapons_Icons");
+    fs::rename(folder_ / "SAMPFUNCS", folder_ / "sampfuncs");
+    fs::rename(folder_ / "sampfuncs" / "Weapons_Icons" / "star.png",
+               folder_ / "sampfuncs" / "Weapons_Icons" / "STAR.PNG");
+    Plugin plugin(scene_);
+    plugin.attach();
+    const Lines loads = linesNamed(plugin.tick(), "LoadTextureFromFile");
+    EXPECT_EQ(loads, iconLoads(1));
+    EXPECT_EQ(callsOnly(plugin.reload("")), Lines{reloadNotice});
+    const Lines textures = linesNamed(plugin.frame(), "DrawTexture");
+    ASSERT_EQ(textures.size(), 4u);
+    EXPECT_EQ(textures[1], "DrawTexture tex:45 1650 149 32 32 0 0xFFFFFFFF");
+}
+
 TEST(Fonts, WithoutAFontNothingIsPrintedButTheRestIsDrawn) {
     standin::Scene scene = harness::defaultScene();
     scene.missing = standin::missingFont;

@@ -21,7 +21,8 @@ void resetHost(const Scene& newScene, TraceLevel level) {
     host.scene = newScene;
     host.traceLevel = level;
     host.trace.clear();
-    host.echo = nullptr;
+    host.traceStream = nullptr;
+    host.traceStreamError = 0;
     host.chatEcho = nullptr;
     host.chat.clear();
     host.observer = nullptr;
@@ -53,7 +54,8 @@ void changeGame(const std::function<void()>& change) {
 const std::vector<std::string>& traceLines() { return hostState().trace; }
 void clearTrace() { hostState().trace.clear(); }
 void setTraceLevel(TraceLevel level) { hostState().traceLevel = level; }
-void echoTrace(std::FILE* stream) { hostState().echo = stream; }
+void streamTrace(std::FILE* stream) { hostState().traceStream = stream; }
+int traceStreamError() { return hostState().traceStreamError; }
 void echoChat(std::FILE* stream) { hostState().chatEcho = stream; }
 const std::vector<ChatMessage>& chatMessages() { return hostState().chat; }
 void observeCalls(std::function<void(const char*)> observer) {

@@ -53,7 +53,8 @@ struct HostState {
     std::string gameFolder;
     TraceLevel traceLevel = TraceLevel::off;
     std::vector<std::string> trace;
-    std::FILE* echo = nullptr;
+    std::FILE* traceStream = nullptr;  // where each line goes in place of `trace`
+    int traceStreamError = 0;
     std::FILE* chatEcho = nullptr;
     std::vector<ChatMessage> chat;
     std::function<void(const char*)> observer;

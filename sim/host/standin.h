@@ -72,12 +72,16 @@ STANDIN_API void resetHost(const Scene& scene, TraceLevel level);
 STANDIN_API Scene& scene();     // changes take effect at the next reading
 STANDIN_API void applyScene();  // re-publishes GAME, PEDSELF and the fixed memory from scene()
 
-// Trace lines recorded since the reset; optionally echoed to a stream as they happen.
+// Trace lines recorded since the reset.
 STANDIN_API const std::vector<std::string>& traceLines();
 STANDIN_API void clearTrace();
 // Changes what the trace records from the next call on, keeping everything else.
 STANDIN_API void setTraceLevel(TraceLevel level);
-STANDIN_API void echoTrace(std::FILE* stream);
+// From now on each line is written to the stream as it is made, in place of being kept, so that
+// a run of any length holds no trace in memory. The first write that fails ends the writing:
+// traceStreamError then gives its errno (EPIPE when the reader closed a pipe), else 0.
+STANDIN_API void streamTrace(std::FILE* stream);
+STANDIN_API int traceStreamError();
 // Each chat message, at any trace level, to a stream as a line "chat: TEXT", the colour codes
 // left out and bytes below 0x20 written \xHH.
 STANDIN_API void echoChat(std::FILE* stream);
@@ -134,6 +138,11 @@ STANDIN_API void traceEntryResult(unsigned long reason, int result);
 STANDIN_API uint64_t readClock();
 STANDIN_API void advanceClock(uint64_t milliseconds);
 constexpr uint64_t clockAtReset = 1000000;
+
+// Where the game finds path (relative, with backslashes) in the game folder gameDir (empty: the
+// current folder). As on Windows, each part of it is found whatever the case of its letters, so
+// that a folder `sampfuncs` serves "SAMPFUNCS\\weapons_icons\\fist.png"; gameDir is as given.
+STANDIN_API std::string gamePath(const std::string& gameDir, const char* path);
 
 // Number of textures the host has created since the reset.
 STANDIN_API int texturesCreated();

@@ -7,6 +7,8 @@
 
 #include "sim/host/wide_names.h"
 #else
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -14,12 +16,65 @@
 
 namespace standin {
 
-std::string resolveGamePath(const std::string& gameDir, const char* path) {
+#if defined(_WIN32)
+// Windows finds a name whatever the case of its letters.
+std::string gamePath(const std::string& gameDir, const char* path) {
     std::string resolved = gameDir;
     if (!resolved.empty() && resolved.back() != '/') resolved += '/';
     for (const char* p = path; *p != '\0'; ++p) resolved += *p == '\\' ? '/' : *p;
     return resolved;
 }
+#else
+namespace {
+
+bool sameLetters(const char* a, const std::string& b) {
+    std::size_t i = 0;
+    for (; a[i] != '\0' && i < b.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return a[i] == '\0' && i == b.size();
+}
+
+// The entry of folder named part, as written when there is one, else the first whose name has
+// the same letters in another case; part itself when none does.
+std::string entryOf(const std::string& folder, const std::string& part) {
+    struct stat info;
+    if (part == "." || part == ".." || lstat((folder + part).c_str(), &info) == 0) return part;
+    DIR* entries = opendir(folder.empty() ? "." : folder.c_str());
+    if (entries == nullptr) return part;
+    std::string found = part;
+    while (const dirent* entry = readdir(entries)) {
+        if (sameLetters(entry->d_name, part)) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    closedir(entries);
+    return found;
+}
+
+}  // namespace
+
+// Each part not there as written is matched to a name of its folder, without regard to the case
+// of A to Z, the first in the folder's order when several match.
+std::string gamePath(const std::string& gameDir, const char* path) {
+    std::string resolved = gameDir;
+    if (!resolved.empty() && resolved.back() != '/') resolved += '/';
+    std::string part;
+    for (const char* p = path;; ++p) {
+        if (*p != '\0' && *p != '\\' && *p != '/') {
+            part += *p;
+            continue;
+        }
+        if (!part.empty()) resolved += entryOf(resolved, part);
+        if (*p == '\0') break;
+        if (!part.empty()) resolved += '/';
+        part.clear();
+    }
+    return resolved;
+}
+#endif
 
 #if defined(_WIN32)
 namespace {

@@ -6,7 +6,7 @@
 namespace standin {
 
 bool loadTexture(const std::string& gameDir, const char* path, SimTexture& texture) {
-    std::shared_ptr<Image> image = loadPng(resolveGamePath(gameDir, path));
+    std::shared_ptr<Image> image = loadPng(gamePath(gameDir, path));
     if (!image) return false;
     texture.path = path;
     texture.picture = std::move(image);

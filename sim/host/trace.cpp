@@ -1,5 +1,6 @@
 #include "sim/host/trace.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 
@@ -78,12 +79,20 @@ TraceLine::~TraceLine() {
 void recordLine(std::string line) {
     HostState& host = hostState();
     if (host.traceLevel == TraceLevel::off) return;
-    if (host.echo != nullptr) {
-        std::fputs(line.c_str(), host.echo);
-        std::fputc('\n', host.echo);
-        std::fflush(host.echo);
+    if (host.traceStream == nullptr) {
+        host.trace.push_back(std::move(line));
+        return;
     }
-    host.trace.push_back(std::move(line));
+    if (host.traceStreamError != 0) return;
+    // Flushed as each of the host's calls into the plug-in returns: a run the plug-in ends keeps
+    // every line up to the call it ended in, and a long run is written in blocks.
+    const bool returned = line.rfind("< ", 0) == 0;
+    line += '\n';
+    errno = 0;
+    if (std::fwrite(line.data(), 1, line.size(), host.traceStream) != line.size() ||
+        (returned && std::fflush(host.traceStream) != 0)) {
+        host.traceStreamError = errno != 0 ? errno : EIO;
+    }
 }
 
 }  // namespace standin

@@ -6,7 +6,8 @@
 namespace standin {
 
 // `module`: the dlopen handle natively, the HMODULE on Windows. A module that imports no clock
-// is left as it is.
-void pointClockAtStandIn(void* module);
+// is left as it is. Natively its stat is pointed at the stand-in's too, which finds a relative
+// path whatever the case of its letters, as Windows does (standin::gamePath).
+void pointImportsAtStandIn(void* module);
 
 }  // namespace standin

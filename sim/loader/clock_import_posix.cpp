@@ -1,10 +1,11 @@
-// Natively the plug-in calls clock_gettime through its global offset table: the loader finds the
-// slot by the module's dynamic relocations and writes the stand-in's function there. The slot may
-// lie in the part the dynamic linker made read-only after relocating (RELRO); it is made writable
-// for the write and left so, as the module is the stand-in's own copy.
+// Natively the plug-in calls clock_gettime and stat through its global offset table: the loader
+// finds their slots by the module's dynamic relocations and writes the stand-in's functions
+// there. A slot may lie in the part the dynamic linker made read-only after relocating (RELRO);
+// it is made writable for the write and left so, as the module is the stand-in's own copy.
 #include <dlfcn.h>
 #include <link.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -24,6 +25,20 @@ int standInClock(clockid_t, timespec* now) {
     now->tv_nsec = static_cast<long>(milliseconds % 1000 * 1000000);
     return 0;
 }
+
+// The plug-in asks about its icons by relative paths, as Windows finds them: whatever the case.
+int standInStat(const char* path, struct stat* info) {
+    return ::stat(gamePath({}, path).c_str(), info);
+}
+
+struct Import {
+    const char* name;
+    void* standIn;
+};
+const Import imports[] = {
+    {"clock_gettime", reinterpret_cast<void*>(&standInClock)},
+    {"stat", reinterpret_cast<void*>(&standInStat)},
+};
 
 struct DynamicTables {
     const ElfW(Sym) * symbols = nullptr;
@@ -63,7 +78,7 @@ void writeSlot(std::uintptr_t slot, void* value) {
 
 }  // namespace
 
-void pointClockAtStandIn(void* module) {
+void pointImportsAtStandIn(void* module) {
     link_map* map = nullptr;
     if (dlinfo(module, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) return;
     const DynamicTables tables = tablesOf(map);
@@ -75,8 +90,11 @@ void pointClockAtStandIn(void* module) {
             const auto type = ELF64_R_TYPE(relocation.r_info);
             if (type != R_X86_64_JUMP_SLOT && type != R_X86_64_GLOB_DAT) continue;
             const ElfW(Sym)& symbol = tables.symbols[ELF64_R_SYM(relocation.r_info)];
-            if (std::strcmp(tables.names + symbol.st_name, "clock_gettime") != 0) continue;
-            writeSlot(map->l_addr + relocation.r_offset, reinterpret_cast<void*>(&standInClock));
+            for (const Import& import : imports) {
+                if (std::strcmp(tables.names + symbol.st_name, import.name) == 0) {
+                    writeSlot(map->l_addr + relocation.r_offset, import.standIn);
+                }
+            }
         }
     }
 }

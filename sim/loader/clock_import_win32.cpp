@@ -16,7 +16,7 @@ ULONGLONG WINAPI standInTickCount() { return readClock(); }
 
 }  // namespace
 
-void pointClockAtStandIn(void* module) {
+void pointImportsAtStandIn(void* module) {
     auto* const base = static_cast<unsigned char*>(module);
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);

@@ -47,14 +47,21 @@ private:
     void* live_ = nullptr;  // natively: the record of the folder for removeFoldersOnSignals
     void* entry_ = nullptr;
     bool unload_ = false;
-    std::string path_;     // Windows: the file to load, the original or a private copy
-    bool copied_ = false;  // Windows: path_ is a copy to delete after unloading
+    std::string path_;     // Windows: the file to load, the original or a private copy; natively
+                           // the private copy
+    bool copied_ = false;  // path_ is a copy to delete (on Windows, after unloading)
     std::string folder_;   // the private folder holding the copy and the config, if it remains
 };
 
-// From now on SIGINT, SIGTERM and SIGHUP remove the private folders of the modules loaded, then
-// end the process as the signal would. Natively; elsewhere it does nothing.
+// From now on every signal that ends the process and can be caught (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT, SIGABRT, SIGALRM, SIGUSR1 and their kind; not the faults) removes the private folders
+// of the modules loaded, then ends the process as the signal would. Natively; elsewhere it does
+// nothing.
 void removeFoldersOnSignals();
+
+// Removes the private folders that runs which no longer live left behind (a run ended by
+// SIGKILL, or by a fault). Natively; elsewhere it does nothing.
+void sweepAbandonedFolders();
 
 // The name the plug-in looks for beside its module.
 constexpr const char* configFileName = "zorvex.ini";

@@ -1,15 +1,22 @@
 // Natively the loader maps a private copy of the module with dlopen and looks its entry up.
+#include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <charconv>
 #include <climits>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -36,19 +43,77 @@ struct LiveFolder {
 };
 LiveFolder liveFolders[8];
 
-LiveFolder* recordFolder(const std::string& folder, const std::string& copy) {
-    const std::string config = folder + "/" + configFileName;
-    if (copy.size() >= PATH_MAX || config.size() >= PATH_MAX) return nullptr;
+// The signals that end a process and that a handler may catch. The faults (SIGSEGV and its
+// kind) stay with the system and the sanitizers, whose reports matter more; SIGKILL cannot be
+// caught, and the next preview removes what it leaves (sweepAbandonedFolders).
+constexpr int endingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGABRT, SIGUSR1,   SIGUSR2, SIGALRM,
+                                 SIGTERM, SIGXCPU, SIGXFSZ, SIGPIPE, SIGVTALRM, SIGPROF};
+
+sigset_t endingSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : endingSignals) sigaddset(&set, signal);
+    return set;
+}
+
+// What the folders are called: the process's id in the name tells a later run whether the one
+// that made a folder still lives.
+constexpr const char folderPrefix[] = "zorvex-plugin-";
+
+std::string temporaryFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+}
+
+// Only calls a signal's handler may make: unlink, rmdir, sigaction, sigprocmask, raise.
+extern "C" void removeLiveFoldersAndEnd(int signal) {
     for (LiveFolder& live : liveFolders) {
-        int expected = LiveFolder::unused;
-        if (!live.state.compare_exchange_strong(expected, LiveFolder::filling)) continue;
-        std::memcpy(live.folder, folder.c_str(), folder.size() + 1);
-        std::memcpy(live.copy, copy.c_str(), copy.size() + 1);
-        std::memcpy(live.config, config.c_str(), config.size() + 1);
-        live.state.store(LiveFolder::recorded);
-        return &live;
+        if (live.state.load() != LiveFolder::recorded) continue;
+        unlink(live.copy);
+        unlink(live.config);
+        rmdir(live.folder);
     }
-    return nullptr;
+    struct sigaction ending = {};
+    ending.sa_handler = SIG_DFL;
+    sigaction(signal, &ending, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal);
+}
+
+// A folder of its own for each load, so that the dynamic linker maps the module anew and the
+// plug-in finds beside it only what the loader put there. It is made and recorded with the
+// ending signals held back, so that no signal finds it made and not yet recorded; a signal
+// that came meanwhile is handled once it is recorded. Returns the record, null when every
+// record is taken (the folder is then removed only by a normal end).
+LiveFolder* makePrivateFolder(const std::string& path, const std::string& copyName,
+                              std::string& folder) {
+    folder = temporaryFolder() + "/" + folderPrefix + std::to_string(getpid()) + "-XXXXXX";
+    const std::string copyTail = "/" + copyName;
+    const std::string configTail = std::string("/") + configFileName;
+    const sigset_t ending = endingSignalSet();
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &ending, &before);
+    LiveFolder* record = nullptr;
+    const bool made = mkdtemp(folder.data()) != nullptr;
+    if (made && folder.size() + std::max(copyTail.size(), configTail.size()) < PATH_MAX) {
+        for (LiveFolder& live : liveFolders) {
+            int expected = LiveFolder::unused;
+            if (!live.state.compare_exchange_strong(expected, LiveFolder::filling)) continue;
+            std::snprintf(live.folder, sizeof live.folder, "%s", folder.c_str());
+            std::snprintf(live.copy, sizeof live.copy, "%s%s", folder.c_str(), copyTail.c_str());
+            std::snprintf(live.config, sizeof live.config, "%s%s", folder.c_str(),
+                          configTail.c_str());
+            live.state.store(LiveFolder::recorded);
+            record = &live;
+            break;
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (!made) throw std::runtime_error("cannot create a folder for a copy of plug-in " + path);
+    return record;
 }
 
 // The folder is gone, or no longer one a signal must remove.
@@ -57,28 +122,37 @@ void forgetFolder(void*& live) {
     live = nullptr;
 }
 
-// Only calls a signal's handler may make: unlink, rmdir, signal, raise.
-extern "C" void removeLiveFoldersAndEnd(int signal) {
-    for (LiveFolder& live : liveFolders) {
-        if (live.state.load() != LiveFolder::recorded) continue;
-        unlink(live.copy);
-        unlink(live.config);
-        rmdir(live.folder);
+// The process id a folder's name carries, or 0 when the name is not one of ours.
+pid_t folderOwner(const char* name) {
+    const std::size_t prefix = sizeof folderPrefix - 1;
+    if (std::strncmp(name, folderPrefix, prefix) != 0) return 0;
+    const char* digits = name + prefix;
+    const char* end = digits + std::strlen(digits);
+    long long pid = 0;
+    const auto read = std::from_chars(digits, end, pid);
+    if (read.ec != std::errc() || read.ptr == digits || *read.ptr != '-' || pid <= 0 ||
+        pid > std::numeric_limits<pid_t>::max()) {
+        return 0;
     }
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    return static_cast<pid_t>(pid);
 }
 
-// A folder of its own for each load, so that the dynamic linker maps the module anew and the
-// plug-in finds beside it only what the loader put there.
-std::string privateFolder(const std::string& path) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string name =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/zorvex-plugin-XXXXXX";
-    if (mkdtemp(name.data()) == nullptr) {
-        throw std::runtime_error("cannot create a folder for a copy of plug-in " + path);
+// Empties and removes one folder another run left: only the files in it, never a folder below
+// or what a link points at.
+void removeAbandoned(int parent, const char* name) {
+    const int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    if (DIR* folder = fdopendir(fd)) {
+        while (const dirent* entry = readdir(folder)) {
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+                unlinkat(fd, entry->d_name, 0);
+            }
+        }
+        closedir(folder);
+    } else {
+        close(fd);
     }
-    return name;
+    unlinkat(parent, name, AT_REMOVEDIR);
 }
 
 // Through the C streams, which retry a read or write a signal interrupts (the fuzzer's timers
@@ -111,26 +185,50 @@ void removeFolder(const std::string& folder, const std::string& file) {
 
 }  // namespace
 
-// A signal the process was started to ignore (as a shell's background job ignores SIGINT) stays
-// ignored.
+void sweepAbandonedFolders() {
+    const std::string parentPath = temporaryFolder();
+    DIR* parent = opendir(parentPath.c_str());
+    if (parent == nullptr) return;
+    const uid_t self = geteuid();
+    while (const dirent* entry = readdir(parent)) {
+        const pid_t owner = folderOwner(entry->d_name);
+        struct stat info;
+        if (owner == 0 || owner == getpid() ||
+            fstatat(dirfd(parent), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISDIR(info.st_mode) || info.st_uid != self) {
+            continue;
+        }
+        if (kill(owner, 0) != 0 && errno == ESRCH) removeAbandoned(dirfd(parent), entry->d_name);
+    }
+    closedir(parent);
+}
+
+// A signal the process was started to ignore (as a shell's background job ignores SIGINT)
+// stays ignored. Each handler holds the others back, so that one removal runs at a time.
 void removeFoldersOnSignals() {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        if (std::signal(signal, removeLiveFoldersAndEnd) == SIG_IGN) std::signal(signal, SIG_IGN);
+    struct sigaction removing = {};
+    removing.sa_handler = removeLiveFoldersAndEnd;
+    removing.sa_mask = endingSignalSet();
+    for (int signal : endingSignals) {
+        struct sigaction before = {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) {
+            sigaction(signal, &removing, nullptr);
+        }
     }
 }
 
-PluginModule::PluginModule(const std::string& path, const std::string& configFile,
-                           ConfigEdits edits) {
-    const bool editable = edits == ConfigEdits::allowed;
+// Natively every module keeps a folder of its own while it is ours, edits allowed or not.
+PluginModule::PluginModule(const std::string& path, const std::string& configFile, ConfigEdits) {
     FileOpen why = FileOpen::failed;
     if (std::FILE* module = openRegularFile(path, &why)) {
         std::fclose(module);
     } else {
         throw std::runtime_error("cannot read plug-in " + path + ": " + fileOpenText(why));
     }
-    const std::string folder = privateFolder(path);
-    const std::string copy = folder + "/" + std::filesystem::path(path).filename().string();
-    live_ = recordFolder(folder, copy);
+    const std::string copyName = std::filesystem::path(path).filename().string();
+    std::string folder;
+    live_ = makePrivateFolder(path, copyName, folder);
+    const std::string copy = folder + "/" + copyName;
     try {
         copyInto(path, copy, "plug-in");
         if (!configFile.empty()) copyInto(configFile, folder + "/" + configFileName, "config file");
@@ -141,29 +239,33 @@ PluginModule::PluginModule(const std::string& path, const std::string& configFil
         throw;
     }
     handle_ = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
-    unlink(copy.c_str());  // the mapping outlives the name
-    // The config is read at start-up, after the load: it stays until the module is let go.
-    if ((configFile.empty() && !editable) || handle_ == nullptr) {
-        removeFolder(folder, configFileName);
-        forgetFolder(live_);
-    } else {
-        folder_ = folder;
-    }
     if (handle_ == nullptr) {
         const char* why = dlerror();
+        unlink(copy.c_str());
+        removeFolder(folder, configFileName);
+        forgetFolder(live_);
         throw std::runtime_error("cannot load plug-in " + path + ": " + (why ? why : "unknown"));
     }
-    pointClockAtStandIn(handle_);
+    // The copy keeps its name while the module is ours, so that a report of what runs in it (a
+    // sanitizer's, libFuzzer's coverage) can read its symbols; the config, read at start-up and
+    // at each reload, stays as long.
+    folder_ = folder;
+    path_ = copy;
+    copied_ = true;
+    pointImportsAtStandIn(handle_);
     entry_ = dlsym(handle_, "DllMain");
     if (entry_ == nullptr) {
         dlclose(handle_);
-        if (!folder_.empty()) removeFolder(folder_, configFileName);
+        unlink(copy.c_str());
+        removeFolder(folder_, configFileName);
         forgetFolder(live_);
         throw std::runtime_error("plug-in " + path + " has no DllMain");
     }
 }
 
+// The mapping of a module left loaded outlives the names.
 PluginModule::~PluginModule() {
+    if (copied_) unlink(path_.c_str());
     if (!folder_.empty()) removeFolder(folder_, configFileName);
     forgetFolder(live_);
     if (unload_ && handle_ != nullptr) dlclose(handle_);

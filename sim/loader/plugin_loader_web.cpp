@@ -65,5 +65,6 @@ int PluginModule::callEntry(unsigned long reason) {
 
 // The page's file system goes with the page.
 void removeFoldersOnSignals() {}
+void sweepAbandonedFolders() {}
 
 }  // namespace standin

@@ -154,7 +154,7 @@ int PluginModule::callEntry(unsigned long reason) {
             throw std::runtime_error("cannot load plug-in " + path_ + ": " + lastError());
         }
         result = handle_ != nullptr ? TRUE : FALSE;
-        if (handle_ != nullptr) pointClockAtStandIn(handle_);
+        if (handle_ != nullptr) pointImportsAtStandIn(handle_);
     } else {
         if (handle_ == nullptr) throw std::runtime_error("plug-in " + path_ + " is not loaded");
         const HMODULE module = static_cast<HMODULE>(handle_);
@@ -166,5 +166,6 @@ int PluginModule::callEntry(unsigned long reason) {
 
 // The Windows loader's folders hold a loaded module, which cannot be deleted until it is unloaded.
 void removeFoldersOnSignals() {}
+void sweepAbandonedFolders() {}
 
 }  // namespace standin

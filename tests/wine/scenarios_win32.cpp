@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
                 const scenario::Scenario decoded =
                     scenario::decode(input.bytes.data(), input.bytes.size(), folders);
                 scenario::prepareHost(decoded);
-                standin::PluginModule module(plugin);
+                standin::PluginModule module(plugin, {}, scenario::configEdits(decoded));
                 module.unloadOnDestruction();
                 const std::vector<std::string> findings = scenario::play(decoded, module);
                 ++played;

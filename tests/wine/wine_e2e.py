@@ -260,7 +260,23 @@ def make_prefix(args):
     return 0
 
 
-def game_folders(root, game_dir):
+def install_folder(root, game_dir, windows_bin):
+    """An install for --game, named as Windows lets a player name it: the folder sampfuncs in
+    lower case, the lite build in it (the Windows preview loads that very file; the native one
+    its own build of it) and Zorvex.ini with the fit layout."""
+    install = os.path.join(root, "install")
+    shutil.copytree(os.path.join(game_dir, "SAMPFUNCS"), os.path.join(install, "sampfuncs"))
+    plugin = os.path.join(install, "sampfuncs", "zorvex-lite.sf")
+    if windows_bin:
+        shutil.copy(os.path.join(windows_bin, "zorvex-lite.sf"), plugin)
+    else:
+        open(plugin, "wb").close()
+    with open(os.path.join(install, "sampfuncs", "Zorvex.ini"), "wb") as config:
+        config.write(b"[zorvex]\r\nlayout = fit\r\n")
+    return install
+
+
+def game_folders(root, game_dir, windows_bin=None):
     """The two game folders rows may name: one without icons, one with a few and a bad one."""
     none = os.path.join(root, "no-icons")
     os.makedirs(none)
@@ -286,7 +302,8 @@ def game_folders(root, game_dir):
             star[i] = i & 0xFF
         damaged.seek(0)
         damaged.write(star)
-    folders = {"{no-icons}": none, "{some-icons}": some, "{bad-icons}": broken}
+    folders = {"{no-icons}": none, "{some-icons}": some, "{bad-icons}": broken,
+               "{install}": install_folder(root, game_dir, windows_bin)}
     with open(EXAMPLE, "rb") as example:
         shipped = example.read()
     files = dict(CONFIG_FILES, **{"example.ini": shipped, "defaults.ini": every_default(shipped)})
@@ -338,7 +355,7 @@ def compare(args):
     flags = args.flags[1:] if args.flags[:1] == ["--"] else args.flags
     failures = 0
     with tempfile.TemporaryDirectory(prefix="zorvex-wine-") as root:
-        folders = game_folders(root, args.game_dir)
+        folders = game_folders(root, args.game_dir, args.windows_bin)
         for level in ("--trace", "--trace=all"):
             native_cmd = [args.native] + substitute(flags, folders, False) + [level]
             wine_cmd = ["wine", exe] + substitute(flags, folders, True) + [level]
@@ -398,7 +415,7 @@ def trace_digest(native, flags, level):
 
 
 def brings_config(flags):
-    return any(flag == "--config" or "config:" in flag for flag in flags)
+    return any(flag in ("--config", "--game") or "config:" in flag for flag in flags)
 
 
 def digests(args):

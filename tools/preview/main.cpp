@@ -3,7 +3,9 @@
 // The command line becomes a Request (tools/preview/request.h); what the Result holds is printed
 // and written here. The same program on both platforms (zorvex-preview.exe on Windows, painting
 // with GDI+); what differs is in tools/preview/platform.h, and the render thread is native only.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -29,6 +31,9 @@ bool given(const std::optional<std::string>& out) { return out.has_value(); }
 preview::Request requestOf(const preview::Options& options) {
     preview::Request request;
     request.lite = options.lite;
+    if (!options.plugin.empty()) {
+        request.plugin = preview::installedPluginModule(options.plugin, options.lite);
+    }
     request.scene = options.scene;
     if (!options.iconsGiven) request.scene.iconsDir = preview::defaultGameFolder();
     request.config = options.config;
@@ -134,11 +139,17 @@ int runPreview(const preview::Options& options) {
     if (options.sheet) return runSheet(options);
     const preview::Result result = preview::run(request);
     std::fflush(stdout);
+    // A reader that closed the pipe (head, say) has what it wanted: the run ends there, and well.
+    if (const int error = standin::traceStreamError(); error != 0 && error != EPIPE) {
+        std::fprintf(stderr, "zorvex-preview: --trace: cannot write the trace: %s\n",
+                     std::strerror(error));
+        return 1;
+    }
     if (options.iconsGiven && result.texturesRefused && !result.texturesLoaded) {
         std::fprintf(stderr,
-                     "zorvex-preview: --icons: no icon loads from '%s': it holds no "
+                     "zorvex-preview: %s: no icon loads from '%s': it holds no "
                      "SAMPFUNCS/weapons_icons/*.png the plug-in asks for that is a whole PNG\n",
-                     request.scene.iconsDir.c_str());
+                     options.game.empty() ? "--icons" : "--game", request.scene.iconsDir.c_str());
     }
     return given(options.out) ? writePicture(options, result) : 0;
 }
@@ -147,8 +158,10 @@ int runPreview(const preview::Options& options) {
 
 int main(int argc, char** argv) {
     preview::prepareStreams();
-    // A preview stopped by Ctrl+C or kill leaves no private folder of the plug-in behind.
+    // A preview stopped by Ctrl+C or kill leaves no private folder of the plug-in behind, and
+    // removes what a run that could not (killed by SIGKILL) left.
     standin::removeFoldersOnSignals();
+    standin::sweepAbandonedFolders();
     const std::vector<std::string> args = preview::arguments(argc, argv);
     preview::ParseResult parsed = preview::parseOptions(args);
     if (!parsed.error.empty()) {

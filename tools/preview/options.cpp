@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <variant>
 
 #include "sim/host/regular_file.h"
+#include "tools/preview/game_install.h"
 
 namespace preview {
 
@@ -42,13 +44,16 @@ const char* const usage =
     "                         hud, font, name, game (GAME becomes null after start-up)\n"
     "  --icons DIR            game folder the icon paths resolve against\n"
     "  --config FILE          the zorvex.ini the plug-in finds beside itself (none)\n"
-    "  --run EVENTS           comma list of tick, frame, reload[:TEXT], command:NAME,\n"
+    "  --game DIR             an install: the build in DIR/SAMPFUNCS (on Windows that very\n"
+    "                         .sf), its zorvex.ini and the icons under DIR\n"
+    "  --run EVENTS|@FILE     comma list of tick, frame, reload[:TEXT], command:NAME,\n"
     "                         config:[PATH], destroy, wait:MS, set:FIELD=VALUE (tick,frame);\n"
     "                         config:PATH puts PATH's bytes in zorvex.ini beside the plug-in,\n"
     "                         config: deletes it; wait:MS moves the plug-in's clock on by MS\n"
     "                         milliseconds, 0-3600000 (it reads 1000000 at the start);\n"
     "                         set:FIELD=VALUE changes orange, blue, red, white, money, stars,\n"
-    "                         weapon, clip, ammo or menu as its flag reads VALUE\n"
+    "                         weapon, clip, ammo or menu as its flag reads VALUE;\n"
+    "                         @FILE reads the list from FILE, a line end a comma too\n"
     "  --threads N            a render thread presents N frames while EVENTS run; frame\n"
     "                         then waits for the next one (no --trace)\n"
     "  --trace[=all]          print the trace on standard output\n"
@@ -90,10 +95,26 @@ int32_t int32Value(const std::string& text) {
 
 bool switchValue(const std::string& text) { return wholeNumber<int>(text, 0, 1, "0 or 1") == 1; }
 
+// A number from_chars read whole but that a float cannot hold: nearer zero than its smallest
+// (1e-46), or else past its largest (1e39).
+bool tooSmallForFloat(const std::string& text) {
+    double value = 0;
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (parsed.ec == std::errc()) return std::fabs(value) < 1;
+    const auto exponent = text.find_first_of("eE");
+    return exponent != std::string::npos && text.compare(exponent + 1, 1, "-") == 0;
+}
+
 float floatValue(const std::string& text) {
     float value = 0;
     const char* end = text.data() + text.size();
     const auto parsed = std::from_chars(text.data(), end, value);
+    if (!text.empty() && parsed.ec == std::errc::result_out_of_range && parsed.ptr == end) {
+        throw BadValue("'" + text + "' is a number too " +
+                       (tooSmallForFloat(text)
+                            ? "small for a float (the smallest above zero is 1.4e-45)"
+                            : "large for a float (the largest is 3.4e38)"));
+    }
     if (text.empty() || parsed.ec != std::errc() || parsed.ptr != end) {
         throw BadValue("'" + text + "' is not a number (nan and inf are accepted)");
     }
@@ -111,16 +132,17 @@ void sizeValue(const std::string& text, standin::Scene& scene) {
     }
 }
 
-std::vector<std::string> commaList(const std::string& text) {
-    std::vector<std::string> items;
+// Calls each with every comma-separated word of text, in order, while it returns true.
+template <typename Each>
+void forEachWord(const std::string& text, Each each) {
+    std::string word;
     std::string::size_type start = 0;
     while (true) {
         const auto comma = text.find(',', start);
-        items.push_back(text.substr(start, comma - start));
-        if (comma == std::string::npos) break;
+        word.assign(text, start, comma == std::string::npos ? comma : comma - start);
+        if (!each(word) || comma == std::string::npos) return;
         start = comma + 1;
     }
-    return items;
 }
 
 // What --missing takes, in the order the usage lists it.
@@ -134,7 +156,7 @@ const std::pair<const char*, unsigned> missingFlags[] = {
 
 unsigned missingValue(const std::string& text) {
     unsigned missing = 0;
-    for (const std::string& word : commaList(text)) {
+    forEachWord(text, [&missing](const std::string& word) {
         const auto found = std::find_if(std::begin(missingFlags), std::end(missingFlags),
                                         [&word](const auto& flag) { return word == flag.first; });
         if (found == std::end(missingFlags)) {
@@ -143,7 +165,8 @@ unsigned missingValue(const std::string& text) {
                 "' is not one of pool, local, ped, weapon, money, hud, font, name, game");
         }
         missing |= found->second;
-    }
+        return true;
+    });
     return missing;
 }
 
@@ -173,6 +196,12 @@ std::string fileBytes(const std::string& path) {
     return bytes;
 }
 
+std::string folderValue(const std::string& text) {
+    if (text.empty()) throw BadValue("the folder name is empty");
+    if (!standin::isFolder(text)) throw BadValue("there is no folder '" + text + "'");
+    return text;
+}
+
 // "a NOUN from LEAST to GREATEST", or, for the whole 32-bit range, "a 32-bit whole number".
 std::string wholeWhat(const standin::SceneField& field) {
     if (field.noun == nullptr) return "a 32-bit whole number";
@@ -193,13 +222,7 @@ void readField(const standin::SceneField& field, const std::string& text, standi
             break;
         case SceneKind::real: real = floatValue(text); break;
         case SceneKind::missing: number = missingValue(text); break;
-        case SceneKind::folder: {
-            if (text.empty()) throw BadValue("the folder name is empty");
-            if (!standin::isFolder(text)) {
-                throw BadValue("there is no folder '" + text + "'");
-            }
-            break;
-        }
+        case SceneKind::folder: folderValue(text); break;
         case SceneKind::side:
         case SceneKind::presence:
         case SceneKind::text: break;
@@ -244,46 +267,89 @@ SceneChange sceneChange(const std::string& assignment) {
     throw BadValue("'" + name + "' is not one of " + settable);
 }
 
-std::vector<RunEvent> eventsValue(const std::string& text) {
-    std::vector<RunEvent> events;
-    const auto host = [&events](standin::EventKind kind, std::string eventText) {
-        events.push_back({RunEvent::Kind::host, {kind, std::move(eventText)}, {}});
-    };
-    for (const std::string& word : commaList(text)) {
-        if (word == "tick") {
-            host(standin::EventKind::tick, {});
-        } else if (word == "frame") {
-            host(standin::EventKind::frame, {});
-        } else if (word == "destroy") {
-            host(standin::EventKind::destroy, {});
-        } else if (word == "reload") {
-            host(standin::EventKind::reload, {});
-        } else if (word.rfind("reload:", 0) == 0) {
-            host(standin::EventKind::reload, word.substr(7));
-        } else if (word.rfind("command:", 0) == 0) {
-            // As the player types it in the chat, with its slash, or without.
-            const std::size_t slash = word.compare(8, 1, "/") == 0 ? 1 : 0;
-            host(standin::EventKind::command, word.substr(8 + slash));
-        } else if (word == "config:") {
-            events.push_back({RunEvent::Kind::removeConfig, {}, {}});
-        } else if (word.rfind("config:", 0) == 0) {
-            events.push_back({RunEvent::Kind::writeConfig, {}, fileBytes(word.substr(7))});
-        } else if (word.rfind("wait:", 0) == 0) {
-            RunEvent wait{RunEvent::Kind::wait};
-            wait.milliseconds = wholeNumber<long>(word.substr(5), 0, 3600000,
-                                                  "a wait from 0 to 3600000 milliseconds");
-            events.push_back(std::move(wait));
-        } else if (word.rfind("set:", 0) == 0) {
-            RunEvent change{RunEvent::Kind::changeScene};
-            change.change = sceneChange(word.substr(4));
-            events.push_back(std::move(change));
-        } else {
-            throw BadValue("'" + word +
-                           "' is not one of tick, frame, reload[:TEXT], command:NAME, "
-                           "config:[PATH], destroy, wait:MS, set:FIELD=VALUE");
-        }
+// --run @FILE: the events as --run takes them, where a line end separates two as a comma does
+// (Windows' command line ends at 32767 characters).
+std::string eventsFile(const std::string& path) {
+    std::string text = fileBytes(path);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    std::string events;
+    events.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        events += text[i] == '\n' ? ',' : text[i];
     }
     return events;
+}
+
+// One event of --run; config:PATH's bytes come from configBytes.
+RunEvent eventValue(const std::string& word,
+                    const std::function<std::string(const std::string& path)>& configBytes) {
+    const auto host = [](standin::EventKind kind, std::string eventText) {
+        return RunEvent{RunEvent::Kind::host, {kind, std::move(eventText)}, {}};
+    };
+    if (word == "tick") return host(standin::EventKind::tick, {});
+    if (word == "frame") return host(standin::EventKind::frame, {});
+    if (word == "destroy") return host(standin::EventKind::destroy, {});
+    if (word == "reload") return host(standin::EventKind::reload, {});
+    if (word.rfind("reload:", 0) == 0) return host(standin::EventKind::reload, word.substr(7));
+    if (word.rfind("command:", 0) == 0) {
+        // As the player types it in the chat, with its slash, or without.
+        const std::size_t slash = word.compare(8, 1, "/") == 0 ? 1 : 0;
+        return host(standin::EventKind::command, word.substr(8 + slash));
+    }
+    if (word == "config:") return {RunEvent::Kind::removeConfig, {}, {}};
+    if (word.rfind("config:", 0) == 0) {
+        return {RunEvent::Kind::writeConfig, {}, configBytes(word.substr(7))};
+    }
+    if (word.rfind("wait:", 0) == 0) {
+        RunEvent wait{RunEvent::Kind::wait};
+        wait.milliseconds =
+            wholeNumber<long>(word.substr(5), 0, 3600000, "a wait from 0 to 3600000 milliseconds");
+        return wait;
+    }
+    if (word.rfind("set:", 0) == 0) {
+        RunEvent change{RunEvent::Kind::changeScene};
+        change.change = sceneChange(word.substr(4));
+        return change;
+    }
+    throw BadValue("'" + word +
+                   "' is not one of tick, frame, reload[:TEXT], command:NAME, "
+                   "config:[PATH], destroy, wait:MS, set:FIELD=VALUE");
+}
+
+// --game DIR: what that install loads, as the game would, in place of --lite, --config and
+// --icons, which would say otherwise.
+std::string takeInstall(Options& options, const std::vector<std::string>& given) {
+    for (const char* flag : {"--icons", "--config"}) {
+        if (std::find(given.begin(), given.end(), flag) != given.end()) {
+            return std::string(flag) + ": not with --game, which takes it from the install";
+        }
+    }
+    if (options.lite) return "--lite: not with --game, which loads the build installed";
+    const std::vector<InstalledPlugin> installed = installedPlugins(options.game);
+    const std::string folder = "'" + options.game + "'";
+    if (installed.empty()) {
+        return "--game: " + folder +
+               " has no Zorvex plug-in: its SAMPFUNCS folder holds neither zorvex.sf nor "
+               "zorvex-lite.sf (zorvex-check says why)";
+    }
+    if (installed.size() > 1) {
+        return "--game: " + folder +
+               " has both zorvex.sf and zorvex-lite.sf in SAMPFUNCS: the game would draw two "
+               "panels; delete one of them";
+    }
+    options.lite = installed.front().lite;
+    options.plugin = installed.front().path;
+    if (const std::string config = installedConfig(options.game); !config.empty()) {
+        try {
+            options.config = fileBytes(config);
+        } catch (const BadValue& bad) {
+            return std::string("--game: ") + bad.what();
+        }
+    }
+    options.scene.iconsDir = options.game;
+    options.iconsGiven = true;
+    return "";
 }
 
 using Setter = std::function<void(const std::string&, Options&)>;
@@ -309,12 +375,13 @@ const std::map<std::string, Setter>& valueFlags() {
         {"--config", [](const std::string& v, Options& o) { o.config = fileBytes(v); }},
         {"--run",
          [](const std::string& v, Options& o) {
-             o.events = eventsValue(v);
-             o.editsConfig = std::any_of(o.events.begin(), o.events.end(), [](const RunEvent& e) {
-                 return e.kind == RunEvent::Kind::writeConfig ||
-                        e.kind == RunEvent::Kind::removeConfig;
-             });
+             try {
+                 o.events = RunEvents(v.rfind('@', 0) == 0 ? eventsFile(v.substr(1)) : v);
+             } catch (const std::invalid_argument& bad) {
+                 throw BadValue(bad.what());
+             }
          }},
+        {"--game", [](const std::string& v, Options& o) { o.game = folderValue(v); }},
         {"--threads",
          [](const std::string& v, Options& o) {
              o.threads = wholeNumber<long>(v, 1, 1000000000, "a frame count from 1 to 1000000000");
@@ -375,6 +442,29 @@ std::string sheetConflict(const Options& options, const std::vector<std::string>
 }
 
 }  // namespace
+
+RunEvents::RunEvents(std::string text) : text_(std::move(text)) {
+    try {
+        forEachWord(text_, [this](const std::string& word) {
+            const RunEvent event = eventValue(word, [this](const std::string& path) {
+                configs_.push_back(fileBytes(path));
+                return std::string();
+            });
+            editsConfig_ = editsConfig_ || event.kind == RunEvent::Kind::writeConfig ||
+                           event.kind == RunEvent::Kind::removeConfig;
+            return true;
+        });
+    } catch (const BadValue& bad) {
+        throw std::invalid_argument(bad.what());
+    }
+}
+
+void RunEvents::play(const std::function<bool(const RunEvent&)>& play) const {
+    std::size_t config = 0;
+    forEachWord(text_, [&](const std::string& word) {
+        return play(eventValue(word, [&](const std::string&) { return configs_.at(config++); }));
+    });
+}
 
 std::vector<std::string> missingWords() {
     std::vector<std::string> words;
@@ -450,6 +540,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
     result.error = sheetConflict(options, given);
     if (!result.error.empty()) return result;
+    if (!options.game.empty()) {
+        result.error = takeInstall(options, given);
+        if (!result.error.empty()) return result;
+    }
     if (!options.outGiven && options.trace == standin::TraceLevel::off && !options.result) {
         options.out = options.sheet ? "sheet.png" : "hud.png";
     }

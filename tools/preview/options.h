@@ -23,15 +23,34 @@ struct RunEvent {
     std::function<void(standin::Scene&)> change{};  // Kind::changeScene
 };
 
+// The events of --run, kept as the text they were given in and read again one by one as they
+// are played, so that a run of any length costs a few bytes an event. Each is checked when the
+// flags are read, and the files of config:PATH are read then too, as bytes kept for the play.
+class RunEvents {
+public:
+    RunEvents() : RunEvents("tick,frame") {}
+    // Throws std::invalid_argument that names the event it refuses.
+    explicit RunEvents(std::string text);
+    // Calls play with each event in order, while it returns true.
+    void play(const std::function<bool(const RunEvent&)>& play) const;
+    // An event writes or deletes zorvex.ini.
+    bool editsConfig() const { return editsConfig_; }
+
+private:
+    std::string text_;
+    std::vector<std::string> configs_;  // each config:PATH's bytes, in order
+    bool editsConfig_ = false;
+};
+
 struct Options {
     bool lite = false;
     standin::Scene scene;
     bool iconsGiven = false;
     std::optional<std::string> config;  // the bytes of the zorvex.ini beside the plug-in, if any
-    std::vector<RunEvent> events{{RunEvent::Kind::host, {standin::EventKind::tick, {}}, {}},
-                                 {RunEvent::Kind::host, {standin::EventKind::frame, {}}, {}}};
-    bool editsConfig = false;  // an event of --run writes or deletes zorvex.ini
-    long threads = 0;          // frames on a render thread of the host's own; 0: none
+    std::string game;    // --game: the install whose plug-in, zorvex.ini and icons are drawn
+    std::string plugin;  // --game: the .sf installed there (lite tells which build it is)
+    RunEvents events;
+    long threads = 0;  // frames on a render thread of the host's own; 0: none
     standin::TraceLevel trace = standin::TraceLevel::off;
     std::optional<std::string> out;  // the PNG to write, if any
     bool outGiven = false;           // --out was on the command line

@@ -14,6 +14,8 @@ void prepareStreams() {}
 
 std::string pluginPath(bool lite) { return lite ? "/game/zorvex-lite.sf" : "/game/zorvex.sf"; }
 
+std::string installedPluginModule(const std::string&, bool lite) { return pluginPath(lite); }
+
 std::string defaultGameFolder() { return "/game"; }
 
 }  // namespace preview

@@ -54,6 +54,8 @@ std::string pluginPath(bool lite) {
     return executableFolder() + (lite ? "zorvex-lite.sf" : "zorvex.sf");
 }
 
+std::string installedPluginModule(const std::string& installedFile, bool) { return installedFile; }
+
 // The icons beside the program, as the modder kit has them, or else the native build's
 // icon set, found from the program's folder so that no path of the build is written into
 // the program.

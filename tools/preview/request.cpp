@@ -175,12 +175,6 @@ void playThreaded(const Request& request, standin::PluginModule& plugin) {
 }
 #endif
 
-bool editsConfig(const std::vector<RunEvent>& events) {
-    return std::any_of(events.begin(), events.end(), [](const RunEvent& e) {
-        return e.kind == RunEvent::Kind::writeConfig || e.kind == RunEvent::Kind::removeConfig;
-    });
-}
-
 // What the last frame left: its elements and findings, its picture, and why it drew nothing.
 void takeLastFrame(const Request& request, Result& result) {
     const standin::EmptyFrame why = standin::lastFrameEmpty();
@@ -220,11 +214,12 @@ void takeLastFrame(const Request& request, Result& result) {
 Result run(const Request& request) {
     Result result;
     standin::resetHost(request.scene, request.trace);
-    standin::echoTrace(request.traceEcho);
+    if (request.traceEcho != nullptr) standin::streamTrace(request.traceEcho);
     standin::echoChat(request.chatEcho);
     standin::drawPictures(request.view != View::none);
-    const bool edits = editsConfig(request.events) || request.config.has_value();
-    standin::PluginModule plugin(pluginPath(request.lite), {},
+    const bool edits = request.events.editsConfig() || request.config.has_value();
+    standin::PluginModule plugin(request.plugin.empty() ? pluginPath(request.lite) : request.plugin,
+                                 {},
                                  edits ? standin::PluginModule::ConfigEdits::allowed
                                        : standin::PluginModule::ConfigEdits::none);
     if (request.config) plugin.writeConfig(*request.config);

@@ -30,15 +30,16 @@ enum class View {
 
 struct Request {
     bool lite = false;     // zorvex-lite instead of zorvex
+    std::string plugin;    // the module to load; empty: the build's own of lite's choice
     standin::Scene scene;  // scene.iconsDir: the game folder the icon paths resolve against
     std::optional<std::string> config;  // the bytes of zorvex.ini beside the plug-in; none: no file
     View view = View::none;
-    std::vector<RunEvent> events{{RunEvent::Kind::host, {standin::EventKind::tick, {}}, {}},
-                                 {RunEvent::Kind::host, {standin::EventKind::frame, {}}, {}}};
+    RunEvents events;
     std::vector<ScreenSize> sheetSizes = defaultSheetSizes;  // View::sheet
     standin::TraceLevel trace = standin::TraceLevel::off;
     long threads = 0;  // frames on a render thread of the host's own; 0: none (natively only)
-    // Where the trace's lines and the chat's messages go as they are made, if anywhere.
+    // Where the trace's lines go as they are made, in place of Result::trace (so that a run of
+    // any length keeps none), and where the chat's messages go too, if anywhere.
     std::FILE* traceEcho = nullptr;
     std::FILE* chatEcho = nullptr;
 };

@@ -4,8 +4,6 @@
 // (tools/preview/play_web.cpp) both play their events here.
 #pragma once
 
-#include <vector>
-
 #include "sim/host/standin.h"
 #include "sim/loader/plugin_loader.h"
 #include "tools/preview/options.h"
@@ -13,9 +11,9 @@
 namespace preview {
 
 template <typename HostEvent, typename ChangeScene>
-void playEvents(const std::vector<RunEvent>& events, standin::PluginModule& plugin,
-                HostEvent hostEvent, ChangeScene changeScene) {
-    for (const RunEvent& event : events) {
+void playEvents(const RunEvents& events, standin::PluginModule& plugin, HostEvent hostEvent,
+                ChangeScene changeScene) {
+    events.play([&](const RunEvent& event) {
         switch (event.kind) {
             case RunEvent::Kind::host: hostEvent(event.host); break;
             case RunEvent::Kind::writeConfig: plugin.writeConfig(event.bytes); break;
@@ -28,11 +26,13 @@ void playEvents(const std::vector<RunEvent>& events, standin::PluginModule& plug
                 break;
             }
         }
-    }
+        // Nobody reads the rest: the run ends where its trace could not be written.
+        return standin::traceStreamError() == 0;
+    });
 }
 
 // The events on this thread: each host event runs at once, each new scene is published at once.
-inline void playEventsHere(const std::vector<RunEvent>& events, standin::PluginModule& plugin) {
+inline void playEventsHere(const RunEvents& events, standin::PluginModule& plugin) {
     playEvents(
         events, plugin, [](const standin::Event& event) { standin::run(event); },
         [](const standin::Scene& next) {

@@ -106,8 +106,9 @@ EMSCRIPTEN_KEEPALIVE int zorvexPlayStart(const char* args, int length) {
         play = std::make_unique<Play>();
         play->plugin = std::make_unique<standin::PluginModule>(
             preview::pluginPath(options.lite), std::string(),
-            options.editsConfig || options.config ? standin::PluginModule::ConfigEdits::allowed
-                                                  : standin::PluginModule::ConfigEdits::none);
+            options.events.editsConfig() || options.config
+                ? standin::PluginModule::ConfigEdits::allowed
+                : standin::PluginModule::ConfigEdits::none);
         if (options.config) play->plugin->writeConfig(*options.config);
         play->plugin->callEntry(standin::processAttach);
         preview::playEventsHere(options.events, *play->plugin);
