@@ -26,16 +26,17 @@ RULES = {
     "shell": {"host", "settings", "hud"},
     # The stand-in host and game.
     "sim": {"host"},
-    # The tools: the preview drives the stand-in; Studio's programs the preview; the icon set's
-    # generator and the host's names read one table each.
-    "tools/preview": {"sim", "settings", "hud/icon_table.h"},
-    "tools/studio": {"sim", "settings", "tools/preview/request.h"},
+    # The tools: the preview drives the stand-in, and names what the plug-in draws from its
+    # tables (plain data); Studio's programs drive the preview; the icon set's generator and the
+    # host's names read one table each.
+    "tools/preview": {"host", "sim", "settings", "hud/icon_table.h", "hud/panel_elements.h"},
+    "tools/studio": {"host", "sim", "settings", "tools/preview/request.h"},
     "tools/make-icons": {"hud/icon_table.h"},
     "tools/host-names": {"host", "sim/msvc"},
     # The benchmark replays the host's calls on the stand-in; the fuzz targets feed the stand-in,
     # the settings reader and the check's PE reader.
     "bench": {"host", "sim"},
-    "fuzz": {"sim", "settings", "tools/check/pe_image.h"},
+    "fuzz": {"host", "sim", "settings", "tools/check/pe_image.h"},
     # The tests reach every floor but the shell, which they drive through the loaded module, and
     # the tools' and the fuzz targets' code they test.
     "tests": {"host", "settings", "hud", "sim", "tools", "fuzz"},

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The include check on a small tree: which includes it names as pointing up, and which it lets
-pass."""
+"""The include check on a small tree: which includes it names as against their folder's rule
+(pointing up the floors, or out of a room), and which it lets pass."""
 
 import os
 import sys
@@ -24,12 +24,14 @@ TREE = {
     "sim/host/core.cpp": ('#include "sim/host/core.h"\n#include "host/host.h"\n'
                           '#include "hud/canvas.h"  // sideways\n'),
     "tools/preview/main.cpp": ('#include "sim/host/standin.h"\n#include "hud/icon_table.h"\n'
+                               '#include "hud/panel_elements.h"\n'
                                '#include "options.h"\n#include "settings/config.h"\n'
-                               '#include "hud/canvas.h"  // more than the icon table\n'
+                               '#include "hud/canvas.h"  // more than the plug-in\'s tables\n'
                                '#include "tools/check/check.h"  // another tool\n'),
     "tools/studio/page.cpp": ('#include "tools/preview/request.h"\n#include "sim/host/standin.h"\n'
+                              '#include "host/host.h"\n'
                               '#include "tools/preview/options.h"  // the preview\'s inside\n'
-                              '#include "host/host.h"  // the plug-in\n'),
+                              '#include "hud/frame.h"  // the plug-in\n'),
     "tools/make-icons/main.cpp": ('#include "hud/icon_table.h"\n'
                                   '#include "sim/paint/raster.h"  // the painters\n'),
     "tools/host-names/references.cpp": ('#include "host/host.h"\n'
