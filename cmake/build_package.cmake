@@ -18,12 +18,13 @@ function(zorvex_write_package name)
 endfunction()
 
 # zorvex_find_package(NAME WHAT KEY ...): finds the package NAME; without it, each NAME_KEY names
-# the missing package, so that what uses it fails and says so, and the configure says to make
-# WHAT. (A macro: the package's variables are the caller's.)
+# the missing package, so that what uses it fails and says so, and the configure says to run WHAT
+# first. (A macro: the package's variables are the caller's.)
 macro(zorvex_find_package name what)
     find_package(${name} CONFIG QUIET)
     if(NOT ${name}_FOUND)
-        message(STATUS "${name} not found: ${what} first; what uses it fails until then")
+        message(STATUS "${name} not found: ${what}, then configure this build again; "
+            "what uses it fails until then")
         foreach(key ${ARGN})
             set(${name}_${key} ${name}-NOTFOUND)
         endforeach()

@@ -32,7 +32,8 @@ target_link_libraries(zorvex-studio-ini PRIVATE zorvex-settings)
 # CODE (zorvex-clock-code or zorvex-lite-code); NAME.js defines the Emscripten module factory
 # FACTORY.
 function(zorvex_add_studio_program name plugin factory code)
-    # The loader, which names the plug-in, is the one source each program compiles itself.
+    # The loader, which names the plug-in, is the one source each program compiles itself; an
+    # object library, so that it links after the plug-in's code, as the programs always have.
     add_library(${name}-loader OBJECT ${STANDIN_LINKED_LOADER_SOURCE})
     target_compile_definitions(${name}-loader PRIVATE ZORVEX_LINKED_PLUGIN="${plugin}")
     target_link_libraries(${name}-loader PUBLIC standin-loader)
