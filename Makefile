@@ -47,9 +47,10 @@ preview: native
 # The native tests include the Wine end-to-end runs, which need the Windows build, and the
 # studio's runs in Chromium, which need the web build. Each build finds what it takes from
 # another as that build's package (cmake/build_package.cmake) when it is configured: the native
-# build once more, now that the other two are there.
+# build once more, now that the other two are there, and is built again with what it found.
 test: native windows web
 	cmake --preset native
+	cmake --build --preset native
 	ctest --preset native
 	$(MAKE) sanitize
 	$(MAKE) tsan
