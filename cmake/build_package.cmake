@@ -30,3 +30,13 @@ macro(zorvex_find_package name what)
         endforeach()
     endif()
 endmacro()
+
+# zorvex_require_package(NAME WHAT): finds the package NAME, or stops the configure saying to run
+# WHAT first.
+macro(zorvex_require_package name what)
+    find_package(${name} CONFIG QUIET)
+    if(NOT ${name}_FOUND)
+        message(FATAL_ERROR "${name} not found (${name}_DIR names the build folder that holds "
+            "${name}Config.cmake): ${what} first")
+    endif()
+endmacro()

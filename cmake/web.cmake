@@ -15,7 +15,7 @@ if(NOT CMAKE_CXX_FLAGS MATCHES "-fwasm-exceptions")
 endif()
 
 # The native build's icon set and tables, which the page carries (cmake/build_package.cmake).
-find_package(ZorvexNative CONFIG REQUIRED)
+zorvex_require_package(ZorvexNative "make native")
 
 include(sim/paint/raster.cmake)
 # The stand-in host and game, the plug-in's code and the preview's, once for both programs.

@@ -35,7 +35,7 @@ zorvex_add_version_resource(zorvex-lite "Zorvex HUD without clock")
 # The native build's files (cmake/build_package.cmake): its game folder with the icon set, which
 # the Windows preview reads through Wine's drive Z: (the Unix root) and the release carries, and
 # the example zorvex.ini. Zorvex Studio's page comes from the web build.
-find_package(ZorvexNative CONFIG REQUIRED)
+zorvex_require_package(ZorvexNative "make native")
 set(ZORVEX_EXAMPLE_INI ${ZorvexNative_EXAMPLE_INI})
 zorvex_find_package(ZorvexWeb "make web" STUDIO_PAGE)
 
