@@ -26,9 +26,11 @@ RULES = {
     "shell": {"host", "settings", "hud"},
     # The stand-in host and game.
     "sim": {"host"},
-    # The tools: the preview drives the stand-in, and names what the plug-in draws from its
-    # tables (plain data); Studio's programs drive the preview; the icon set's generator and the
-    # host's names read one table each.
+    # The tools: the install check reads what a player's install holds with the plug-in's own
+    # reader, never the stand-in's or the painters' code; the preview drives the stand-in, and
+    # names what the plug-in draws from its tables (plain data); Studio's programs drive the
+    # preview; the icon set's generator and the host's names read one table each.
+    "tools/check": {"host", "settings", "hud/icon_table.h"},
     "tools/preview": {"host", "sim", "settings", "hud/icon_table.h", "hud/panel_elements.h"},
     "tools/studio": {"host", "sim", "settings", "tools/preview/request.h"},
     "tools/make-icons": {"hud/icon_table.h"},

@@ -23,6 +23,11 @@ TREE = {
     "shell/plugin.h": '#include "hud/frame.h"\n#include "settings/config.h"\n',
     "sim/host/core.cpp": ('#include "sim/host/core.h"\n#include "host/host.h"\n'
                           '#include "hud/canvas.h"  // sideways\n'),
+    "tools/check/check.cpp": ('#include "tools/check/pe_image.h"\n#include "host/escaped_text.h"\n'
+                              '#include "hud/icon_table.h"\n#include "settings/config.h"\n'
+                              '#include "sim/host/standin.h"  // the stand-in\n'
+                              '#include "sim/paint/raster.h"  // the painters\n'
+                              '#include "hud/fonts.h"  // more than the icon table\n'),
     "tools/preview/main.cpp": ('#include "sim/host/standin.h"\n#include "hud/icon_table.h"\n'
                                '#include "hud/panel_elements.h"\n'
                                '#include "options.h"\n#include "settings/config.h"\n'
@@ -62,7 +67,7 @@ class IncludeRulesTest(unittest.TestCase):
         expected = [f"{name}:{number}" for name, text in sorted(TREE.items())
                     for number, line in enumerate(text.splitlines(), 1) if "//" in line]
         self.assertEqual(sorted(finding.split(": ")[0] for finding in findings), sorted(expected))
-        self.assertEqual(read, 16)
+        self.assertEqual(read, 17)
 
 
 if __name__ == "__main__":
