@@ -45,8 +45,12 @@ preview: native
 	build/native/bin/zorvex-preview --out $(PREVIEW_OUT)
 
 # The native tests include the Wine end-to-end runs, which need the Windows build, and the
-# studio's runs in Chromium, which need the web build.
+# studio's runs in Chromium, which need the web build. Each build finds what it takes from
+# another as that build's package (cmake/build_package.cmake) when it is configured: the native
+# build once more, now that the other two are there, and is built again with what it found.
 test: native windows web
+	cmake --preset native
+	cmake --build --preset native
 	ctest --preset native
 	$(MAKE) sanitize
 	$(MAKE) tsan
@@ -65,7 +69,9 @@ fuzz: deps
 format: deps
 	scripts/format.sh
 
+# The release carries Zorvex Studio's page: the Windows build finds it once the web build is there.
 dist: native windows web
+	cmake --preset windows
 	cmake --build --preset windows --target dist
 
 clean:

@@ -54,7 +54,8 @@ endfunction()
 # The plug-in's code as libraries, once in a build, for both modules, the tests and Studio's
 # programs:
 # - zorvex-settings: zorvex.ini's reader;
-# - zorvex-settings-description: what tools alone learn of the keys (settings/config_description.cpp);
+# - zorvex-settings-description: what tools alone learn of the keys
+#   (settings/config_description.cpp);
 # - zorvex-plugin-code: the code both deliverables share, compiled once;
 # - zorvex-clock-code and zorvex-lite-code: the clock's file with the clock line and without.
 # A whole plug-in is zorvex-plugin-code with one of the last two.

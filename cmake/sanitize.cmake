@@ -1,8 +1,10 @@
 # ZORVEX_SANITIZE: every native target (the plug-ins, the stand-in, the tools and the tests) built
 # with AddressSanitizer and UndefinedBehaviorSanitizer. ZORVEX_TSAN: the same with
-# ThreadSanitizer, for the threaded host's tests. Any report ends the process with an error, so
-# a single finding fails the test that caused it. The plug-ins are loaded with dlopen into
-# executables that are themselves linked with the sanitizer, so the runtime is there first.
+# ThreadSanitizer, for the threaded host's tests. The presets "sanitize" and "tsan" set the flags,
+# for compiling and for every link (CMAKE_CXX_FLAGS, CMAKE_<kind>_LINKER_FLAGS). Any report ends
+# the process with an error, so a single finding fails the test that caused it. The plug-ins are
+# loaded with dlopen into executables that are themselves linked with the sanitizer, so the
+# runtime is there first.
 option(ZORVEX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(ZORVEX_TSAN "Build with ThreadSanitizer" OFF)
 
@@ -12,13 +14,14 @@ endif()
 
 if((ZORVEX_SANITIZE OR ZORVEX_TSAN) AND NOT WIN32)
     if(ZORVEX_TSAN)
-        set(ZORVEX_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+        set(sanitizer -fsanitize=thread)
     else()
-        set(ZORVEX_SANITIZER_FLAGS
-            -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+        set(sanitizer -fsanitize=address,undefined)
     endif()
-    add_compile_options(${ZORVEX_SANITIZER_FLAGS})
-    add_link_options(${ZORVEX_SANITIZER_FLAGS})
+    if(NOT CMAKE_CXX_FLAGS MATCHES "${sanitizer}")
+        message(FATAL_ERROR "The sanitizer builds take their flags from their presets: "
+            "cmake --preset sanitize, or cmake --preset tsan")
+    endif()
 
     # The runtime's defaults, built into each executable (so ctest, the build's own tool runs and
     # a hand-run binary all behave alike): stack traces for UBSan findings, the leak

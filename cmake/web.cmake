@@ -8,15 +8,15 @@
 # the icon files, the sheet's sizes, the scene's fields) into the one HTML file. Included from
 # the root CMakeLists.txt.
 
-# Emscripten's C++ library lacks the floating-point to_chars and from_chars: every source gets
-# them first. C++ exceptions as WebAssembly's own, which the preview's errors are thrown as.
-set(ZORVEX_WEB_COMPILE_OPTIONS -fwasm-exceptions
-    "SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/web_charconv.h")
-add_compile_options(${ZORVEX_WEB_COMPILE_OPTIONS})
+# The preset "web" sets the flags of every source (CMAKE_CXX_FLAGS): C++ exceptions as
+# WebAssembly's own, which the preview's errors are thrown as, and cmake/web_charconv.h first,
+# since Emscripten's C++ library lacks the floating-point to_chars and from_chars.
+if(NOT CMAKE_CXX_FLAGS MATCHES "-fwasm-exceptions")
+    message(FATAL_ERROR "The web build takes its flags from its preset: cmake --preset web")
+endif()
 
-# The native build's game folder holds the icon set the page carries.
-set(ZORVEX_NATIVE_GAME_DIR ${PROJECT_SOURCE_DIR}/build/native/game CACHE PATH
-    "Game folder of the native build, with the icon set")
+# The native build's icon set and tables, which the page carries (cmake/build_package.cmake).
+zorvex_require_package(ZorvexNative "make native")
 
 include(sim/paint/raster.cmake)
 # The stand-in host and game, the plug-in's code and the preview's, once for both programs.
@@ -30,10 +30,14 @@ add_subdirectory(tools/studio)
 # CODE (zorvex-clock-code or zorvex-lite-code); NAME.js defines the Emscripten module factory
 # FACTORY.
 function(zorvex_add_studio_program name plugin factory code)
-    add_executable(${name} ${STANDIN_LINKED_LOADER_SOURCES})
-    target_compile_definitions(${name} PRIVATE ZORVEX_LINKED_PLUGIN="${plugin}")
-    target_link_libraries(${name} PRIVATE zorvex-studio-code zorvex-preview-code
-        zorvex-plugin-code ${code})
+    # The loader, which names the plug-in, is the one source each program compiles itself; an
+    # object library, so that it links after the plug-in's code, as the programs always have.
+    add_library(${name}-loader OBJECT ${STANDIN_LINKED_LOADER_SOURCE})
+    target_compile_definitions(${name}-loader PRIVATE ZORVEX_LINKED_PLUGIN="${plugin}")
+    target_link_libraries(${name}-loader PUBLIC standin-loader)
+    add_executable(${name})
+    target_link_libraries(${name} PRIVATE zorvex-studio-code zorvex-preview-code zorvex-plugin-code
+        ${code} ${name}-loader standin-linked-clock)
     # The fixed game addresses (0x58DB60, 0xB7CDB4) lie below the data at 16 MiB. The page
     # runs each redraw's request in a fresh instance (tools/studio/request_web.cpp; the tests
     # call the preview's main there too), and reads zorvex.ini texts with the plug-in's reader
@@ -73,12 +77,13 @@ add_custom_command(OUTPUT ${ZORVEX_STUDIO_PAGE}
         --page ${studio_dir}
         --program full=$<TARGET_FILE:zorvex-studio-full>
         --program lite=$<TARGET_FILE:zorvex-studio-lite>
-        --icons ${ZORVEX_NATIVE_GAME_DIR}/SAMPFUNCS/weapons_icons
-        --tables ${ZORVEX_NATIVE_GAME_DIR}/../zorvex-tables.json
+        --icons ${ZorvexNative_ICON_DIR}
+        --tables ${ZorvexNative_TABLES}
         --version ${PROJECT_VERSION}
         --out ${ZORVEX_STUDIO_PAGE}
     DEPENDS zorvex-studio-full zorvex-studio-lite ${studio_sources} ${studio_dir}/build_page.py
-        ${ZORVEX_NATIVE_GAME_DIR}/SAMPFUNCS/weapons_icons/star.png
-        ${ZORVEX_NATIVE_GAME_DIR}/../zorvex-tables.json
+        ${ZorvexNative_ICON_SET} ${ZorvexNative_TABLES}
     COMMENT "Inlining Zorvex Studio into zorvex-studio.html")
 add_custom_target(studio-page ALL DEPENDS ${ZORVEX_STUDIO_PAGE})
+# What the Windows build's release and the native build's tests take from this one.
+zorvex_write_package(ZorvexWeb STUDIO_PAGE ${ZORVEX_STUDIO_PAGE})

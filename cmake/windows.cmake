@@ -32,18 +32,20 @@ zorvex_add_plugin(zorvex-lite zorvex-lite-code)
 zorvex_add_version_resource(zorvex "Zorvex HUD with clock")
 zorvex_add_version_resource(zorvex-lite "Zorvex HUD without clock")
 
-# The native build's game folder, with the icon set; the Windows preview reads it
-# through Wine's drive Z:, which is the Unix root.
-set(ZORVEX_NATIVE_GAME_DIR ${PROJECT_SOURCE_DIR}/build/native/game CACHE PATH
-    "Game folder of the native build, with the icon set")
+# The native build's files (cmake/build_package.cmake): its game folder with the icon set, which
+# the Windows preview reads through Wine's drive Z: (the Unix root) and the release carries, and
+# the example zorvex.ini. Zorvex Studio's page comes from the web build.
+zorvex_require_package(ZorvexNative "make native")
+set(ZORVEX_EXAMPLE_INI ${ZorvexNative_EXAMPLE_INI})
+zorvex_find_package(ZorvexWeb "make web" STUDIO_PAGE)
 
 # A program that loads plug-ins. Its image sits at 0x400000, without relocations so that it
 # cannot be moved, and carries two sections over the fixed game addresses
 # (sim/game/game_image_win32.cpp). Wine maps such an image with the gaps between its sections; a
 # Windows loader need not.
 function(zorvex_add_loader_program name)
-    add_executable(${name} ${ARGN} ${PROJECT_SOURCE_DIR}/sim/game/game_image_win32.cpp)
-    target_link_libraries(${name} PRIVATE standin-loader)
+    add_executable(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE standin-game-image standin-loader)
     # The linker gives a PE image's debug sections addresses after its others, where they grow
     # into 0x58D000 and 0xB7C000, which the game's sections hold: Wine refuses such an image. The
     # loader programs carry no debug sections.
@@ -68,9 +70,11 @@ add_subdirectory(fuzz)
 add_subdirectory(tests/wine)
 add_subdirectory(bench)
 
-# Zorvex Studio's page, which the web build writes (make web).
-set(ZORVEX_STUDIO_PAGE ${PROJECT_SOURCE_DIR}/build/web/zorvex-studio.html CACHE FILEPATH
-    "Zorvex Studio's page (make web), which the release carries")
+# What the native build's tests of this one take from it (cmake/build_package.cmake).
+zorvex_write_package(ZorvexWindows
+    BIN_DIR ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+    HOST_NAMES_TABLE ${ZORVEX_HOST_NAMES_DIR}/host-names.md
+    UNMARKED_HOST ${ZORVEX_UNMARKED_HOST_DLL})
 
 # The release: dist/zorvex-VERSION.zip for players, with the two plug-ins and the install check
 # without their debug information, the icons the native build draws and the texts;
@@ -87,22 +91,22 @@ add_custom_target(dist
     COMMAND ${CMAKE_COMMAND}
         -DZIP=${ZORVEX_DIST_ZIP}
         -DWINDOWS_BIN=$<TARGET_FILE_DIR:zorvex>
-        -DICON_DIR=${ZORVEX_NATIVE_GAME_DIR}/SAMPFUNCS/weapons_icons
+        -DICON_DIR=${ZorvexNative_ICON_DIR}
         -DINSTALL_TEXT=${PROJECT_SOURCE_DIR}/cmake/dist/zorvex-install.txt
-        -DEXAMPLE_INI=${ZORVEX_NATIVE_GAME_DIR}/../zorvex-example.ini
+        -DEXAMPLE_INI=${ZorvexNative_EXAMPLE_INI}
         -DVERSION=${PROJECT_VERSION}
         -DSTRIP=${CMAKE_STRIP}
         -P ${PROJECT_SOURCE_DIR}/cmake/dist/make-zip.cmake
     COMMAND ${CMAKE_COMMAND}
         -DZIP=${ZORVEX_MODKIT_ZIP}
         -DWINDOWS_BIN=$<TARGET_FILE_DIR:zorvex-preview>
-        -DICON_DIR=${ZORVEX_NATIVE_GAME_DIR}/SAMPFUNCS/weapons_icons
+        -DICON_DIR=${ZorvexNative_ICON_DIR}
         -DREADME_TEXT=${PROJECT_SOURCE_DIR}/cmake/dist/MODKIT-README.txt
-        -DSTUDIO_PAGE=${ZORVEX_STUDIO_PAGE}
+        -DSTUDIO_PAGE=${ZorvexWeb_STUDIO_PAGE}
         -DVERSION=${PROJECT_VERSION}
         -DSTRIP=${CMAKE_STRIP}
         -P ${PROJECT_SOURCE_DIR}/cmake/dist/make-modkit.cmake
-    COMMAND ${CMAKE_COMMAND} -E copy ${ZORVEX_STUDIO_PAGE} ${ZORVEX_DIST_STUDIO}
+    COMMAND ${CMAKE_COMMAND} -E copy ${ZorvexWeb_STUDIO_PAGE} ${ZORVEX_DIST_STUDIO}
     COMMAND ${CMAKE_COMMAND} -E echo "-- Wrote ${ZORVEX_DIST_STUDIO}"
     COMMAND ${CMAKE_COMMAND}
         -DSUMS=${ZORVEX_DIST_SUMS}

@@ -21,6 +21,9 @@
 #include "fuzz/scenario.h"
 #include "sim/host/host_state.h"
 
+// The plug-in this fuzzer loads, which its build names (fuzz/CMakeLists.txt).
+extern const char zorvexFuzzPlugin[];
+
 namespace {
 
 scenario::IconFolders* folders = nullptr;
@@ -52,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The plug-in creates its host object during static initialisation and never frees it, as
     // the host never unloads it; unloading the copy here would otherwise count as a leak.
     __lsan_disable();
-    auto module = std::make_unique<standin::PluginModule>(ZORVEX_FUZZ_PLUGIN, std::string(),
+    auto module = std::make_unique<standin::PluginModule>(zorvexFuzzPlugin, std::string(),
                                                           scenario::configEdits(input));
     __lsan_enable();
     module->unloadOnDestruction();

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes SAMPFUNCS/zorvex-example.ini from its template and zorvex.ini's key table, as
-`zorvex-preview --describe` prints it, and keeps those tables in a file for the web build: each template line "@SECTION.KEY" becomes ";KEY = DEFAULT",
-commented out so that the file changes nothing until the player takes a ';' away. A key without a
-default (a command) is written with the template's example value after its name.
+`zorvex-preview --describe` prints it, and keeps those tables in a file for the web build: each
+template line "@SECTION.KEY" becomes ";KEY = DEFAULT", commented out so that the file changes
+nothing until the player takes a ';' away. A key without a default (a command) is written with
+the template's example value after its name.
 
   example_ini.py --preview ZORVEX-PREVIEW --tables-out TABLES.json
                  --template zorvex-example.ini.in --out zorvex-example.ini

@@ -3,10 +3,11 @@
 //
 // A raster is not a canvas of the screen's size: it is the list of what was drawn on it, painted
 // onto a canvas only when something reads it (a pixel, a PNG of it), and then only over the
-// rectangle read; a blit from it adds what was drawn on it so far to the target's list. A frame at 3840x2160 of which only the panel is wanted paints
-// the panel's rectangle and nothing else. Each operation paints exactly as it would on the whole
-// screen: the canvas read is the screen's moved by whole pixels. clear() paints the whole raster
-// with the opaque backdrop, so it drops every operation before it.
+// rectangle read; a blit from it adds what was drawn on it so far to the target's list. A frame at
+// 3840x2160 of which only the panel is wanted paints the panel's rectangle and nothing else. Each
+// operation paints exactly as it would on the whole screen: the canvas read is the screen's moved
+// by whole pixels. clear() paints the whole raster with the opaque backdrop, so it drops every
+// operation before it.
 //
 // An image (a texture) is a canvas made once from its pixels. Images decoded from a PNG file
 // share their record with the page's other runs while the page keeps the file: the canvas made
@@ -218,7 +219,8 @@ mergeInto(LibraryManager.library, {
         return 1;
     },
 
-    // placement: cx, cy, rad, dw, dh, tw, th, u0, v0, u1, v1 (sim/paint/raster_shared.h's TurnedTexture)
+    // placement: cx, cy, rad, dw, dh, tw, th, u0, v0, u1, v1
+    // (sim/paint/raster_shared.h's TurnedTexture)
     zorvex_canvas_texture__deps: ['$zorvexCanvases'],
     zorvex_canvas_texture: function(id, image, tint, placement) {
         var source = zorvexCanvases.live[image].record.canvases[tint >>> 0];

@@ -14,7 +14,7 @@ namespace {
 
 struct ResourceCase {
     const char* name;
-    const char* file;  // in the Windows build's folder
+    const char* file;  // in the Windows build's programs' folder
     const char* product;
     const char* description;
 };
@@ -22,7 +22,7 @@ struct ResourceCase {
 class VersionResource : public testing::TestWithParam<ResourceCase> {};
 
 TEST_P(VersionResource, NamesTheFileAndTheVersion) {
-    const std::string path = std::string(ZORVEX_WINDOWS_BUILD_DIR "/") + GetParam().file;
+    const std::string path = std::string(ZORVEX_WINDOWS_BIN "/") + GetParam().file;
     std::ifstream file(path, std::ios::binary);
     ASSERT_TRUE(file) << "no " << path << ": run `make windows` first";
     const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -36,17 +36,17 @@ TEST_P(VersionResource, NamesTheFileAndTheVersion) {
 
 INSTANTIATE_TEST_SUITE_P(
     WindowsBuild, VersionResource,
-    testing::Values(ResourceCase{"Plugin", "bin/zorvex.sf", "Zorvex", "Zorvex HUD with clock"},
-                    ResourceCase{"LitePlugin", "bin/zorvex-lite.sf", "Zorvex",
+    testing::Values(ResourceCase{"Plugin", "zorvex.sf", "Zorvex", "Zorvex HUD with clock"},
+                    ResourceCase{"LitePlugin", "zorvex-lite.sf", "Zorvex",
                                  "Zorvex HUD without clock"},
-                    ResourceCase{"Check", "bin/zorvex-check.exe", "Zorvex", "Zorvex install check"},
-                    ResourceCase{"Preview", "bin/zorvex-preview.exe", "Zorvex", "Zorvex preview"},
-                    ResourceCase{"StandIn", "bin/SAMPFUNCS.asi", "Zorvex preview stand-in",
+                    ResourceCase{"Check", "zorvex-check.exe", "Zorvex", "Zorvex install check"},
+                    ResourceCase{"Preview", "zorvex-preview.exe", "Zorvex", "Zorvex preview"},
+                    ResourceCase{"StandIn", "SAMPFUNCS.asi", "Zorvex preview stand-in",
                                  "Zorvex preview stand-in host, not SAMPFUNCS"}),
     [](const testing::TestParamInfo<ResourceCase>& info) { return std::string(info.param.name); });
 
 TEST(VersionResource, TheTestsHostCarriesNoMark) {
-    const std::string path = ZORVEX_WINDOWS_BUILD_DIR "/unmarked-host/SAMPFUNCS.asi";
+    const std::string path = ZORVEX_UNMARKED_HOST;
     std::ifstream file(path, std::ios::binary);
     ASSERT_TRUE(file) << "no " << path << ": run `make windows` first";
     const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
