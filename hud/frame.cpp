@@ -1,6 +1,7 @@
 // The render bracket, the two gates, the background box and the four bars.
 #include "hud/frame.h"
 
+#include <algorithm>
 #include <atomic>
 #include <iterator>
 #include <string>
@@ -19,6 +20,8 @@
 namespace {
 
 constexpr int32_t borderWidth = 1;
+// A bar's canvas width at 100, where cap_bars stops it.
+constexpr int32_t fullBarWidth = 65;
 
 // The bars' factors, digit for digit as the original panel has them: they bring a full reading
 // (orange 3123, blue 3998) to the number 100. The orange factor is about 1 / 31.47, and the
@@ -109,6 +112,13 @@ constexpr BarLook barLooks[barCount] = {
     {&PanelGeometry::white, &Colours::white, &Warnings::white},
 };
 
+// The bar's canvas width, a third of its length: within 0 to its width at 100 when the theme caps
+// the bars, for servers that keep a reading far above 100 and for readings below 2.
+int32_t canvasWidthOf(const Theme& theme, Bar bar) {
+    const int32_t width = bar.length / 3;
+    return theme.capBars ? std::clamp(width, 0, fullBarWidth) : width;
+}
+
 // One bar that was read: its motion followed when a key asks for it, then its number and its box
 // as far as they are shown.
 void drawBar(const Theme& theme, BarName name, Bar bar, bool numberShown, bool boxShown) {
@@ -116,7 +126,7 @@ void drawBar(const Theme& theme, BarName name, Bar bar, bool numberShown, bool b
     const BarPlaces& places = panelGeometry.*look.places;
     const Warning& warning = theme.warn.*look.warning;
     const bool inWarnColour = warning.on && showsWarning(theme, name, bar.number <= warning.at);
-    const int32_t canvasWidth = bar.length / 3;
+    const int32_t canvasWidth = canvasWidthOf(theme, bar);
     const Trail trail = theme.motion.trail ? followTrail(theme, name, canvasWidth) : Trail{};
     if (numberShown) {
         const std::string text = decimalText(bar.number);

@@ -124,7 +124,9 @@ void drawMoney(const Theme& theme) {
     if (watched && !changedLately(theme, Watched::money, values, std::size(values))) return;
     if (source == nullptr) return;
     const std::string text = "$" + decimalText(amount);
-    printAt(theme, text.c_str(), theme.colours.money, panelGeometry.money);
+    const OwnColour& negative = theme.colours.moneyNegative;
+    printAt(theme, text.c_str(), amount < 0 && negative.set ? negative.colour : theme.colours.money,
+            panelGeometry.money);
 }
 
 void drawStars(const Theme& theme) {

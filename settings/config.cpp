@@ -379,9 +379,50 @@ void writeCommand(const Reading&, const void* field, Writer& out) {
     out.add(static_cast<const char*>(field));
 }
 
+// A font's face as Windows names it: letters, digits, spaces, '-' and '_', its case kept.
+bool readFace(const Reading&, Text value, void* field) {
+    if (value.empty() || value.size() > longestFace) return false;
+    char face[longestFace + 1] = {};
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value.begin[i];
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!(letter || isDigit(c) || c == ' ' || c == '-' || c == '_')) return false;
+        face[i] = c;
+    }
+    std::memcpy(field, face, sizeof face);
+    return true;
+}
+
+void writeFace(const Reading&, const void* field, Writer& out) {
+    out.add(static_cast<const char*>(field));
+}
+
+// A colour, or the word of the colour it follows while unset.
+bool readOwnColour(const Reading& how, Text value, void* field) {
+    auto& own = *static_cast<OwnColour*>(field);
+    if (sameWord(value, how.words.list[0])) {
+        own = OwnColour{};
+        return true;
+    }
+    uint32_t colour = 0;
+    if (!readColour(how, value, &colour)) return false;
+    own = OwnColour{true, colour};
+    return true;
+}
+
+void writeOwnColour(const Reading& how, const void* field, Writer& out) {
+    const auto& own = *static_cast<const OwnColour*>(field);
+    if (own.set) {
+        writeColour(how, &own.colour, out);
+    } else {
+        out.add(how.words.list[0]);
+    }
+}
+
 constexpr const char* layoutWords[] = {"canvas", "fit"};
 constexpr const char* cornerWords[] = {"top-right", "top-left", "bottom-right", "bottom-left"};
 constexpr const char* hourWords[] = {"24", "12"};
+constexpr const char* moneyWords[] = {"money"};
 
 const Reading layoutValue{ValueKind::word, readWord<Layout>, writeWord<Layout>, "canvas or fit",
                           wordsOf(layoutWords)};
@@ -400,6 +441,9 @@ const Reading opacityValue{ValueKind::number, readThousandths,
 const Reading commandValue{ValueKind::command, readCommand, writeCommand,
                            "1 to 15 of a-z 0-9 _, not hudreload"};
 const Reading colourValue{ValueKind::colour, readColour, writeColour, "AARRGGBB or RRGGBB"};
+const Reading moneyColourValue{ValueKind::colourOrWord, readOwnColour, writeOwnColour,
+                               "AARRGGBB, RRGGBB or money", wordsOf(moneyWords)};
+const Reading faceValue{ValueKind::face, readFace, writeFace, "1 to 31 of A-Z a-z 0-9 space - _"};
 const Reading switchValue{ValueKind::onOff, readSwitch, writeSwitch, "on or off"};
 const Reading visibilityValue{ValueKind::onOffAuto, readVisibility, writeVisibility,
                               "on, off or auto"};
@@ -414,12 +458,14 @@ const Reading warningValue{ValueKind::numberOrOff,      readWarning, writeWarnin
 const Reading hoursValue{ValueKind::word, readWord<bool>, writeWord<bool>, "24 or 12",
                          wordsOf(hourWords)};
 
-enum class Section { zorvex, colours, show, clock, motion, warn, other };
+enum class Section { zorvex, colours, show, clock, motion, warn, text, other };
 
 // A section's name in the file, and as notices and descriptions spell it: [zorvex]'s keys go by
 // their own name there.
-constexpr const char* sectionWords[] = {"zorvex", "colours", "show", "clock", "motion", "warn"};
-constexpr const char* sectionNames[] = {"", "[colours]", "[show]", "[clock]", "[motion]", "[warn]"};
+constexpr const char* sectionWords[] = {"zorvex", "colours", "show", "clock",
+                                        "motion", "warn",    "text"};
+constexpr const char* sectionNames[] = {"",         "[colours]", "[show]", "[clock]",
+                                        "[motion]", "[warn]",    "[text]"};
 
 const char* sectionName(Section section) {
     return section == Section::other ? "" : sectionNames[static_cast<int>(section)];
@@ -448,9 +494,11 @@ const Key keys[] = {
     {Section::zorvex, "offset_y", offsetYValue, LANDS_IN(offsetY), true},
     {Section::zorvex, "opacity", opacityValue, LANDS_IN(opacity)},
     {Section::zorvex, "toggle_command", commandValue, LANDS_IN(toggleCommand)},
+    {Section::zorvex, "cap_bars", switchValue, LANDS_IN(capBars)},
     // clang-format off
     ZORVEX_COLOURS(COLOUR_KEY)
     // clang-format on
+    {Section::colours, "money_negative", moneyColourValue, LANDS_IN(colours.moneyNegative)},
     {Section::show, "background", switchValue, LANDS_IN(show.background)},
     {Section::show, "bars", visibilityValue, LANDS_IN(show.bars)},
     {Section::show, "numbers", visibilityValue, LANDS_IN(show.numbers)},
@@ -471,6 +519,8 @@ const Key keys[] = {
     {Section::warn, "white", warningValue, LANDS_IN(warn.white)},
     {Section::warn, "blink", switchValue, LANDS_IN(warn.blink)},
     {Section::warn, "blink_ms", blinkMsValue, LANDS_IN(warn.blinkMs)},
+    {Section::text, "shadow", switchValue, LANDS_IN(text.shadow)},
+    {Section::text, "font", faceValue, LANDS_IN(text.face)},
 };
 
 #undef COLOUR_KEY

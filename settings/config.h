@@ -59,10 +59,10 @@ BadLineSink badLinesTo(Take& take) {
 }
 
 // Reads "key = value" lines in the sections [zorvex] (also before any section), [colours] (or
-// [colors]), [show], [clock], [motion] and [warn], and ";" or "#" comments, in UTF-8 or in UTF-16
-// with its byte-order mark. A bad line changes nothing; a file that is too large (in its own bytes)
-// or not text gives the defaults. Every bad line goes to everyBadLine, and each header and key
-// line to keyLines, in the file's order, if given.
+// [colors]), [show], [clock], [motion], [warn] and [text], and ";" or "#" comments, in UTF-8 or in
+// UTF-16 with its byte-order mark. A bad line changes nothing; a file that is too large (in its own
+// bytes) or not text gives the defaults. Every bad line goes to everyBadLine, and each header and
+// key line to keyLines, in the file's order, if given.
 Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem,
                    BadLineSink everyBadLine = {}, KeyLineSink keyLines = {});
 
@@ -70,15 +70,27 @@ Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem,
 void describeChanges(const Config& config, char* out, std::size_t size);
 
 // zorvex.ini's keys as the reader takes them, for the tools that describe the file or edit it.
-// onOffAuto: on, off or auto; numberOrOff: a number in its range, or off.
-enum class ValueKind { word, onOff, onOffAuto, number, numberOrOff, colour, command };
+// onOffAuto: on, off or auto; numberOrOff: a number in its range, or off; colourOrWord: a colour,
+// or its one word for the colour it follows while unset; face: a font's face, its case kept.
+enum class ValueKind {
+    word,
+    onOff,
+    onOffAuto,
+    number,
+    numberOrOff,
+    colour,
+    command,
+    colourOrWord,
+    face
+};
 
 struct KeyDescription {
-    const char* section;  // "zorvex", "colours", "show", "clock", "motion" or "warn"
+    const char* section;  // "zorvex", "colours", "show", "clock", "motion", "warn" or "text"
     const char* name;
     ValueKind kind;
     const char* allowed;       // as a notice lists it
-    const char* const* words;  // ValueKind::word: its words, in the order of the values they give
+    const char* const* words;  // ValueKind::word: its words, in the order of the values they give;
+                               // colourOrWord: its one word
     std::size_t wordCount;
     double least, most;     // ValueKind::number and numberOrOff: its range
     int decimals;           // the most decimals such a number takes; -1: any

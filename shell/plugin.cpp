@@ -56,7 +56,7 @@ void registerToggleCommand(const Config& config) {
 void startUp() {
     const Config config = applyConfigFile();
     loadWeaponIcons(0);
-    hudFont = fontOfHeight(layoutFontHeight(config));
+    hudFont = fontOf(config.text.face, layoutFontHeight(config));
     // Nine bytes: held inline, so the host, which destroys the name, frees nothing of ours.
     hostApi->getSAMP()->registerChatCommand(HostString("hudreload"), onHudReloadCommand);
     registerToggleCommand(config);

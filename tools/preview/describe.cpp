@@ -50,6 +50,8 @@ const char* kindName(ValueKind kind) {
         case ValueKind::numberOrOff: return "number-or-off";
         case ValueKind::colour: return "colour";
         case ValueKind::command: return "command";
+        case ValueKind::colourOrWord: return "colour-or-word";
+        case ValueKind::face: return "face";
     }
     return "";
 }
@@ -62,7 +64,7 @@ std::string keyJson(const KeyDescription& key) {
                       ", \"kind\": " + quoted(kindName(key.kind)) +
                       ", \"allowed\": " + quoted(key.allowed) +
                       ", \"default\": " + quoted(key.defaultValue);
-    if (key.kind == ValueKind::word) {
+    if (key.kind == ValueKind::word || key.kind == ValueKind::colourOrWord) {
         out += ", \"words\": [";
         for (std::size_t i = 0; i < key.wordCount; ++i) {
             out += (i > 0 ? ", " : "") + quoted(key.words[i]);
