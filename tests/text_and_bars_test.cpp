@@ -32,7 +32,8 @@ Lines firstFrame(const std::string& file, const Scene& scene = harness::defaultS
 // The frame with a shadow Print before each Print: the same font, text and flags, `offset` right
 // and down, in `colour`.
 Lines shadowed(const Lines& frame, int offset, const std::string& colour) {
-    static const std::regex print(R"(^(Print \S+ "(?:[^"\\]|\\.)*") (0x[0-9A-F]{8}) (-?\d+) (-?\d+)( .*)$)");
+    static const std::regex print(
+        R"(^(Print \S+ "(?:[^"\\]|\\.)*") (0x[0-9A-F]{8}) (-?\d+) (-?\d+)( .*)$)");
     Lines out;
     for (const std::string& line : frame) {
         std::smatch parts;
@@ -70,24 +71,21 @@ TEST_P(Shadow, PrecedesEachPrintAndChangesNothingElse) {
 // s is 1 in the canvas layout on any screen, and max(1, round(k)) in the fit layout.
 INSTANTIATE_TEST_SUITE_P(
     Rows, Shadow,
-    testing::Values(ShadowCase{"Canvas", "", 1920, 1080, 1, "0xC8000000"},
-                    ShadowCase{"CanvasOnA4KScreen", "", 3840, 2160, 1, "0xC8000000"},
-                    ShadowCase{"FitAtOne", "layout = fit\n", 1920, 1080, 1, "0xC8000000"},
-                    ShadowCase{"FitAtTwo", "layout = fit\n", 3840, 2160, 2, "0xC8000000"},
-                    // k = 10/14: round(k) is 1.
-                    ShadowCase{"FitAtTheLeastFactor", "layout = fit\n", 800, 600, 1, "0xC8000000"},
-                    // k = 0.5 rounds to 1 (halves away from zero), and 0.4 would round to 0.
-                    ShadowCase{"FitHalf", "layout = fit\nscale = 0.5\n", 1920, 1080, 1,
-                               "0xC8000000"},
-                    ShadowCase{"FitSmallest", "layout = fit\nscale = 0.5\n", 640, 480, 1,
-                               "0xC8000000"},
-                    // k = 4/3 x 3 = 4.
-                    ShadowCase{"FitScaled", "layout = fit\nscale = 3\n", 2560, 1440, 4,
-                               "0xC8000000"},
-                    // The shadow's colour takes the opacity as every colour: 0x80 at 0.5 is 0x40.
-                    ShadowCase{"ItsColourAndOpacity",
-                               "opacity = 0.5\n[colours]\nshadow = 80102030\n", 1920, 1080, 1,
-                               "0x40102030"}),
+    testing::Values(
+        ShadowCase{"Canvas", "", 1920, 1080, 1, "0xC8000000"},
+        ShadowCase{"CanvasOnA4KScreen", "", 3840, 2160, 1, "0xC8000000"},
+        ShadowCase{"FitAtOne", "layout = fit\n", 1920, 1080, 1, "0xC8000000"},
+        ShadowCase{"FitAtTwo", "layout = fit\n", 3840, 2160, 2, "0xC8000000"},
+        // k = 10/14: round(k) is 1.
+        ShadowCase{"FitAtTheLeastFactor", "layout = fit\n", 800, 600, 1, "0xC8000000"},
+        // k = 0.5 rounds to 1 (halves away from zero), and 0.4 would round to 0.
+        ShadowCase{"FitHalf", "layout = fit\nscale = 0.5\n", 1920, 1080, 1, "0xC8000000"},
+        ShadowCase{"FitSmallest", "layout = fit\nscale = 0.5\n", 640, 480, 1, "0xC8000000"},
+        // k = 4/3 x 3 = 4.
+        ShadowCase{"FitScaled", "layout = fit\nscale = 3\n", 2560, 1440, 4, "0xC8000000"},
+        // The shadow's colour takes the opacity as every colour: 0x80 at 0.5 is 0x40.
+        ShadowCase{"ItsColourAndOpacity", "opacity = 0.5\n[colours]\nshadow = 80102030\n", 1920,
+                   1080, 1, "0x40102030"}),
     [](const testing::TestParamInfo<ShadowCase>& info) { return std::string(info.param.name); });
 
 TEST(Shadow, IsLiveOnReload) {
@@ -135,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaceCase{"Default", "", 1920, 1080, "CreateNewFont \"Consolas\" 14 4 -> font:1"},
         FaceCase{"Canvas", "[text]\nfont = Tahoma\n", 1366, 768,
                  "CreateNewFont \"Tahoma\" 14 4 -> font:1"},
-        FaceCase{"FitWithSpacesAndCase", "layout = fit\n[text]\nfont = Lucida Console\n", 1366,
-                 768, "CreateNewFont \"Lucida Console\" 10 4 -> font:1"},
+        FaceCase{"FitWithSpacesAndCase", "layout = fit\n[text]\nfont = Lucida Console\n", 1366, 768,
+                 "CreateNewFont \"Lucida Console\" 10 4 -> font:1"},
         // A bad face keeps the default, as every bad value.
         FaceCase{"Bad", "[text]\nfont = Comic Sans!\n", 1920, 1080,
                  "CreateNewFont \"Consolas\" 14 4 -> font:1"}),
@@ -161,8 +159,7 @@ TEST(FontFace, IsLiveOnReloadAndComparedWithItsCase) {
     plugin.writeConfig("[text]\nfont = tahoma\n");
     plugin.reload("");
     Lines frame = plugin.frame();
-    EXPECT_EQ(linesNamed(frame, "CreateNewFont"),
-              Lines{"CreateNewFont \"tahoma\" 14 4 -> font:2"});
+    EXPECT_EQ(linesNamed(frame, "CreateNewFont"), Lines{"CreateNewFont \"tahoma\" 14 4 -> font:2"});
     EXPECT_EQ(fontsOf(frame), Lines{"font:2"});
     plugin.writeConfig("[text]\nfont = Tahoma\n");
     plugin.reload("");
@@ -199,9 +196,10 @@ TEST(FontTable, WhenFullTakesTheNearestOfTheFaceElseStartUpsFont) {
         int screenHeight;
         const char* font;
     };
-    for (const Asked& asked : {Asked{"Consolas", 1157, "font:2"}, Asked{"Consolas", 1311, "font:3"},
-                               Asked{"Consolas", 480, "font:2"}, Asked{"Face 7", 2160, "font:10"},
-                               Asked{"Unmade", 1080, "font:1"}, Asked{"consolas", 1080, "font:1"}}) {
+    for (const Asked& asked :
+         {Asked{"Consolas", 1157, "font:2"}, Asked{"Consolas", 1311, "font:3"},
+          Asked{"Consolas", 480, "font:2"}, Asked{"Face 7", 2160, "font:10"},
+          Asked{"Unmade", 1080, "font:1"}, Asked{"consolas", 1080, "font:1"}}) {
         const Lines frame = frameAt(asked.face, asked.screenHeight);
         EXPECT_EQ(linesNamed(frame, "CreateNewFont"), Lines{}) << asked.face;
         EXPECT_EQ(fontsOf(frame), Lines{asked.font}) << asked.face << " " << asked.screenHeight;
@@ -242,8 +240,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "Print font:1 \"$0\" 0xFF00CC00 1650 123 false false 0 0 0 0"},
         MoneyCase{"WithOpacity", "opacity = 0.5\n[colours]\nmoney_negative = FFFF3030\n", -5,
                   "Print font:1 \"$-5\" 0x80FF3030 1650 123 false false 0 0 0 0"},
-        MoneyCase{"TheWordUndoesIt", "[colours]\nmoney_negative = FFFF3030\nmoney_negative = money\n",
-                  -5, "Print font:1 \"$-5\" 0xFF00CC00 1650 123 false false 0 0 0 0"}),
+        MoneyCase{"TheWordUndoesIt",
+                  "[colours]\nmoney_negative = FFFF3030\nmoney_negative = money\n", -5,
+                  "Print font:1 \"$-5\" 0xFF00CC00 1650 123 false false 0 0 0 0"}),
     [](const testing::TestParamInfo<MoneyCase>& info) { return std::string(info.param.name); });
 
 struct CapCase {
@@ -270,35 +269,37 @@ TEST_P(CapBars, HoldTheBarWithinItsBoxAndTheNumberTrue) {
 // The red bar's canvas width W is (red - 2) x 2 / 3 in whole numbers: 65 at 100, 195 pixels.
 INSTANTIATE_TEST_SUITE_P(
     Rows, CapBars,
-    testing::Values(
-        CapCase{"HighUncapped", "", 99999, "Print font:1 \"99999\" 0xFFFFFFFF 1851 72 false false 0 0 0 0",
-                "DrawBorderedBox 1650 77 199992 16 0xFFFF0000 1 0xFF000000"},
-        CapCase{"High", "cap_bars = on\n", 99999,
-                "Print font:1 \"99999\" 0xFFFFFFFF 1851 72 false false 0 0 0 0",
-                "DrawBorderedBox 1650 77 195 16 0xFFFF0000 1 0xFF000000"},
-        CapCase{"AtOneHundred", "cap_bars = on\n", 100,
-                "Print font:1 \"100\" 0xFFFFFFFF 1851 72 false false 0 0 0 0",
-                "DrawBorderedBox 1650 77 195 16 0xFFFF0000 1 0xFF000000"},
-        CapCase{"BelowTheCapUnchanged", "cap_bars = on\n", 57.5f,
-                "Print font:1 \"57\" 0xFFFFFFFF 1851 72 false false 0 0 0 0",
-                "DrawBorderedBox 1650 77 111 16 0xFFFF0000 1 0xFF000000"},
-        // 0.5 gives L = -3 and W = -1: a box of negative width, unless capped.
-        CapCase{"HalfUncapped", "", 0.5f, "Print font:1 \"0\" 0xFFFFFFFF 1851 72 false false 0 0 0 0",
-                "DrawBorderedBox 1650 77 -2 16 0xFFFF0000 1 0xFF000000"},
-        CapCase{"Half", "cap_bars = on\n", 0.5f,
-                "Print font:1 \"0\" 0xFFFFFFFF 1851 72 false false 0 0 0 0",
-                "DrawBorderedBox 1650 77 0 16 0xFFFF0000 1 0xFF000000"},
-        // NaN truncates to INT32_MIN, as the original target's conversion does.
-        CapCase{"NaN", "cap_bars = on\n", std::nanf(""),
-                "Print font:1 \"-2147483648\" 0xFFFFFFFF 1851 72 false false 0 0 0 0",
-                "DrawBorderedBox 1650 77 0 16 0xFFFF0000 1 0xFF000000"}),
+    testing::Values(CapCase{"HighUncapped", "", 99999,
+                            "Print font:1 \"99999\" 0xFFFFFFFF 1851 72 false false 0 0 0 0",
+                            "DrawBorderedBox 1650 77 199992 16 0xFFFF0000 1 0xFF000000"},
+                    CapCase{"High", "cap_bars = on\n", 99999,
+                            "Print font:1 \"99999\" 0xFFFFFFFF 1851 72 false false 0 0 0 0",
+                            "DrawBorderedBox 1650 77 195 16 0xFFFF0000 1 0xFF000000"},
+                    CapCase{"AtOneHundred", "cap_bars = on\n", 100,
+                            "Print font:1 \"100\" 0xFFFFFFFF 1851 72 false false 0 0 0 0",
+                            "DrawBorderedBox 1650 77 195 16 0xFFFF0000 1 0xFF000000"},
+                    CapCase{"BelowTheCapUnchanged", "cap_bars = on\n", 57.5f,
+                            "Print font:1 \"57\" 0xFFFFFFFF 1851 72 false false 0 0 0 0",
+                            "DrawBorderedBox 1650 77 111 16 0xFFFF0000 1 0xFF000000"},
+                    // 0.5 gives L = -3 and W = -1: a box of negative width, unless capped.
+                    CapCase{"HalfUncapped", "", 0.5f,
+                            "Print font:1 \"0\" 0xFFFFFFFF 1851 72 false false 0 0 0 0",
+                            "DrawBorderedBox 1650 77 -2 16 0xFFFF0000 1 0xFF000000"},
+                    CapCase{"Half", "cap_bars = on\n", 0.5f,
+                            "Print font:1 \"0\" 0xFFFFFFFF 1851 72 false false 0 0 0 0",
+                            "DrawBorderedBox 1650 77 0 16 0xFFFF0000 1 0xFF000000"},
+                    // NaN truncates to INT32_MIN, as the original target's conversion does.
+                    CapCase{"NaN", "cap_bars = on\n", std::nanf(""),
+                            "Print font:1 \"-2147483648\" 0xFFFFFFFF 1851 72 false false 0 0 0 0",
+                            "DrawBorderedBox 1650 77 0 16 0xFFFF0000 1 0xFF000000"}),
     [](const testing::TestParamInfo<CapCase>& info) { return std::string(info.param.name); });
 
 // The trail starts from the capped width and the warned fill is drawn at it; whether the bar is
 // warned follows the true number.
 TEST(CapBars, TrailAndWarningAtTheCappedWidth) {
-    const TempFile config("cap_bars = on\n[motion]\ntrail = on\n[warn]\nred = 0\nblink = off\n"
-                          "[colours]\nwarn = FFFFFF00\n");
+    const TempFile config(
+        "cap_bars = on\n[motion]\ntrail = on\n[warn]\nred = 0\nblink = off\n"
+        "[colours]\nwarn = FFFFFF00\n");
     Scene scene = harness::defaultScene();
     scene.red = 99999;
     Plugin plugin(scene, TraceLevel::effects, Build::clock, config.path());
@@ -339,9 +340,9 @@ TEST(NewKeys, BadValuesAreNamedInTheNotice) {
         const TempFile config(file);
         Plugin plugin(harness::defaultScene(), TraceLevel::effects, Build::clock, config.path());
         plugin.attach();
-        EXPECT_EQ(linesNamed(plugin.tick(), "AddChatMessage").at(0),
-                  std::string("AddChatMessage 0xFFFFFFFF \"{ff9933}Zorvex: zorvex.ini ") + notice +
-                      "\"");
+        EXPECT_EQ(
+            linesNamed(plugin.tick(), "AddChatMessage").at(0),
+            std::string("AddChatMessage 0xFFFFFFFF \"{ff9933}Zorvex: zorvex.ini ") + notice + "\"");
     }
 }
 

@@ -14,7 +14,8 @@
 // drawing order. An element leaves the screen by the pixels its extent reaches past the edge;
 // two overlap by the smaller side of the rectangle they share, the distance one would move to
 // clear the other. All leavings come first, then the overlaps, each in drawing order. The
-// background box can leave the screen but overlaps nothing: everything lies on it.
+// background box can leave the screen but overlaps nothing: everything lies on it. A text's
+// shadow ([text] shadow) is part of its text: one element over the pixels of both.
 #pragma once
 
 #include <cstdint>
