@@ -50,7 +50,8 @@ stFontInfo* fontOf(const char* face, int32_t height) {
                 nearest = &made;
             }
         }
-        return nearest != nullptr ? nearest->font : hudFont;
+        // Start-up asks before any frame: the first font made is its font.
+        return nearest != nullptr ? nearest->font : madeFonts[0].font;
     }
     MadeFont& made = madeFonts[fontsMade++];
     // The theme's face is at most longestFace bytes; a longer one would be cut.
