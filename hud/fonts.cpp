@@ -10,8 +10,6 @@
 #include "host/host_api.h"
 #include "settings/theme.h"
 
-stFontInfo* hudFont = nullptr;
-
 namespace {
 
 constexpr unsigned long outlined = 4;

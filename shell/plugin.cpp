@@ -56,7 +56,8 @@ void registerToggleCommand(const Config& config) {
 void startUp() {
     const Config config = applyConfigFile();
     loadWeaponIcons(0);
-    hudFont = fontOf(config.text.face, layoutFontHeight(config));
+    // The font the first frame prints with, made before any frame runs; the table keeps it.
+    fontOf(config.text.face, layoutFontHeight(config));
     // Nine bytes: held inline, so the host, which destroys the name, frees nothing of ours.
     hostApi->getSAMP()->registerChatCommand(HostString("hudreload"), onHudReloadCommand);
     registerToggleCommand(config);
