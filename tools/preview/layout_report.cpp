@@ -8,21 +8,9 @@
 
 namespace preview {
 
-namespace {
-
 using standin::PaintedCall;
 using standin::PixelBox;
 
-bool isStar(const std::string& texturePath) {
-    const auto slash = texturePath.find_last_of("\\/");
-    return texturePath.substr(slash == std::string::npos ? 0 : slash + 1) == "star.png";
-}
-
-std::string pixels(int64_t count) {
-    return std::to_string(count) + (count == 1 ? " pixel" : " pixels");
-}
-
-// A text's shadow is the same text drawn right before it, as far right as down.
 bool isShadowOf(const PaintedCall& shadow, const PaintedCall& text) {
     if (shadow.kind != PaintedCall::Kind::text || text.kind != PaintedCall::Kind::text)
         return false;
@@ -32,6 +20,17 @@ bool isShadowOf(const PaintedCall& shadow, const PaintedCall& text) {
     const int64_t offset = a.left - b.left;
     return offset > 0 && a.top - b.top == offset && a.right - b.right == offset &&
            a.bottom - b.bottom == offset;
+}
+
+namespace {
+
+bool isStar(const std::string& texturePath) {
+    const auto slash = texturePath.find_last_of("\\/");
+    return texturePath.substr(slash == std::string::npos ? 0 : slash + 1) == "star.png";
+}
+
+std::string pixels(int64_t count) {
+    return std::to_string(count) + (count == 1 ? " pixel" : " pixels");
 }
 
 // The calls with each shadow joined to its text: one element over the pixels of both.

@@ -38,6 +38,10 @@ struct Finding {
     standin::PixelBox mark;  // what the sheet outlines: the element, or the shared rectangle
 };
 
+// Whether shadow is the shadow of text ([text] shadow): the same text drawn right before it, as
+// far right as down.
+bool isShadowOf(const standin::PaintedCall& shadow, const standin::PaintedCall& text);
+
 // The elements' names, one per painted call, in drawing order.
 std::vector<std::string> elementNames(const std::vector<standin::PaintedCall>& calls);
 
