@@ -13,7 +13,7 @@
 namespace {
 
 constexpr unsigned long outlined = 4;
-constexpr int fontSlots = 64;
+constexpr int fontTableSize = 64;
 
 struct MadeFont {
     char face[longestFace + 1];
@@ -21,7 +21,7 @@ struct MadeFont {
     stFontInfo* font;  // null when the host made none; not asked again
 };
 
-MadeFont madeFonts[fontSlots] = {};
+MadeFont madeFonts[fontTableSize] = {};
 int fontsMade = 0;
 
 int64_t distance(int32_t a, int32_t b) {
@@ -39,7 +39,7 @@ stFontInfo* fontOf(const char* face, int32_t height) {
     for (int i = 0; i < fontsMade; ++i) {
         if (madeFonts[i].height == height && sameFace(madeFonts[i], face)) return madeFonts[i].font;
     }
-    if (fontsMade == fontSlots) {
+    if (fontsMade == fontTableSize) {
         const MadeFont* nearest = nullptr;
         for (const MadeFont& made : madeFonts) {
             if (!sameFace(made, face)) continue;

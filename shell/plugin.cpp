@@ -10,7 +10,7 @@
 #include "hud/frame.h"
 #include "hud/icons.h"
 #include "hud/layout.h"
-#include "hud/theme_slots.h"
+#include "hud/theme_handover.h"
 #include "settings/config_file.h"
 
 namespace {
