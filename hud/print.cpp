@@ -13,9 +13,10 @@ void print(stFontInfo* font, const char* text, uint32_t colour, int64_t x, int64
 
 }  // namespace
 
-void printAt(const Theme& theme, const char* text, uint32_t colour, CanvasPoint place) {
-    const int32_t x = layoutX(theme, place.x);
-    const int32_t y = layoutY(theme, place.y);
+void printAt(const Theme& theme, const char* text, uint32_t colour, CanvasPoint place,
+             const Place& moved) {
+    const int32_t x = layoutX(theme, place.x, moved);
+    const int32_t y = layoutY(theme, place.y, moved);
     // The font start-up made serves while the face and height are the same; a reload to another
     // face, layout or scale makes the frame ask for the font it now needs, once.
     stFontInfo* font = fontOf(theme.text.face, layoutFontHeight(theme));

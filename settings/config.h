@@ -15,7 +15,7 @@ constexpr std::size_t maxConfigBytes = 64 * 1024;
 
 // What the one notice says about the file: its first problem, or empty when there is none.
 struct ConfigProblem {
-    char text[160] = {};
+    char text[256] = {};
     bool wholeFile = false;  // the file is ignored whole: too large, not text, or no memory for it
 };
 
@@ -59,14 +59,16 @@ BadLineSink badLinesTo(Take& take) {
 }
 
 // Reads "key = value" lines in the sections [zorvex] (also before any section), [colours] (or
-// [colors]), [show], [clock], [motion], [warn] and [text], and ";" or "#" comments, in UTF-8 or in
-// UTF-16 with its byte-order mark. A bad line changes nothing; a file that is too large (in its own
-// bytes) or not text gives the defaults. The file is read once.
+// [colors]), [show], [clock], [motion], [warn], [place] and [text], and ";" or "#" comments, in
+// UTF-8 or in UTF-16 with its byte-order mark. A bad line changes nothing; a file that is too large
+// (in its own bytes) or not text gives the defaults. The file is read once.
 Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem);
 
 // zorvex.ini's keys as the reader takes them, for the tools that describe the file or edit it.
-// onOffAuto: on, off or auto; numberOrOff: a number in its range, or off; colourOrWord: a colour,
-// or its one word for the colour it follows while unset; face: a font's face, its case kept.
+// onOffAuto: on, off or auto; numberOrOff: a number in its range, or off; integers: two or more
+// integers, each in its range, apart by blanks or one comma ([place]); ratio: "screen", or A:B
+// with A and B in the range ([zorvex] area); colourOrWord: a colour, or its one word for the
+// colour it follows while unset; face: a font's face, its case kept.
 enum class ValueKind {
     word,
     onOff,
@@ -75,6 +77,8 @@ enum class ValueKind {
     numberOrOff,
     colour,
     command,
+    integers,
+    ratio,
     colourOrWord,
     face
 };
@@ -91,15 +95,20 @@ Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem,
 void describeChanges(const Config& config, char* out, std::size_t size);
 
 struct KeyDescription {
-    const char* section;  // "zorvex", "colours", "show", "clock", "motion", "warn" or "text"
+    const char*
+        section;  // "zorvex", "colours", "show", "clock", "motion", "warn", "place" or "text"
     const char* name;
     ValueKind kind;
-    char allowed[64];          // as a notice lists it
+    char allowed[96];          // as a notice lists it
     const char* const* words;  // ValueKind::word: its words, in the order of the values they give;
                                // colourOrWord: its one word
     std::size_t wordCount;
-    double least, most;     // ValueKind::number and numberOrOff: its range
-    int decimals;           // the most decimals such a number takes; -1: any
+    double least, most;  // ValueKind::number, numberOrOff and ratio: its range
+    int decimals;        // the most decimals such a number takes; -1: any
+    // ValueKind::integers: each integer's range, in order; the first `needed` must be given, the
+    // others may be left out together.
+    std::size_t partCount, needed;
+    double partLeast[4], partMost[4];
     bool needsFit;          // ignored, and named, in the canvas layout
     char defaultValue[40];  // as a player writes it; empty when there is none
 };
