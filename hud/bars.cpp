@@ -1,4 +1,5 @@
 // The background box and the four bars with their numbers: how each bar reads, and what it draws.
+#include <algorithm>
 #include <string>
 
 #include "host/game_state.h"
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr int32_t borderWidth = 1;
+// A bar's canvas width at 100, where cap_bars stops it.
+constexpr int32_t fullBarWidth = 65;
 
 // The bars' factors, digit for digit as the original panel has them: they bring a full reading
 // (orange 3123, blue 3998) to the number 100. The orange factor is about 1 / 31.47, and the
@@ -78,6 +81,13 @@ constexpr BarLook barLooks[barCount] = {
     {&Colours::white, &Warnings::white},
 };
 
+// The bar's canvas width, a third of its length: within 0 to its width at 100 when the theme caps
+// the bars, for servers that keep a reading far above 100 and for readings below 2.
+int32_t canvasWidthOf(const Theme& theme, Bar bar) {
+    const int32_t width = bar.length / 3;
+    return theme.capBars ? std::clamp(width, 0, fullBarWidth) : width;
+}
+
 }  // namespace
 
 // The bar's motion is followed whenever it is read, shown or not.
@@ -93,7 +103,7 @@ bool readBar(PanelFrame& frame, int bar) {
     BarReading& read = frame.read.bars[bar];
     read.read = true;
     read.number = value.number;
-    read.width = value.length / 3;
+    read.width = canvasWidthOf(theme, value);
     read.warned = warning.on && showsWarning(theme, name, value.number <= warning.at);
     read.trail = theme.motion.trail ? followTrail(theme, name, read.width) : Trail{};
     return true;

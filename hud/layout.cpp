@@ -119,3 +119,8 @@ int32_t layoutBarHeight(const Theme& theme) {
 int32_t layoutFontHeight(const Theme& theme) {
     return fits(theme) ? fitLength(theme, canvasFontHeight) : canvasFontHeight;
 }
+
+int32_t layoutShadowOffset(const Theme& theme) {
+    if (!fits(theme)) return 1;
+    return std::max(roundToInt(fitFactor(theme, screen().height)), 1);
+}

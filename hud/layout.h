@@ -19,3 +19,6 @@ int32_t layoutIconSide(const Theme& theme, float canvasWidth);
 // The bars' height and the text's font height, in pixels (16 and 14 in the canvas layout).
 int32_t layoutBarHeight(const Theme& theme);
 int32_t layoutFontHeight(const Theme& theme);
+// How far right and down a text's shadow lies, in pixels: 1 in the canvas layout, max(1, round(k))
+// in the fit layout.
+int32_t layoutShadowOffset(const Theme& theme);

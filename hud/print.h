@@ -6,7 +6,7 @@
 #include "hud/canvas.h"
 #include "settings/theme.h"
 
-// Prints text at the canvas position, of an element at `moved`, as the theme's layout places it;
-// does nothing when there is no font.
+// Prints text at the canvas position, of an element at `moved`, as the theme's layout places it,
+// over its shadow when the theme asks for one; does nothing when there is no font.
 void printAt(const Theme& theme, const char* text, uint32_t colour, CanvasPoint place,
              const Place& moved);

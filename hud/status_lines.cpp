@@ -124,9 +124,12 @@ void drawAmmunition(PanelFrame& frame, PanelElement element, int) {
 }
 
 void drawMoney(PanelFrame& frame, PanelElement element, int) {
-    const std::string text = "$" + decimalText(frame.read.money);
-    printAt(frame.theme, text.c_str(), frame.theme.colours.money, panelGeometry.money,
-            placeOf(frame.theme, element));
+    const int32_t amount = frame.read.money;
+    const std::string text = "$" + decimalText(amount);
+    const Colours& colours = frame.theme.colours;
+    const OwnColour& negative = colours.moneyNegative;
+    printAt(frame.theme, text.c_str(), amount < 0 && negative.set ? negative.colour : colours.money,
+            panelGeometry.money, placeOf(frame.theme, element));
 }
 
 void drawStarRow(PanelFrame& frame, PanelElement element, int) {

@@ -6,7 +6,8 @@
 # zorvex-check. Emscripten builds Zorvex Studio's page, and Chromium runs it headless for its
 # tests; Debian's emscripten runs on Debian's Node modules, which another node first on PATH does
 # not look in without NODE_PATH. Then `npm ci` installs the npm packages package-lock.json pins
-# (the weapon icons' art) into node_modules/, when they are not there as the lock has them.
+# (the weapon icons' art, and culori for the colour-blind theme's test) into node_modules/, when
+# they are not there as the lock has them.
 set -euo pipefail
 export NODE_PATH=/usr/share/nodejs
 cd "$(dirname "$0")/.."

@@ -15,7 +15,7 @@ preview=build/native/bin/zorvex-preview
 "$preview" --sheet --out docs/sheet.png
 "$preview" --sheet --config docs/zorvex-fit.ini --out docs/sheet-fit.png
 build/native/bin/zorvex-make-icons --contact-sheet docs/icons.png build/native/game
-for theme in compact high-contrast minimal; do
+for theme in compact high-contrast minimal colour-blind split; do
     "$preview" --config "docs/themes/$theme.ini" --crop panel --out "docs/themes/$theme.png"
 done
 # The reactive theme 200 ms after the red bar dropped from 100 to 20: its trail and its warning.

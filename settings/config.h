@@ -59,15 +59,16 @@ BadLineSink badLinesTo(Take& take) {
 }
 
 // Reads "key = value" lines in the sections [zorvex] (also before any section), [colours] (or
-// [colors]), [show], [clock], [motion] and [warn], and ";" or "#" comments, in UTF-8 or in UTF-16
-// with its byte-order mark. A bad line changes nothing; a file that is too large (in its own bytes)
-// or not text gives the defaults. The file is read once.
+// [colors]), [show], [clock], [motion], [warn], [place] and [text], and ";" or "#" comments, in
+// UTF-8 or in UTF-16 with its byte-order mark. A bad line changes nothing; a file that is too large
+// (in its own bytes) or not text gives the defaults. The file is read once.
 Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem);
 
 // zorvex.ini's keys as the reader takes them, for the tools that describe the file or edit it.
 // onOffAuto: on, off or auto; numberOrOff: a number in its range, or off; integers: two or more
 // integers, each in its range, apart by blanks or one comma ([place]); ratio: "screen", or A:B
-// with A and B in the range ([zorvex] area).
+// with A and B in the range ([zorvex] area); colourOrWord: a colour, or its one word for the
+// colour it follows while unset; face: a font's face, its case kept.
 enum class ValueKind {
     word,
     onOff,
@@ -77,7 +78,9 @@ enum class ValueKind {
     colour,
     command,
     integers,
-    ratio
+    ratio,
+    colourOrWord,
+    face
 };
 
 // What follows is for tools only: the library zorvex-settings-description
@@ -92,11 +95,13 @@ Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem,
 void describeChanges(const Config& config, char* out, std::size_t size);
 
 struct KeyDescription {
-    const char* section;  // "zorvex", "colours", "show", "clock", "motion" or "warn"
+    const char*
+        section;  // "zorvex", "colours", "show", "clock", "motion", "warn", "place" or "text"
     const char* name;
     ValueKind kind;
     char allowed[96];          // as a notice lists it
-    const char* const* words;  // ValueKind::word: its words, in the order of the values they give
+    const char* const* words;  // ValueKind::word: its words, in the order of the values they give;
+                               // colourOrWord: its one word
     std::size_t wordCount;
     double least, most;  // ValueKind::number, numberOrOff and ratio: its range
     int decimals;        // the most decimals such a number takes; -1: any

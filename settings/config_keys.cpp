@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 namespace configkeys {
@@ -118,28 +119,6 @@ void writeInteger(const Reading&, const void* field, Writer& out) {
     addInteger(*static_cast<const int32_t*>(field), out);
 }
 
-// "off", or an integer within the reading's range at which the warning starts.
-bool readWarning(const Reading& how, Text value, void* field) {
-    auto& warning = *static_cast<Warning*>(field);
-    if (sameWord(value, "off")) {
-        warning = Warning{};
-        return true;
-    }
-    int32_t at = 0;
-    if (!readInteger(how, value, &at)) return false;
-    warning = Warning{true, at};
-    return true;
-}
-
-void writeWarning(const Reading& how, const void* field, Writer& out) {
-    const auto& warning = *static_cast<const Warning*>(field);
-    if (warning.on) {
-        writeInteger(how, &warning.at, out);
-    } else {
-        out.add("off");
-    }
-}
-
 // 0 to 1 with at most three decimals, kept in thousandths.
 bool readThousandths(const Reading&, Text value, void* field) {
     const char* next = value.begin;
@@ -230,6 +209,52 @@ void writeCommand(const Reading&, const void* field, Writer& out) {
     out.add(static_cast<const char*>(field));
 }
 
+// A font's face as Windows names it: letters, digits, spaces, '-' and '_', its case kept.
+bool readFace(const Reading&, Text value, void* field) {
+    if (value.empty() || value.size() > longestFace) return false;
+    char face[longestFace + 1] = {};
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value.begin[i];
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!(letter || isDigit(c) || c == ' ' || c == '-' || c == '_')) return false;
+        face[i] = c;
+    }
+    std::memcpy(field, face, sizeof face);
+    return true;
+}
+
+void writeFace(const Reading&, const void* field, Writer& out) {
+    out.add(static_cast<const char*>(field));
+}
+
+// A value that may be unset, as a warning (off) and the money's colour below zero (money) may be:
+// the reading's one word unsets it, any other text reads as the value.
+template <typename Unset, typename Value, bool Unset::*set, Value Unset::*value,
+          bool (*readValue)(const Reading&, Text, void*)>
+bool readUnset(const Reading& how, Text text, void* field) {
+    auto& read = *static_cast<Unset*>(field);
+    if (sameWord(text, how.words.list[0])) {
+        read = Unset{};
+        return true;
+    }
+    Value taken{};
+    if (!readValue(how, text, &taken)) return false;
+    read.*set = true;
+    read.*value = taken;
+    return true;
+}
+
+template <typename Unset, typename Value, bool Unset::*set, Value Unset::*value,
+          void (*writeValue)(const Reading&, const void*, Writer&)>
+void writeUnset(const Reading& how, const void* field, Writer& out) {
+    const auto& written = *static_cast<const Unset*>(field);
+    if (written.*set) {
+        writeValue(how, &(written.*value), out);
+    } else {
+        out.add(how.words.list[0]);
+    }
+}
+
 // Integers apart by blanks, or by one comma with blanks around it or not: as many as the
 // reading has ranges, or the ones it needs.
 bool readPlace(const Reading& how, Text value, void* field) {
@@ -296,6 +321,8 @@ void writeArea(const Reading&, const void* field, Writer& out) {
 constexpr const char* layoutWords[] = {"canvas", "fit"};
 constexpr const char* cornerWords[] = {"top-right", "top-left", "bottom-right", "bottom-left"};
 constexpr const char* hourWords[] = {"24", "12"};
+constexpr const char* moneyWords[] = {"money"};
+constexpr const char* offWords[] = {"off"};
 
 // Read as integers, within their range.
 constexpr Reading integerValue(Range range) {
@@ -315,13 +342,24 @@ const Reading opacityValue{ValueKind::number, readThousandths, writeThousandths,
 const Reading commandValue{ValueKind::command, readCommand, writeCommand,
                            "1 to 15 of a-z 0-9 _, not hudreload"};
 const Reading colourValue{ValueKind::colour, readColour, writeColour, "AARRGGBB or RRGGBB"};
+const Reading moneyColourValue{
+    ValueKind::colourOrWord,
+    readUnset<OwnColour, uint32_t, &OwnColour::set, &OwnColour::colour, readColour>,
+    writeUnset<OwnColour, uint32_t, &OwnColour::set, &OwnColour::colour, writeColour>,
+    "AARRGGBB, RRGGBB or money", wordsOf(moneyWords)};
+const Reading faceValue{ValueKind::face, readFace, writeFace, "1 to 31 of A-Z a-z 0-9 space - _"};
 const Reading switchValue{ValueKind::onOff, readSwitch, writeSwitch, "on or off"};
 const Reading visibilityValue{ValueKind::onOffAuto, readVisibility, writeVisibility,
                               "on, off or auto"};
 const Reading trailMsValue = integerValue({50, 5000, 0});
 const Reading autoMsValue = integerValue({500, 60000, 0});
 const Reading blinkMsValue = integerValue({200, 5000, 0});
-const Reading warningValue{ValueKind::numberOrOff, readWarning, writeWarning, nullptr, {},
+// "off", or an integer within the range at which the warning starts.
+const Reading warningValue{ValueKind::numberOrOff,
+                           readUnset<Warning, int32_t, &Warning::on, &Warning::at, readInteger>,
+                           writeUnset<Warning, int32_t, &Warning::on, &Warning::at, writeInteger>,
+                           nullptr,
+                           wordsOf(offWords),
                            {-100000, 100000, 0}};
 const Reading hoursValue{ValueKind::word, readWord<bool>, writeWord<bool>, "24 or 12",
                          wordsOf(hourWords)};
@@ -335,10 +373,10 @@ const Reading placeValue{ValueKind::integers, readPlace, writePlace, "DX DY: ", 
 const Reading backgroundPlaceValue{
     ValueKind::integers, readPlace, writePlace, "DX DY [DW DH]: ", {}, {}, {placeRanges, 4, 2}};
 
-constexpr const char* sectionWords[] = {"zorvex", "colours", "show", "clock",
-                                        "motion", "warn",    "place"};
-constexpr const char* sectionNames[] = {"",         "[colours]", "[show]", "[clock]",
-                                        "[motion]", "[warn]",    "[place]"};
+constexpr const char* sectionWords[] = {"zorvex", "colours", "show",  "clock",
+                                        "motion", "warn",    "place", "text"};
+constexpr const char* sectionNames[] = {"",         "[colours]", "[show]",  "[clock]",
+                                        "[motion]", "[warn]",    "[place]", "[text]"};
 
 // A range's end as a player writes it: at most three decimals, none when it is whole.
 void addBound(double bound, Writer& out) {
@@ -412,9 +450,11 @@ const Key keys[] = {
     {Section::zorvex, "area", areaValue, LANDS_IN(area), true},
     {Section::zorvex, "opacity", opacityValue, LANDS_IN(opacity)},
     {Section::zorvex, "toggle_command", commandValue, LANDS_IN(toggleCommand)},
+    {Section::zorvex, "cap_bars", switchValue, LANDS_IN(capBars)},
     // clang-format off
     ZORVEX_COLOURS(COLOUR_KEY)
     // clang-format on
+    {Section::colours, "money_negative", moneyColourValue, LANDS_IN(colours.moneyNegative)},
     {Section::show, "background", switchValue, LANDS_IN(show.background)},
     {Section::show, "bars", visibilityValue, LANDS_IN(show.bars)},
     {Section::show, "numbers", visibilityValue, LANDS_IN(show.numbers)},
@@ -444,6 +484,8 @@ const Key keys[] = {
     {Section::warn, "white", warningValue, LANDS_IN(warn.white)},
     {Section::warn, "blink", switchValue, LANDS_IN(warn.blink)},
     {Section::warn, "blink_ms", blinkMsValue, LANDS_IN(warn.blinkMs)},
+    {Section::text, "shadow", switchValue, LANDS_IN(text.shadow)},
+    {Section::text, "font", faceValue, LANDS_IN(text.face)},
 };
 
 #undef COLOUR_KEY

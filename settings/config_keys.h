@@ -87,7 +87,7 @@ struct AllowedText {
 };
 AllowedText allowedText(const Reading& how);
 
-enum class Section { zorvex, colours, show, clock, motion, warn, place, other };
+enum class Section { zorvex, colours, show, clock, motion, warn, place, text, other };
 
 // A section's name in the file ("zorvex"); null for another section.
 const char* sectionWord(Section section);

@@ -1,5 +1,6 @@
-// The player's theme as the frame reads it: layout, corner, colours, opacity, the elements shown
-// and the clock's form. zorvex.ini's reader fills one; the HUD's theme slots hand it to the frames.
+// The player's theme as the frame reads it: layout, corner, colours, opacity, the elements shown,
+// the clock's form, the motion keys and the text's look. zorvex.ini's reader fills one; the HUD's
+// theme slots hand it to the frames.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,8 @@ enum class Corner { topRight, topLeft, bottomRight, bottomLeft };
 // The panel's colours, one line each: the name (the member's, and its key in zorvex.ini's
 // [colours]) and the default. A colour added here is read from the file and takes the opacity.
 // "text" is the four numbers, the ammunition, the identity line and the clock; "icon" and "star"
-// tint the weapon icon and the stars; "trail" is what a bar lost, fading, and "warn" a warned
-// bar's fill and number.
+// tint the weapon icon and the stars; "trail" is what a bar lost, fading, "warn" a warned
+// bar's fill and number, and "shadow" the copy of each text drawn under it ([text] shadow).
 // clang-format off
 #define ZORVEX_COLOURS(colour)     \
     colour(background, 0x96000000) \
@@ -25,13 +26,21 @@ enum class Corner { topRight, topLeft, bottomRight, bottomLeft };
     colour(icon, 0xFFFFFFFF)       \
     colour(star, 0xFFFFFFFF)       \
     colour(trail, 0xB4FFFFFF)      \
-    colour(warn, 0xFFFFFFFF)
+    colour(warn, 0xFFFFFFFF)       \
+    colour(shadow, 0xC8000000)
 // clang-format on
+
+// A colour that, while unset, is another one of the list.
+struct OwnColour {
+    bool set = false;
+    uint32_t colour = 0;
+};
 
 struct Colours {
 #define ZORVEX_COLOUR_MEMBER(name, value) uint32_t name = value;
     ZORVEX_COLOURS(ZORVEX_COLOUR_MEMBER)
 #undef ZORVEX_COLOUR_MEMBER
+    OwnColour moneyNegative;  // the money's below zero; unset: the money's colour
 };
 
 // An element on, off, or shown only for a while after its value changes ([motion] auto_ms).
@@ -68,6 +77,15 @@ struct Motion {
     bool trail = false;
     int32_t trailMs = 600;  // 50 to 5000
     int32_t autoMs = 4000;  // 500 to 60000
+};
+
+// How the panel's texts are printed.
+constexpr int longestFace = 31;
+
+struct TextLook {
+    bool shadow = false;  // each text over a copy of itself in the shadow colour
+    // The face of every font Zorvex makes: 1 to 31 of A-Z a-z 0-9 space - _, case kept.
+    char face[longestFace + 1] = "Consolas";
 };
 
 // An element moved on its own in the fit layout, in 1920 x 1080 pixels: dx rightwards and dy
@@ -109,6 +127,8 @@ struct Theme {
     bool seconds = true;
     Motion motion;
     Warnings warn;
+    TextLook text;
+    bool capBars = false;  // each bar's canvas width kept within 0 to 65, its width at 100
 };
 
 // The colour with its alpha byte a replaced by (a * opacity + 500) / 1000.
@@ -123,5 +143,6 @@ constexpr Colours withOpacity(Colours colours, int32_t opacity) {
 #define ZORVEX_COLOUR_OPACITY(name, value) colours.name = withOpacity(colours.name, opacity);
     ZORVEX_COLOURS(ZORVEX_COLOUR_OPACITY)
 #undef ZORVEX_COLOUR_OPACITY
+    colours.moneyNegative.colour = withOpacity(colours.moneyNegative.colour, opacity);
     return colours;
 }

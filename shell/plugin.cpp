@@ -57,7 +57,7 @@ void startUp() {
     const Config config = applyConfigFile();
     loadWeaponIcons(0);
     // The font the first frame prints with, made before any frame runs; the table keeps it.
-    fontOfHeight(layoutFontHeight(config));
+    fontOf(config.text.face, layoutFontHeight(config));
     // Nine bytes: held inline, so the host, which destroys the name, frees nothing of ours.
     hostApi->getSAMP()->registerChatCommand(HostString("hudreload"), onHudReloadCommand);
     registerToggleCommand(config);

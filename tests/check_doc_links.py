@@ -6,14 +6,15 @@ heading's anchor. Links with a scheme (https:, mailto:) and text in code are not
   check_doc_links.py ROOT
 
 Prints one line per broken link (FILE:LINE: TARGET: why) and exits 1, or names the files checked
-and exits 0. Folders whose names start with a dot, and build/ and dist/ at ROOT, are skipped.
+and exits 0. Folders whose names start with a dot, and build/, dist/ and node_modules/ (the npm
+packages' own pages) at ROOT, are skipped.
 """
 
 import os
 import re
 import sys
 
-SKIPPED_AT_ROOT = {"build", "dist"}
+SKIPPED_AT_ROOT = {"build", "dist", "node_modules"}
 FENCE = re.compile(r"^\s*(```|~~~)")
 CODE_SPAN = re.compile(r"(`+)(?:(?!\1).)+?\1")
 INLINE_LINK = re.compile(r"!?\[(?:[^\]\\]|\\.)*\]\(\s*(<[^>]*>|[^)\s]+)(?:\s+\"[^\"]*\")?\s*\)")

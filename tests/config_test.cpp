@@ -355,6 +355,38 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"WarnColourBad", "[colours]\nwarn = FFFF00F\n", "",
                 "zorvex.ini line 2: bad value \"FFFF00F\" for [colours] warn (AARRGGBB or "
                 "RRGGBB)"},
+        KeyCase{"TextLook",
+                "[text]\nshadow = yes\nfont = Arial Black\n[colours]\nshadow = 80102030\n",
+                "[colours] shadow = 80102030, [text] shadow = on, [text] font = Arial Black", ""},
+        // A face keeps its case and may be quoted, as every value.
+        KeyCase{"FontFaces", "[text]\nfont = \"lucida-console_2\"\n",
+                "[text] font = lucida-console_2", ""},
+        KeyCase{"FontLongest", "[text]\nfont = " + std::string(31, 'W') + "\n",
+                "[text] font = WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", ""},
+        KeyCase{"FontTooLong", "[text]\nfont = " + std::string(32, 'W') + "\n", "",
+                "zorvex.ini line 2: bad value \"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW\" for [text] font "
+                "(1 to 31 of A-Z a-z 0-9 space - _)"},
+        KeyCase{"FontEmpty", "[text]\nfont =\n", "",
+                "zorvex.ini line 2: bad value \"\" for [text] font (1 to 31 of A-Z a-z 0-9 space - "
+                "_)"},
+        KeyCase{"FontOtherCharacters", "[text]\nfont = Segoe UI.ttf\nfont = Caf\xc3\xa9\n", "",
+                "zorvex.ini line 2: bad value \"Segoe UI.ttf\" for [text] font (1 to 31 of A-Z a-z "
+                "0-9 space - _) (and 1 more bad line)"},
+        KeyCase{"ShadowBad", "[text]\nshadow = soft\n", "",
+                "zorvex.ini line 2: bad value \"soft\" for [text] shadow (on or off)"},
+        KeyCase{"UnknownTextKey", "[text]\nsize = 14\n", "",
+                "zorvex.ini line 2: unknown key \"size\" in [text]"},
+        KeyCase{"CapBars", "cap_bars = on\n", "cap_bars = on", ""},
+        KeyCase{"CapBarsBad", "cap_bars = 65\n", "",
+                "zorvex.ini line 1: bad value \"65\" for cap_bars (on or off)"},
+        // The money's own colour is the default, and a colour set is undone by the word.
+        KeyCase{"MoneyNegative", "[colours]\nmoney_negative = #FF3030\n",
+                "[colours] money_negative = FFFF3030", ""},
+        KeyCase{"MoneyNegativeBackToMoney",
+                "[colours]\nmoney_negative = FF3030\nmoney_negative = MONEY\n", "", ""},
+        KeyCase{"MoneyNegativeBad", "[colours]\nmoney_negative = red\n", "",
+                "zorvex.ini line 2: bad value \"red\" for [colours] money_negative (AARRGGBB, "
+                "RRGGBB or money)"},
         // Keys belong to their section: a colour's name in [zorvex] is not one of its keys.
         KeyCase{"KeyOfAnotherSection", "text = FF00FF00\n[show]\nlayout = fit\n", "",
                 "zorvex.ini line 1: unknown key \"text\" (and 1 more bad line)"},
@@ -382,14 +414,40 @@ TEST(Keys, LandWhereTheFrameReadsThem) {
     EXPECT_TRUE(config.twelveHour);
 }
 
+TEST(Keys, TextLookAndNegativeMoneyLandWhereTheFrameReadsThem) {
+    const std::string text =
+        "cap_bars = 1\n[text]\nfont = Tahoma\nshadow = true\n[colours]\n"
+        "money_negative = 80ff0000\n";
+    ConfigProblem problem;
+    const Config config = parseConfig(text.data(), text.size(), problem);
+    EXPECT_STREQ(problem.text, "");
+    EXPECT_TRUE(config.capBars);
+    EXPECT_STREQ(config.text.face, "Tahoma");
+    EXPECT_TRUE(config.text.shadow);
+    EXPECT_TRUE(config.colours.moneyNegative.set);
+    EXPECT_EQ(config.colours.moneyNegative.colour, 0x80FF0000u);
+    // Opacity reaches the money's colour below zero, as every colour.
+    EXPECT_EQ(withOpacity(config.colours, 500).moneyNegative.colour, 0x40FF0000u);
+    EXPECT_STREQ(Config{}.text.face, "Consolas");
+    EXPECT_FALSE(Config{}.colours.moneyNegative.set);
+}
+
 // The longest form of every bad-value notice, a 32-byte quote on the largest file's last line,
 // fits the notice whole.
 TEST(Keys, EveryNoticeFitsWithTheLongestQuote) {
-    const std::pair<const char*, const char*> keys[] = {
-        {"", "corner"},           {"", "offset_x"},       {"", "offset_y"},
-        {"", "opacity"},          {"", "toggle_command"}, {"[colours]", "background"},
-        {"[show]", "background"}, {"[clock]", "hours"},   {"[clock]", "seconds"},
-        {"", "layout"},           {"", "scale"}};
+    const std::pair<const char*, const char*> keys[] = {{"", "corner"},
+                                                        {"", "offset_x"},
+                                                        {"", "offset_y"},
+                                                        {"", "opacity"},
+                                                        {"", "toggle_command"},
+                                                        {"[colours]", "background"},
+                                                        {"[show]", "background"},
+                                                        {"[clock]", "hours"},
+                                                        {"[clock]", "seconds"},
+                                                        {"", "layout"},
+                                                        {"", "scale"},
+                                                        {"[text]", "font"},
+                                                        {"[colours]", "money_negative"}};
     for (const auto& [section, key] : keys) {
         std::string text = std::string(section) + "\n";
         text += std::string(maxConfigBytes - 200 - text.size(), '\n');

@@ -216,17 +216,17 @@ TEST(FitLayout, CanvasLayoutKeepsItsOneFontOnEveryScreen) {
     }
 }
 
-TEST(FitLayout, FontsStopAtSixteenHeightsAndTheNearestServes) {
+TEST(FitLayout, FontsStopAtSixtyFourHeightsAndTheNearestServes) {
     const TempFile config(fitConfig);
     Plugin plugin(harness::defaultScene(), TraceLevel::effects, Build::clock, config.path());
     plugin.start();
     int fontsMade = 1;
-    for (int height = 1080; height <= 1080 * 6; height += 108) {
+    for (int height = 1080; height <= 1080 * 8; height += 108) {
         standin::scene().height = height;
         fontsMade += static_cast<int>(linesNamed(plugin.frame(), "CreateNewFont").size());
     }
-    EXPECT_EQ(fontsMade, 16);
-    // Those made are 14 to 35 pixels; a screen that asks for 10 gets 14, the nearest.
+    EXPECT_EQ(fontsMade, 64);
+    // Those made are 14 pixels and up; a screen that asks for 10 gets 14, the nearest.
     standin::scene().height = 480;
     const Lines frame = plugin.frame();
     EXPECT_EQ(linesNamed(frame, "CreateNewFont"), Lines{});

@@ -74,6 +74,18 @@ INSTANTIATE_TEST_SUITE_P(
                     text("07:37:33", 701, 90, 815, 102)},
                    "800x600: \"07:37:33\" leaves the screen on the right by 15 pixels; star 1 "
                    "overlaps star 2 by 1 pixel; star 2 overlaps \"07:37:33\" by 6 pixels"},
+        // A text's shadow, drawn right before it 1 pixel right and down, is the text's.
+        ReportCase{"ShadowIsItsTexts",
+                   {text("07:37:33", 750, 110, 802, 122), text("07:37:33", 749, 109, 801, 121),
+                    bar(700, 121, 760, 130)},
+                   "800x600: \"07:37:33\" leaves the screen on the right by 2 pixels; \"07:37:33\" "
+                   "overlaps bar 1 by 1 pixel"},
+        // The same text elsewhere, or drawn after, is another element.
+        ReportCase{"SameTextElsewhere",
+                   {text("100", 700, 10, 720, 22), text("100", 700, 20, 720, 32),
+                    text("100", 701, 21, 721, 33)},
+                   "800x600: \"100\" overlaps \"100\" by 2 pixels; \"100\" overlaps \"100\" by 1 "
+                   "pixel; \"100\" overlaps \"100\" by 11 pixels"},
         ReportCase{"TextQuotedAsInTheTrace",
                    {text("a\"b\\c\n\xE9", 900, 0, 910, 10)},
                    "800x600: \"a\\\"b\\\\c\\x0A\\xE9\" leaves the screen on the right by 110 "

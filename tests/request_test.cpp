@@ -161,6 +161,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {"background", "numbers", "bars", "numbers", "bars", "numbers", "bars",
                     "numbers", "bars", "ammo", "name", "clock"},
                    "[zorvex]\nlayout = fit\nscale = 2\n[show]\nicon = off\n"},
+        // A text's shadow, drawn right before it, is the text's element.
+        ElementRow{"Shadows",
+                   {"--size", "3840x2160"},
+                   {"background", "numbers", "bars", "numbers", "bars", "numbers", "bars",
+                    "numbers", "bars", "icon", "ammo", "money", "stars", "name", "clock"},
+                   "layout = fit\n[text]\nshadow = on\n"},
         // A trail is drawn under its bar: both are the bar's.
         ElementRow{"Trail",
                    {"--run", "tick,frame,set:red=20,frame"},

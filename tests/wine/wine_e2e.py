@@ -152,7 +152,26 @@ clock = maybe
 [clock]
 hours = 13
 """,
+    # Legible text, negative money and capped bars; bad values of each of their keys.
+    "shadow.ini": b"[text]\nshadow = on\n",
+    "shadow-fit.ini": b"layout = fit\n[text]\nshadow = on\n[colours]\nshadow = 80203040\n",
+    "font.ini": b"[text]\nfont = Tahoma\n",
+    "font-lower.ini": b"[text]\nfont = tahoma\nshadow = on\n",
+    "font-fit.ini": b"layout = fit\n[text]\nfont = Lucida Console\n",
+    "money-negative.ini": b"opacity = 0.5\n[colours]\nmoney_negative = FFFF3030\n",
+    "cap-bars.ini": b"cap_bars = on\n",
+    "looks-bad.ini": b"""cap_bars = 100
+[text]
+shadow = soft
+font = Segoe.UI
+[colours]
+money_negative = red
+shadow = black
+""",
 }
+# Fonts of 63 faces in the fit layout, to fill the font table.
+for _number in range(1, 64):
+    CONFIG_FILES[f"face-{_number}.ini"] = f"layout = fit\n[text]\nfont = Face {_number}\n".encode()
 # Every element moved on its own and the background grown, in each corner; the corners of a 16:9
 # area, alone and with the elements moved; bad values of [place] and area; both in the canvas
 # layout, which ignores them.
@@ -425,7 +444,8 @@ def digests(args):
         folders = game_folders(root, args.game_dir)
         if args.write:
             with open(args.digests, "w", encoding="utf-8") as out:
-                out.write("# The traces of the rows of runs.txt before the theme keys: NAME LEVEL\n"
+                out.write("# The traces of the rows of runs.txt before the theme keys, and of the text,"
+                          " money and bar\n# keys' rows as they were first made: NAME LEVEL\n"
                           "# SHA-256 of the trace, the clock's text masked. Made by\n"
                           "# `wine_e2e.py digests --write`; change a line only on purpose.\n")
                 for name, flags in rows:

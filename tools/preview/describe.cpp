@@ -30,6 +30,8 @@ const char* kindName(ValueKind kind) {
         case ValueKind::command: return "command";
         case ValueKind::integers: return "integers";
         case ValueKind::ratio: return "ratio";
+        case ValueKind::colourOrWord: return "colour-or-word";
+        case ValueKind::face: return "face";
     }
     return "";
 }
@@ -43,7 +45,7 @@ std::string keyJson(const KeyDescription& key) {
                       ", \"kind\": " + jsonString(kindName(key.kind)) +
                       ", \"allowed\": " + jsonString(key.allowed) +
                       ", \"default\": " + jsonString(key.defaultValue);
-    if (key.kind == ValueKind::word) {
+    if (key.kind == ValueKind::word || key.kind == ValueKind::colourOrWord) {
         out += ", \"words\": [";
         for (std::size_t i = 0; i < key.wordCount; ++i) {
             out += (i > 0 ? ", " : "") + jsonString(key.words[i]);

@@ -8,10 +8,21 @@
 
 namespace preview {
 
-namespace {
-
 using standin::PaintedCall;
 using standin::PixelBox;
+
+bool isShadowOf(const PaintedCall& shadow, const PaintedCall& text) {
+    if (shadow.kind != PaintedCall::Kind::text || text.kind != PaintedCall::Kind::text)
+        return false;
+    if (shadow.text != text.text) return false;
+    const PixelBox& a = shadow.extent;
+    const PixelBox& b = text.extent;
+    const int64_t offset = a.left - b.left;
+    return offset > 0 && a.top - b.top == offset && a.right - b.right == offset &&
+           a.bottom - b.bottom == offset;
+}
+
+namespace {
 
 bool isStar(const std::string& texturePath) {
     const auto slash = texturePath.find_last_of("\\/");
@@ -20,6 +31,23 @@ bool isStar(const std::string& texturePath) {
 
 std::string pixels(int64_t count) {
     return std::to_string(count) + (count == 1 ? " pixel" : " pixels");
+}
+
+// The calls with each shadow joined to its text: one element over the pixels of both.
+std::vector<PaintedCall> withShadowsJoined(const std::vector<PaintedCall>& calls) {
+    std::vector<PaintedCall> joined;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        if (i + 1 < calls.size() && isShadowOf(calls[i], calls[i + 1])) {
+            const PixelBox& shadow = calls[i].extent;
+            joined.push_back(calls[++i]);
+            PixelBox& both = joined.back().extent;
+            both = {std::min(both.left, shadow.left), std::min(both.top, shadow.top),
+                    std::max(both.right, shadow.right), std::max(both.bottom, shadow.bottom)};
+            continue;
+        }
+        joined.push_back(calls[i]);
+    }
+    return joined;
 }
 
 }  // namespace
@@ -43,7 +71,9 @@ std::vector<std::string> elementNames(const std::vector<PaintedCall>& calls) {
     return names;
 }
 
-std::vector<Finding> findLayoutProblems(const std::vector<PaintedCall>& calls, ScreenSize screen) {
+std::vector<Finding> findLayoutProblems(const std::vector<PaintedCall>& painted,
+                                        ScreenSize screen) {
+    const std::vector<PaintedCall> calls = withShadowsJoined(painted);
     const std::vector<std::string> names = elementNames(calls);
     std::vector<Finding> findings;
     for (std::size_t i = 0; i < calls.size(); ++i) {

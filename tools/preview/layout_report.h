@@ -14,7 +14,8 @@
 // drawing order. An element leaves the screen by the pixels its extent reaches past the edge;
 // two overlap by the smaller side of the rectangle they share, the distance one would move to
 // clear the other. All leavings come first, then the overlaps, each in drawing order. The
-// background box can leave the screen but overlaps nothing: everything lies on it.
+// background box can leave the screen but overlaps nothing: everything lies on it. A text's
+// shadow ([text] shadow) is part of its text: one element over the pixels of both.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,10 @@ struct Finding {
     int64_t overlap = 0;     // overlaps: the smaller side of the shared rectangle
     standin::PixelBox mark;  // what the sheet outlines: the element, or the shared rectangle
 };
+
+// Whether shadow is the shadow of text ([text] shadow): the same text drawn right before it, as
+// far right as down.
+bool isShadowOf(const standin::PaintedCall& shadow, const standin::PaintedCall& text);
 
 // The elements' names, one per painted call, in drawing order.
 std::vector<std::string> elementNames(const std::vector<standin::PaintedCall>& calls);

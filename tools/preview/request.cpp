@@ -104,8 +104,11 @@ std::vector<DrawnElement> drawnElements(const std::vector<PaintedCall>& calls, b
                                                    : keyOf(PanelElement::icon);
                 break;
             case PaintedCall::Kind::text:
-                // A bar's number comes right before its bar (or the trail under it).
-                if (i + 1 < calls.size() && (isBar(calls[i + 1]) || isTrail(calls, i + 1))) {
+                // A text's shadow is its text's, named below; a bar's number comes right before
+                // its bar (or the trail under it).
+                if (i + 1 < calls.size() && isShadowOf(call, calls[i + 1])) {
+                    break;
+                } else if (i + 1 < calls.size() && (isBar(calls[i + 1]) || isTrail(calls, i + 1))) {
                     element = keyOf(PanelElement::numbers);
                 } else {
                     statusTexts.push_back(i);
@@ -115,6 +118,9 @@ std::vector<DrawnElement> drawnElements(const std::vector<PaintedCall>& calls, b
         drawn.push_back({element, names[i], call.extent});
     }
     nameStatusTexts(drawn, calls, statusTexts, clock);
+    for (std::size_t i = drawn.size(); i-- > 1;) {
+        if (isShadowOf(calls[i - 1], calls[i])) drawn[i - 1].element = drawn[i].element;
+    }
     return drawn;
 }
 

@@ -24,7 +24,8 @@
     // Every zorvex.ini key, one row each: where it lives, the control it gets and its default.
     // A number that may also be off is typed; the others have a control of their kind.
     const controlKinds = { word: 'choice', switch: 'switch', 'switch-auto': 'switch',
-        number: 'range', 'number-or-off': 'warning', colour: 'colour', command: 'text' };
+        number: 'range', 'number-or-off': 'warning', colour: 'colour', command: 'text',
+        'colour-or-word': 'text', face: 'text' };
     const iniKeys = tables.keys.map((key, index) => {
         const row = { index, section: key.section, key: key.name, kind: controlKinds[key.kind],
             fallback: key.default, fitOnly: key.needsFit, clockOnly: key.clockOnly,
