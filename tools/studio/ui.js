@@ -31,11 +31,14 @@
 
     // Every zorvex.ini key, one row each: where it lives, the control it gets and its default.
     // A number that may also be off is typed; the others have a control of their kind.
+    // The reader takes scale in either layout, but only the fit layout draws with it.
+    const scaledInFitOnly = (key) => key.section === 'zorvex' && key.name === 'scale';
     const controlKinds = { word: 'choice', switch: 'switch', 'switch-auto': 'switch',
         number: 'range', 'number-or-off': 'warning', colour: 'colour', command: 'text' };
     const iniKeys = tables.keys.map((key, index) => {
         const row = { index, section: key.section, key: key.name, kind: controlKinds[key.kind],
-            fallback: key.default, fitOnly: key.needsFit, allowed: key.allowed };
+            fallback: key.default, fitOnly: key.needsFit || scaledInFitOnly(key),
+            allowed: key.allowed };
         if (key.kind === 'word') row.choices = key.words;
         // auto: shown a while after a change; the box shows it half set.
         if (key.kind === 'switch-auto') row.auto = true;
@@ -95,6 +98,28 @@
         if (body !== '' && !body.endsWith('\n')) body += newline;
         if (body.trim() !== '' && !/(\r?\n){2}$/.test(body)) body += newline;
         return body + '[' + section + ']' + newline + name + ' = ' + value + newline;
+    }
+
+    // The text after an edit in the text box, whose value holds line feeds only: the lines the
+    // edit left alone keep their ends as the file had them, and the new ones take the file's.
+    function typedInto(text, typed) {
+        const shown = text.replace(/\r\n?/g, '\n');
+        if (shown === text) return typed;
+        let head = 0;
+        const most = Math.min(shown.length, typed.length);
+        while (head < most && shown[head] === typed[head]) ++head;
+        let tail = 0;
+        while (tail < most - head &&
+               shown[shown.length - 1 - tail] === typed[typed.length - 1 - tail]) ++tail;
+        // Where the shown text's index AT stands in the file's.
+        const inText = (at) => {
+            let i = 0;
+            for (let j = 0; j < at; ++j) i += text[i] === '\r' && text[i + 1] === '\n' ? 2 : 1;
+            return i;
+        };
+        const newline = text.includes('\r\n') ? '\r\n' : '\n';
+        const added = typed.slice(head, typed.length - tail).replace(/\n/g, newline);
+        return text.slice(0, inText(head)) + added + text.slice(inText(shown.length - tail));
     }
 
     function numberText(value, places) {
@@ -228,28 +253,31 @@
 
         // A control's change: the state with VALUES, leaving out the scene's defaults so that the
         // address holds only what differs.
-        change(values) {
+        // SOURCE names what made the change: quick changes from one source are one step.
+        change(values, source = Object.keys(values).join(',')) {
             const next = Object.assign({}, this.page.state, values);
             for (const key of Object.keys(sceneDefaults)) {
                 if (next[key] === sceneDefaults[key]) delete next[key];
             }
-            this.remember();
+            this.remember(source);
             this.shown = next;
             this.showState();
             this.page.setState(next);
         }
 
         // ---- undo and redo: the states before each change; the changes of one drag or one
-        // run of typing, less than stepPause ms apart, are one step ----
+        // run of typing, from one source less than stepPause ms apart, are one step. A null
+        // source is a step of its own. ----
 
-        remember() {
+        remember(source = null) {
             const now = performance.now();
-            if (now - this.lastStep > stepPause) {
+            if (source === null || source !== this.lastSource || now - this.lastStep > stepPause) {
                 this.past.push(this.page.state);
                 if (this.past.length > keptSteps) this.past.shift();
                 this.future = [];
             }
             this.lastStep = now;
+            this.lastSource = source;
             this.showSteps();
         }
 
@@ -258,9 +286,20 @@
             to.push(this.page.state);
             const state = from.pop();
             this.lastStep = -Infinity;
-            this.show(state);
+            // Every control shows the state, the one with the focus too.
+            this.restoring = true;
+            try {
+                this.show(state);
+            } finally {
+                this.restoring = false;
+            }
             this.page.setState(state);
             this.showSteps();
+        }
+
+        // A control with the focus keeps what is being typed in it, but for undo and redo.
+        mayRewrite(input) {
+            return this.restoring || document.activeElement !== input;
         }
 
         undo() { this.step(this.past, this.future); }
@@ -277,9 +316,7 @@
             const next = { lite: false, png: state.png, view: state.view, zoom: state.zoom,
                 ini: null, unknown: state.unknown };
             // A step of its own, however soon after the last change.
-            this.lastStep = -Infinity;
             this.remember();
-            this.lastStep = -Infinity;
             this.show(next);
             this.page.setState(next);
         }
@@ -309,14 +346,17 @@
                 button('reset', 'Reset to defaults', () => this.reset()),
                 this.undoButton, this.redoButton,
             ]);
+            // In the zorvex.ini text too: the controls rewrite it, which the box's own undo
+            // cannot step back over. A one-line text box keeps its own.
             document.addEventListener('keydown', (event) => {
-                const editing = event.target instanceof HTMLTextAreaElement ||
-                    (event.target instanceof HTMLInputElement && event.target.type === 'text');
-                if (editing || !(event.ctrlKey || event.metaKey) || event.key.toLowerCase() !== 'z') {
+                const typing = event.target instanceof HTMLInputElement &&
+                    event.target.type === 'text';
+                const key = event.key.toLowerCase();
+                if (typing || !(event.ctrlKey || event.metaKey) || (key !== 'z' && key !== 'y')) {
                     return;
                 }
                 event.preventDefault();
-                if (event.shiftKey) this.redo(); else this.undo();
+                if (event.shiftKey || key === 'y') this.redo(); else this.undo();
             });
             const screen = element('fieldset', { class: 'group' }, [element('legend', {
                 text: 'Screen and build' })]);
@@ -398,8 +438,8 @@
                     'the default applies. ',
                 element('span', { class: 'bad-mark', text: 'red' }), ' a bad line: the ' +
                     'default applies, the reason under the control. ',
-                element('span', { class: 'idle-mark', text: 'dashed' }), ' needs layout = fit ' +
-                    '(the clock\'s keys: the zorvex build).']), this.ignoredNote);
+                element('span', { class: 'idle-mark', text: 'dashed' }), ' needs layout = fit, ' +
+                    'and is off until it is chosen (the clock\'s keys: the zorvex build).']), this.ignoredNote);
             let section = null;
             let switches = null;
             for (const key of iniKeys) {
@@ -443,7 +483,8 @@
             this.iniText = element('textarea', { id: 'ini-text', spellcheck: 'false',
                 rows: 18, 'aria-label': 'zorvex.ini text', wrap: 'off',
                 'aria-describedby': 'ini-caret' });
-            this.iniText.addEventListener('input', () => this.changeIni(this.iniText.value));
+            this.iniText.addEventListener('input', () => this.changeIni(
+                typedInto(this.text, this.iniText.value), 'text'));
             this.gutter = element('div', { class: 'gutter', 'aria-hidden': 'true' });
             this.marks = element('div', { class: 'marks', 'aria-hidden': 'true' });
             this.viewLines = element('div', { class: 'view-lines' });
@@ -469,12 +510,21 @@
             const download = element('button', { type: 'button', id: 'ini-download',
                 text: 'Download zorvex.ini' });
             download.addEventListener('click', () => this.downloadIni());
+            this.copyNote = element('span', { id: 'copy-note', class: 'hint', role: 'status' });
+            const copyIni = element('button', { type: 'button', id: 'ini-copy',
+                text: 'Copy zorvex.ini' });
+            copyIni.addEventListener('click', () => this.copy(this.text, 'zorvex.ini copied'));
+            const copyLink = element('button', { type: 'button', id: 'link-copy',
+                text: 'Copy link' });
+            copyLink.addEventListener('click', () => this.copy(this.shareLink(),
+                'link copied: it opens this theme and scene in Zorvex Studio'));
             ini.append(this.bigNote, editor, this.caretNote, this.badList, element('div', { class: 'chat-title',
                 text: 'the chat after start-up: the game names the first bad line' }), this.chat,
             this.announce,
             element('p', { class: 'hint',
                 text: 'Put zorvex.ini beside the plug-in, in the SAMPFUNCS folder, and type ' +
-                    '/hudreload in the game.' }), download);
+                    '/hudreload in the game.' }), element('div', { class: 'toolbar' }, [
+                download, copyIni, copyLink, this.copyNote]));
 
             root.append(toolbar, this.addressNote, element('div', { class: 'control-list' },
                 [screen, scene, theme, icons]), ini);
@@ -533,7 +583,7 @@
                 });
                 control.set = (value) => {
                     slider.value = value;
-                    if (document.activeElement !== number) number.value = value;
+                    if (this.mayRewrite(number)) number.value = value;
                 };
                 line.append(slider, number);
             } else if (key.kind === 'colour') {
@@ -542,7 +592,9 @@
                 const alpha = element('input', { type: 'number', id: id + '-alpha', min: 0,
                     max: 255, step: 1, class: 'short', title: 'alpha, 0 (clear) to 255 (opaque)',
                     'aria-label': name + ' alpha' });
-                const hex = element('code', { class: 'hex' });
+                const hex = element('input', { type: 'text', id: id + '-hex', class: 'hex',
+                    maxlength: 8, size: 8, spellcheck: 'false', placeholder: 'AARRGGBB',
+                    'aria-label': name + ' AARRGGBB' });
                 const send = () => {
                     const a = Number(alpha.value);
                     const ok = alpha.value !== '' && Number.isInteger(a) && a >= 0 && a <= 255;
@@ -550,17 +602,27 @@
                     if (!ok) return;
                     const value = a.toString(16).padStart(2, '0').toUpperCase() +
                         picker.value.slice(1).toUpperCase();
-                    hex.textContent = value;
+                    hex.value = value;
+                    hex.classList.remove('bad');
                     write(value);
                 };
                 picker.addEventListener('input', send);
                 alpha.addEventListener('input', send);
+                // Typed, the value is written as it stands once it is whole.
+                hex.addEventListener('input', () => {
+                    const ok = /^[0-9A-Fa-f]{8}$/.test(hex.value);
+                    hex.classList.toggle('bad', !ok);
+                    if (ok) write(hex.value.toUpperCase());
+                });
                 control.set = (value) => {
                     picker.value = '#' + value.slice(2).toLowerCase();
-                    if (document.activeElement !== alpha) {
+                    if (this.mayRewrite(alpha)) {
                         alpha.value = parseInt(value.slice(0, 2), 16);
                     }
-                    hex.textContent = value;
+                    if (this.mayRewrite(hex)) {
+                        hex.value = value;
+                        hex.classList.remove('bad');
+                    }
                 };
                 line.append(picker, element('span', { class: 'alpha-label', text: 'alpha' }),
                     alpha, hex);
@@ -571,12 +633,20 @@
                 text.addEventListener('input', () => write(text.value.trim() === '' ? null
                     : text.value.trim()));
                 control.set = (value) => {
-                    if (document.activeElement !== text) text.value = value;
+                    if (this.mayRewrite(text)) text.value = value;
                 };
                 line.append(text);
             }
-            if (key.fitOnly) line.append(element('span', { class: 'hint', text: 'fit' }));
             line.append(reason);
+            if (key.fitOnly) {
+                // Off in the canvas layout, which draws without it: the control writes nothing.
+                control.idleReason = element('span', { class: 'idle-reason', id: id + '-idle',
+                    text: 'needs layout = fit: the canvas layout keeps its corner and size' });
+                for (const input of line.querySelectorAll('input, select')) {
+                    input.setAttribute('aria-describedby', reason.id + ' ' + control.idleReason.id);
+                }
+                line.append(control.idleReason);
+            }
             this.controls[key.section + '.' + key.key] = control;
             return line;
         }
@@ -584,15 +654,15 @@
         setIni(key, value) {
             const text = withIniValue(this.text, key.section, key.key, value);
             const at = this.iniText.selectionStart;
-            this.changeIni(text);
+            this.changeIni(text, 'ini:' + key.section + '.' + key.key);
             if (!this.big) this.iniText.selectionStart = this.iniText.selectionEnd = at;
         }
 
         // The text is the file: an empty one is no file, as a player who clears it expects.
-        changeIni(text) {
+        changeIni(text, source = null) {
             this.setText(text);
             this.showIniSoon();
-            this.change({ ini: text === '' ? null : text });
+            this.change({ ini: text === '' ? null : text }, source);
         }
 
         // The controls as the plug-in reads the text: each shows the value that applies, a bad
@@ -617,7 +687,13 @@
                 control.line.classList.toggle('bad', said.length > 0);
                 control.line.classList.toggle('unset', at === null);
                 control.reason.textContent = said.join('; ');
-                if (key.fitOnly) control.line.classList.toggle('idle', !fit);
+                if (key.fitOnly) {
+                    control.line.classList.toggle('idle', !fit);
+                    control.idleReason.hidden = fit;
+                    for (const input of control.line.querySelectorAll('input, select')) {
+                        input.disabled = !fit;
+                    }
+                }
             }
             this.ignoredNote.textContent = read.wholeFile ? read.notice +
                 ': the plug-in reads none of it, so every control shows its default.' : '';
@@ -665,7 +741,9 @@
             this.lineStarts = null;
             this.lines = count;
             if (!this.big) {
-                if (this.iniText.value !== text) this.iniText.value = text;
+                // A text box holds its lines apart by line feeds only.
+                const shown = text.replace(/\r\n?/g, '\n');
+                if (this.iniText.value !== shown) this.iniText.value = shown;
                 this.bigNote.textContent = '';
             }
         }
@@ -760,7 +838,7 @@
             const state = this.shown;
             const size = this.scene('size');
             const listed = sheetSizes.includes(size);
-            if (document.activeElement !== this.customSize) {
+            if (this.mayRewrite(this.customSize)) {
                 this.sizeSelect.value = listed ? size : 'custom';
                 this.customSize.hidden = listed;
                 if (!listed) this.customSize.value = size;
@@ -771,11 +849,11 @@
             const weapon = this.scene('weapon');
             const named = weaponIcons.some(([id]) => String(id) === weapon);
             this.weaponSelect.value = named ? weapon : '';
-            if (document.activeElement !== this.weaponId) this.weaponId.value = weapon;
+            if (this.mayRewrite(this.weaponId)) this.weaponId.value = weapon;
             for (const field of sceneFields) {
                 const input = this.sceneInputs[field.key];
                 const value = this.scene(field.key);
-                if (document.activeElement !== input) input.value = value;
+                if (this.mayRewrite(input)) input.value = value;
                 input.classList.toggle('bad', !sceneChecks[field.kind](value));
             }
             const missing = this.scene('missing').split(',');
@@ -791,6 +869,24 @@
                 if (key.section === 'clock' || (key.section === 'show' && key.key === 'clock')) {
                     control.line.classList.toggle('lite-idle', !!state.lite);
                 }
+            }
+        }
+
+        // The page's address, but for a page opened from disk only its file's name: the folders
+        // it lies in are the player's own.
+        shareLink() {
+            const address = ZorvexState.write(this.page.state);
+            if (location.protocol !== 'file:') return location.origin + location.pathname + address;
+            return decodeURIComponent(location.pathname.split('/').pop()) + address;
+        }
+
+        async copy(text, done) {
+            try {
+                await navigator.clipboard.writeText(text);
+                this.copyNote.textContent = done;
+            } catch (refused) {
+                this.copyNote.textContent = 'the browser did not let the page copy: ' +
+                    'select the text and copy it';
             }
         }
 
