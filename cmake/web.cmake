@@ -66,6 +66,8 @@ zorvex_add_studio_program(zorvex-studio-lite zorvex-lite.sf ZorvexStudioLite zor
 set(studio_dir ${PROJECT_SOURCE_DIR}/tools/studio)
 file(GLOB studio_sources CONFIGURE_DEPENDS ${studio_dir}/*.js ${studio_dir}/*.css
     ${studio_dir}/*.html)
+# The presets of its menu: the example themes.
+file(GLOB studio_themes CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/themes/*.ini)
 set(ZORVEX_STUDIO_PAGE ${PROJECT_BINARY_DIR}/zorvex-studio.html)
 add_custom_command(OUTPUT ${ZORVEX_STUDIO_PAGE}
     COMMAND python3 ${studio_dir}/build_page.py
@@ -74,9 +76,11 @@ add_custom_command(OUTPUT ${ZORVEX_STUDIO_PAGE}
         --program lite=$<TARGET_FILE:zorvex-studio-lite>
         --icons ${ZORVEX_NATIVE_GAME_DIR}/SAMPFUNCS/weapons_icons
         --tables ${ZORVEX_NATIVE_GAME_DIR}/../zorvex-tables.json
+        --themes ${PROJECT_SOURCE_DIR}/docs/themes
         --version ${PROJECT_VERSION}
         --out ${ZORVEX_STUDIO_PAGE}
-    DEPENDS zorvex-studio-full zorvex-studio-lite ${studio_sources} ${studio_dir}/build_page.py
+    DEPENDS zorvex-studio-full zorvex-studio-lite ${studio_sources} ${studio_themes}
+        ${studio_dir}/build_page.py
         ${ZORVEX_NATIVE_GAME_DIR}/SAMPFUNCS/weapons_icons/star.png
         ${ZORVEX_NATIVE_GAME_DIR}/../zorvex-tables.json
     COMMENT "Inlining Zorvex Studio into zorvex-studio.html")

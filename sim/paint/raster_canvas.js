@@ -26,6 +26,11 @@
 //       each operation drawn scaled, which costs what a picture of that size does. The picture's
 //       own texts (the sheet's labels; not those of the tiles blitted onto it) are drawn at
 //       least zorvexSmallestText pixels high, last, on a dark band.
+//   Module.zorvexBackdrop = an image (a canvas or an ImageBitmap)
+//       the backdrop every raster starts with, in place of the preview's bands: the image
+//       scaled to cover the raster, centred (a player's screenshot of the game).
+//   Module.zorvexTextAsDrawn = true (with zorvexPictureWidth)
+//       the picture's texts are drawn scaled as the rest: a screen shown small, as it is.
 // What a run leaves there:
 //   Module.zorvexPictures[path] = the canvas of each picture writePng wrote to that path.
 
@@ -84,7 +89,8 @@ mergeInto(LibraryManager.library, {
         var c = made.context;
         // Painted smaller, the raster's own texts (not those of what was blitted onto it) stay
         // readable: none is drawn under zorvexSmallestText pixels high.
-        var area = {x: x, y: y, w: w, h: h, font: '', textScale: scale, grown: []};
+        var area = {x: x, y: y, w: w, h: h, font: '', grown: [],
+                    textScale: Module.zorvexTextAsDrawn ? 1 : scale};
         if (scale !== 1) c.scale(scale, scale);
         c.translate(-x, -y);
         for (var i = 0; i < raster.ops.length; ++i) raster.ops[i](c, area);
@@ -110,6 +116,15 @@ mergeInto(LibraryManager.library, {
         var top = HEAP32.slice(tops >> 2, (tops >> 2) + count);
         var colour = HEAPU32.slice(colours >> 2, (colours >> 2) + count);
         var bottom = raster.height;
+        var picture = Module.zorvexBackdrop;
+        if (picture) {
+            var cover = Math.max(raster.width / picture.width, raster.height / picture.height);
+            var w = picture.width * cover, h = picture.height * cover;
+            raster.ops = [function(c) {
+                c.drawImage(picture, (raster.width - w) / 2, (raster.height - h) / 2, w, h);
+            }];
+            return;
+        }
         raster.ops = [function(c, area) {
             var end = area.y + area.h;
             for (var n = 0; n < count; ++n) {
@@ -117,7 +132,9 @@ mergeInto(LibraryManager.library, {
                 var to = Math.min(n + 1 < count ? top[n + 1] : bottom, end);
                 if (from >= to) continue;
                 c.fillStyle = zorvexCss(colour[n]);
-                c.fillRect(area.x, from, area.w, to - from);
+                // Painted smaller, a band's edge falls between pixels: each reaches under the
+                // next, which paints over it, so that no seam shows between them.
+                c.fillRect(area.x, from, area.w, to - from + (to < end ? 1 : 0));
             }
         }];
     },

@@ -11,10 +11,15 @@
 //       ini: '[zorvex]\nlayout = fit\n',  // zorvex.ini beside the plug-in; null: no file
 //       icons: {'fist.png': bytes},       // laid over the shipped set by file name (a null
 //                                         // value removes that file); null: the shipped set
-//       view: 'panel',                    // 'panel' | 'sheet' | 'trace'
+//       view: 'panel',                    // 'panel' | 'screen' | 'sheet' | 'trace'
 //       png: false,                       // also the whole screen as a PNG data URL
+//       backdrop: bitmap,                 // an image under every picture in place of the
+//                                         // preview's backdrop (the trace is the same); absent:
+//                                         // the preview's
 //       sheetWidth: 1200,                 // 'sheet': its picture painted at most this wide
 //                                         // (each tile drawn scaled); absent: at 1:1
+//       screenWidth: 900,                 // 'screen': the whole screen painted at most this
+//                                         // wide; absent: at 1:1
 //   });
 //   engine.readIni(text) -> zorvex.ini's text as the plug-in's own reader takes it
 //       (tools/studio/ini_reader.cpp): {notice, wholeFile, values, lines, bad}, at once
@@ -26,11 +31,13 @@
 //                    // included ("{ff9933}Zorvex: zorvex.ini line 3: ..."), or ''
 //       report,      // view 'sheet': the layout report, one line per size, each ending in '\n'
 //       image,       // a canvas: 'panel' the panel cut out at 1:1 (the preview's --crop panel),
-//                    // 'sheet' the resolution sheet; null for 'trace' or when nothing was drawn
+//                    // 'screen' the whole screen, 'sheet' the resolution sheet; null for 'trace'
+//                    // or when nothing was drawn
 //       pngDataUrl,  // png: the last frame at the screen's size over the preview's backdrop
 //       ms,          // how long the render took, in milliseconds
 //       error,       // what the preview said on standard error when it refused the flags, or ''
-//       refusal,     // view 'panel': why the preview drew no picture of a screen it traced
+//       refusal,     // views 'panel' and 'screen': why the preview drew no picture of a screen
+//                    // it traced
 //                    // (a size over the picture's limit), or ''
 //   };
 //
@@ -250,12 +257,14 @@ const ZorvexEngine = (() => {
         // A fresh instance with the files in its file system (path -> bytes), their decoded
         // records at hand, and the pictures it writes kept as canvases in
         // module.zorvexPictures (path -> canvas), painted at most pictureWidth pixels wide
-        // (0: at 1:1).
-        loaded(lite, files, records, module, pictureWidth = 0) {
+        // (0: at 1:1), their texts grown to stay readable unless textAsDrawn.
+        loaded(lite, files, records, module, pictureWidth = 0, textAsDrawn = false) {
             this.instance(lite, Object.assign(module, {
+                zorvexBackdrop: this.backdrop || null,
                 zorvexDecodedPng: (bytes) => records.get(contentKey(bytes)) || null,
                 zorvexPicturesInMemory: true,
                 zorvexPictureWidth: pictureWidth || 0,
+                zorvexTextAsDrawn: textAsDrawn,
                 zorvexPictures: {},
             }));
             const fs = module.FS;
@@ -272,12 +281,12 @@ const ZorvexEngine = (() => {
         // One run of the preview with these arguments on a fresh instance of the build's
         // program: its exit status, its standard output and error lines, and the pictures it
         // wrote (path -> canvas).
-        run(lite, args, files, records, pictureWidth) {
+        run(lite, args, files, records, pictureWidth, textAsDrawn) {
             const out = [], err = [];
             const module = this.loaded(lite, files, records, {
                 print: (line) => out.push(line),
                 printErr: (line) => err.push(line),
-            }, pictureWidth);
+            }, pictureWidth, textAsDrawn);
             let status;
             try {
                 status = module.callMain(args);
@@ -309,16 +318,23 @@ const ZorvexEngine = (() => {
             const lite = !!request.lite;
             const view = request.view || 'panel';
             const {files, records, scene} = await this.inputs(request);
-            const run = (args, pictureWidth) => this.run(lite, args, files, records, pictureWidth);
+            // Kept: Play's instance takes the latest render's backdrop too.
+            this.backdrop = request.backdrop || null;
+            const run = (args, pictureWidth, textAsDrawn) =>
+                this.run(lite, args, files, records, pictureWidth, textAsDrawn);
             const result = {trace: '', notice: '', report: '', image: null, pngDataUrl: null,
                             ms: 0, error: '', refusal: ''};
 
-            // The default run and its trace, with the panel's picture when the view shows it.
+            // The default run and its trace, with the picture of the panel or the screen when the
+            // view shows it.
             const traced = scene.concat(['--trace']);
+            const pictured = view === 'panel' || view === 'screen';
             let main = view === 'panel'
                 ? run(traced.concat(['--out', '/out/panel.png', '--crop', 'panel']))
-                : run(traced);
-            if (view === 'panel' && main.status === 2) {
+                : view === 'screen' ? run(traced.concat(['--out', '/out/panel.png']),
+                                          request.screenWidth, true)
+                    : run(traced);
+            if (pictured && main.status === 2) {
                 // A screen no picture can hold is still traced.
                 result.refusal = main.err.join('\n');
                 main = run(traced);
@@ -327,7 +343,8 @@ const ZorvexEngine = (() => {
                 result.trace = joinLines(main.out);
                 result.notice = noticeOf(main.out);
                 // With no panel to cut out the preview writes the whole screen, and says so.
-                const noPanel = main.err.some((line) => line.includes('drew no panel'));
+                const noPanel = view === 'panel' &&
+                    main.err.some((line) => line.includes('drew no panel'));
                 result.image = noPanel ? null : main.pictures['/out/panel.png'] || null;
             } else {
                 result.error = main.err.join('\n');

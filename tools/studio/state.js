@@ -1,6 +1,7 @@
 // The page's state in its address, after '#': key=value pairs joined by '&', each part
 // percent-encoded, so that a theme is shared as a link. The scene's keys are the preview's flags
-// without their dashes; `ini` is the whole zorvex.ini text, `view` panel, sheet or trace, `png=1`
+// without their dashes; `ini` is the whole zorvex.ini text, `view` panel, screen, sheet or trace,
+// `png=1`
 // the picture as a PNG too, `zoom=2` the panel view doubled.
 //
 //   ZorvexState.parse('#size=1366x768&lite=1&ini=...')  -> {size: '1366x768', lite: true, ...}
@@ -17,7 +18,7 @@ const ZorvexState = (() => {
     // In the order they are written.
     const sceneKeys = ['size', 'weapon', 'clip', 'ammo', 'money', 'stars', 'orange', 'blue',
                        'red', 'white', 'name', 'id', 'missing'];
-    const views = ['panel', 'sheet', 'trace'];
+    const views = ['panel', 'screen', 'sheet', 'trace'];
 
     function decode(part) {
         try {

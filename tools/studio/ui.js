@@ -13,6 +13,8 @@
     const weaponIcons = tables.icons.map(([id, file]) => [id, file.replace(/\.png$/, '')]);
     const starIcon = tables.star.replace(/\.png$/, '');
     const missingWords = tables.missing;
+    // The example themes (docs/themes), each a preset a theme starts from, by name.
+    const presets = ZorvexStudioAssets.themes || {};
 
     // The scene: the preview's flags, by the address key that carries each one.
     const sceneFields = [
@@ -120,6 +122,12 @@
         const newline = text.includes('\r\n') ? '\r\n' : '\n';
         const added = typed.slice(head, typed.length - tail).replace(/\n/g, newline);
         return text.slice(0, inText(head)) + added + text.slice(inText(shown.length - tail));
+    }
+
+    // A picture's scale as shown: pixels on the page for each of its own.
+    function scaleText(scale) {
+        const whole = Math.round(scale);
+        return whole >= 1 && Math.abs(scale - whole) < 0.005 ? whole + ':1' : scale.toFixed(2) + ':1';
     }
 
     function numberText(value, places) {
@@ -337,6 +345,27 @@
                 this.iniFile.value = '';
                 if (file) await this.openIni(file);
             });
+            this.presetMenu = element('select', { id: 'preset', 'aria-label': 'start from a preset' },
+                [element('option', { value: '', text: 'Start from a preset\u2026' })].concat(
+                    Object.keys(presets).map((name) => element('option', { value: name,
+                        text: name }))));
+            this.presetMenu.addEventListener('change', () => {
+                const name = this.presetMenu.value;
+                this.presetMenu.value = '';
+                if (name !== '') this.changeIni(presets[name]);
+            });
+            this.backdropFile = element('input', { type: 'file', id: 'backdrop-file',
+                accept: '.png,.jpg,.jpeg,image/png,image/jpeg', hidden: true, tabindex: -1 });
+            this.backdropFile.addEventListener('change', async () => {
+                const file = this.backdropFile.files[0];
+                this.backdropFile.value = '';
+                if (file) await this.openBackdrop(file);
+            });
+            this.flatBackdrop = button('backdrop-flat', 'Flat backdrop', () => this.setBackdrop(
+                null, ''));
+            this.flatBackdrop.disabled = true;
+            this.backdropNote = element('span', { id: 'backdrop-note', class: 'hint',
+                role: 'status' });
             this.undoButton = button('undo', 'Undo', () => this.undo());
             this.redoButton = button('redo', 'Redo', () => this.redo());
             this.addressNote = element('p', { id: 'address-note', class: 'note', role: 'status' });
@@ -344,7 +373,9 @@
                 button('ini-open', 'Open zorvex.ini\u2026', () => this.iniFile.click()),
                 this.iniFile,
                 button('reset', 'Reset to defaults', () => this.reset()),
-                this.undoButton, this.redoButton,
+                this.undoButton, this.redoButton, this.presetMenu,
+                button('backdrop-open', 'Open backdrop\u2026', () => this.backdropFile.click()),
+                this.backdropFile, this.flatBackdrop, this.backdropNote,
             ]);
             // In the zorvex.ini text too: the controls rewrite it, which the box's own undo
             // cannot step back over. A one-line text box keeps its own.
@@ -641,7 +672,7 @@
             if (key.fitOnly) {
                 // Off in the canvas layout, which draws without it: the control writes nothing.
                 control.idleReason = element('span', { class: 'idle-reason', id: id + '-idle',
-                    text: 'needs layout = fit: the canvas layout keeps its corner and size' });
+                    text: 'off: needs layout = fit' });
                 for (const input of line.querySelectorAll('input, select')) {
                     input.setAttribute('aria-describedby', reason.id + ' ' + control.idleReason.id);
                 }
@@ -899,6 +930,33 @@
             setTimeout(() => URL.revokeObjectURL(link.href), 0);
         }
 
+        // ---- the backdrop: the preview's flat gradient, or the player's own screenshot of the
+        // game, under the panel in every view; in the page only, never in the address ----
+
+        async openBackdrop(file) {
+            let image = null;
+            if (/^image\/(png|jpeg)$/.test(file.type) || /\.(png|jpe?g)$/i.test(file.name)) {
+                try {
+                    image = await createImageBitmap(file);
+                } catch (unreadable) {
+                    image = null;
+                }
+            }
+            if (!image) {
+                this.backdropNote.textContent = file.name + ' is not a PNG or JPEG picture ' +
+                    'the browser can read: the backdrop stays as it was';
+                return;
+            }
+            this.setBackdrop(image, 'backdrop: ' + file.name + ', ' + image.width + 'x' +
+                image.height + ', scaled to cover the screen');
+        }
+
+        setBackdrop(image, note) {
+            this.flatBackdrop.disabled = image === null;
+            this.backdropNote.textContent = note;
+            this.page.setBackdrop(image);
+        }
+
         // ---- icons ----
 
         watchDrops() {
@@ -964,7 +1022,7 @@
         buildViews() {
             const root = document.getElementById('views');
             this.views = root;
-            this.viewRadios = ['panel', 'sheet', 'trace'].map((view) => element('input', {
+            this.viewRadios = ZorvexState.views.map((view) => element('input', {
                 type: 'radio', name: 'view', id: 'view-' + view, value: view }));
             for (const radio of this.viewRadios) {
                 radio.addEventListener('change', () => this.change({ view: radio.value }));
@@ -985,6 +1043,13 @@
             this.panelCanvas = element('canvas', { id: 'panel-view', class: 'picture',
                 role: 'img', 'aria-label': 'nothing drawn yet' });
             this.panelCaption = element('p', { class: 'caption', id: 'panel-caption' });
+            this.screenCanvas = element('canvas', { id: 'screen-view', class: 'picture',
+                role: 'img', 'aria-label': 'nothing drawn yet' });
+            this.screenCaption = element('p', { class: 'caption', id: 'screen-caption' });
+            this.panelView = element('div', { class: 'view view-panel' }, [element('div', {
+                class: 'picture-box' }, [this.panelCanvas]), this.panelCaption]);
+            this.screenView = element('div', { class: 'view view-screen' }, [element('div', {
+                class: 'picture-box' }, [this.screenCanvas]), this.screenCaption]);
             this.sheetHolder = element('div', { class: 'sheet-picture', id: 'sheet-picture' });
             this.sheetZoom = element('button', { type: 'button', id: 'sheet-zoom',
                 'aria-pressed': 'false', text: 'Sheet at 1:1' });
@@ -993,13 +1058,15 @@
                 this.sheetZoom.setAttribute('aria-pressed', String(full));
                 this.fitSheet();
             });
-            // Fitted, the sheet is painted at the views' width: a fraction of the pixels of 1:1.
-            new ResizeObserver(() => this.fitSheet()).observe(root);
+            // Fitted, the sheet and the screen are painted at the views' size: a fraction of the
+            // pixels of 1:1.
+            new ResizeObserver(() => {
+                this.fitSheet();
+                this.fitPictures();
+            }).observe(root);
             this.reportHolder = element('div', { class: 'sheet-report' });
             this.traceHolder = element('div', { class: 'trace-view' });
-            root.replaceChildren(bar,
-                element('div', { class: 'view view-panel' }, [this.panelCanvas,
-                    this.panelCaption]),
+            root.replaceChildren(bar, this.panelView, this.screenView,
                 element('div', { class: 'view view-sheet' }, [
                     element('div', { class: 'view-bar' }, [this.sheetZoom]), this.sheetHolder,
                     element('p', { class: 'sheet-note', text: 'Each size\'s line says whether ' +
@@ -1029,7 +1096,9 @@
             this.lastTrace = result.trace || '';
             this.showChat(this.lastTrace, result.notice || '');
             this.showIcons();
-            if ((state.view || 'panel') === 'sheet') this.showSheet(result);
+            const view = state.view || 'panel';
+            if (view === 'sheet') this.showSheet(result);
+            else if (view === 'screen') this.showScreen(result);
             else this.showPanel(result, state);
             this.pngLink.hidden = !result.pngDataUrl;
             if (result.pngDataUrl) {
@@ -1053,12 +1122,14 @@
             }
         }
 
-        // The engine's picture is the panel cut out at 1:1; doubled, each pixel becomes four.
+        // The engine's picture is the panel cut out at 1:1, shown to fit the view; doubled, at
+        // twice that, the view scrolling.
         showPanel(result, state) {
             const image = result.image;
             const canvas = this.panelCanvas;
             const size = this.scene('size');
             this.views.dataset.zoom = state.zoom === 2 ? '2' : '1';
+            this.shownPicture = null;
             if (!image) {
                 canvas.width = canvas.height = 0;
                 const why = state.view === 'trace' ? '' : 'Nothing drawn at ' + size + ': ' +
@@ -1068,16 +1139,67 @@
                 canvas.setAttribute('aria-label', why || 'no picture in the trace view');
                 return;
             }
-            const zoom = state.zoom === 2 ? 2 : 1;
-            canvas.width = image.width * zoom;
-            canvas.height = image.height * zoom;
-            const context = canvas.getContext('2d');
-            context.imageSmoothingEnabled = false;
-            context.drawImage(image, 0, 0, canvas.width, canvas.height);
-            this.panelCaption.textContent = 'the panel at ' + size +
-                (zoom === 2 ? ', doubled' : ', 1:1');
+            canvas.width = image.width;
+            canvas.height = image.height;
+            canvas.getContext('2d').drawImage(image, 0, 0);
             canvas.setAttribute('aria-label', 'The panel at ' + size + ': ' +
                 whatIsDrawn(this.lastTrace));
+            this.shownPicture = { view: 'panel', width: image.width, height: image.height,
+                zoom: state.zoom === 2 ? 2 : 1 };
+            this.fitPictures();
+        }
+
+        // The whole screen, painted at the size it is shown at, over the backdrop.
+        showScreen(result) {
+            const image = result.image;
+            const canvas = this.screenCanvas;
+            const size = this.scene('size');
+            this.shownPicture = null;
+            if (!image) {
+                canvas.width = canvas.height = 0;
+                const why = 'Nothing drawn at ' + size + ': ' + whyNothingDrawn(result,
+                    this.lastTrace, this.scene('missing'), this.allHidden);
+                this.screenCaption.textContent = why;
+                canvas.setAttribute('aria-label', why);
+                return;
+            }
+            canvas.width = image.width;
+            canvas.height = image.height;
+            canvas.getContext('2d').drawImage(image, 0, 0);
+            canvas.setAttribute('aria-label', 'The screen at ' + size + ': ' +
+                whatIsDrawn(this.lastTrace));
+            const [width, height] = size.split('x').map(Number);
+            this.shownPicture = { view: 'screen', width, height, zoom: 1 };
+            this.fitPictures();
+        }
+
+        // The room the views give a picture, in CSS pixels: their width, and the height they
+        // are kept to (in one column, 46 % of the window above the controls).
+        pictureRoom(view) {
+            const oneColumn = matchMedia('(max-width: 1099px)').matches;
+            return { width: Math.max(view.clientWidth, 40),
+                height: Math.max(oneColumn ? innerHeight * 0.46 - 70 : innerHeight - 90, 40) };
+        }
+
+        // The picture shown scaled to its view, and its caption with the true scale; the screen
+        // view's painted size follows the room.
+        fitPictures() {
+            const screenRoom = this.pictureRoom(this.screenView.clientWidth > 0
+                ? this.screenView : this.views);
+            this.page.setScreenRoom(screenRoom.width * (devicePixelRatio || 1),
+                screenRoom.height * (devicePixelRatio || 1));
+            const shown = this.shownPicture;
+            if (!shown) return;
+            const view = shown.view === 'screen' ? this.screenView : this.panelView;
+            const canvas = shown.view === 'screen' ? this.screenCanvas : this.panelCanvas;
+            const room = this.pictureRoom(view);
+            const fit = Math.min(1, room.width / shown.width, room.height / shown.height);
+            const scale = fit * shown.zoom;
+            canvas.style.width = shown.width * scale + 'px';
+            canvas.style.height = shown.height * scale + 'px';
+            const caption = shown.view === 'screen' ? this.screenCaption : this.panelCaption;
+            caption.textContent = 'the ' + shown.view + ' at ' + this.scene('size') +
+                (shown.zoom === 2 ? ', doubled' : '') + ', shown at ' + scaleText(scale);
         }
 
         fitSheet() {
