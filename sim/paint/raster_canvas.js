@@ -25,7 +25,9 @@
 //       a picture wider than N pixels is kept painted at N pixels wide, its height in step:
 //       each operation drawn scaled, which costs what a picture of that size does. The picture's
 //       own texts (the sheet's labels; not those of the tiles blitted onto it) are drawn at
-//       least zorvexSmallestText pixels high, last, on a dark band.
+//       least zorvexSmallestText pixels high, last, on a dark band, each kept clear of the next
+//       on its line (its ratio left out, or the text narrowed, where it would reach it); the
+//       canvas's zorvexLabels lists them: {text, left, top, right, bottom} in its pixels.
 //   Module.zorvexBackdrop = an image (a canvas or an ImageBitmap)
 //       the backdrop every raster starts with, in place of the preview's bands: the image
 //       scaled to cover the raster, centred (a player's screenshot of the game).
@@ -81,7 +83,7 @@ mergeInto(LibraryManager.library, {
 
     // The raster's rectangle (x, y, w, h) painted: a canvas of w x h, or, scaled by scale (below
     // 1), of that size rounded up.
-    $zorvexPaint__deps: ['$zorvexNewCanvas'],
+    $zorvexPaint__deps: ['$zorvexNewCanvas', '$zorvexDrawGrown'],
     $zorvexPaint: function(raster, x, y, w, h, scale) {
         scale = scale || 1;
         var made = zorvexNewCanvas(Math.ceil(w * scale), Math.ceil(h * scale));
@@ -94,8 +96,40 @@ mergeInto(LibraryManager.library, {
         if (scale !== 1) c.scale(scale, scale);
         c.translate(-x, -y);
         for (var i = 0; i < raster.ops.length; ++i) raster.ops[i](c, area);
-        for (var j = 0; j < area.grown.length; ++j) area.grown[j]();
+        made.canvas.zorvexLabels = zorvexDrawGrown(c, area, scale);
         return made.canvas;
+    },
+
+    // The grown texts, each on its line (one baseline) up to the next one's left edge, or the
+    // picture's right edge, their bands apart: the whole text if it fits, else its first word (a
+    // sheet label's size without its ratio), else that narrowed to the room.
+    $zorvexDrawGrown: function(c, area, scale) {
+        var grown = area.grown.slice().sort(function(a, b) {
+            return a.baseline - b.baseline || a.x - b.x;
+        });
+        var drawn = [];
+        for (var i = 0; i < grown.length; ++i) {
+            var text = grown[i];
+            var next = grown[i + 1];
+            var edge = next && next.baseline === text.baseline ? next.x : area.x + area.w;
+            // In the text's own units: its band reaches 2 past each end, and 4 more keep them apart.
+            var room = (edge - text.x) / text.grow - 8;
+            c.font = text.font;
+            var shown = text.text;
+            var width = c.measureText(shown).width;
+            if (width > room && shown.indexOf(' ') > 0) {
+                shown = shown.slice(0, shown.indexOf(' '));
+                width = c.measureText(shown).width;
+            }
+            width = Math.max(1, Math.min(width, room));
+            text.draw(shown, width);
+            var top = text.baseline - text.height;
+            drawn.push({text: shown, left: (text.x - 2 * text.grow - area.x) * scale,
+                        top: (top - area.y) * scale,
+                        right: (text.x + (width + 2) * text.grow - area.x) * scale,
+                        bottom: (top + text.height * 1.25 * text.grow - area.y) * scale});
+        }
+        return drawn;
     },
 
     zorvex_canvas_create__deps: ['$zorvexAdd'],
@@ -292,16 +326,19 @@ mergeInto(LibraryManager.library, {
         var font = raster.font;
         var style = zorvexCss(outline ? ((argb >>> 24) << 24) >>> 0 : argb);
         var height = parseFloat(font);
-        var draw = function(c) {
+        // At most WIDTH wide (narrowed by the browser) when given.
+        var draw = function(c, shown, width) {
             c.textBaseline = 'alphabetic';
             if (outline) {
                 c.lineWidth = 2;
                 c.lineJoin = 'round';
                 c.strokeStyle = style;
-                c.strokeText(text, x, baseline);
+                if (width === undefined) c.strokeText(shown, x, baseline);
+                else c.strokeText(shown, x, baseline, width);
             } else {
                 c.fillStyle = style;
-                c.fillText(text, x, baseline);
+                if (width === undefined) c.fillText(shown, x, baseline);
+                else c.fillText(shown, x, baseline, width);
             }
         };
         raster.ops.push(function(c, area) {
@@ -309,25 +346,25 @@ mergeInto(LibraryManager.library, {
             if (grow > 1) {
                 // Grown from its top left, down over what is drawn under it, on a dark band, once
                 // all the rest is drawn.
-                area.grown.push(function() {
+                area.grown.push({x: x, baseline: baseline, height: height, grow: grow, font: font,
+                                 text: text, draw: function(shown, width) {
                     c.save();
                     c.translate(x, baseline - height);
                     c.scale(grow, grow);
                     c.translate(-x, height - baseline);
                     c.font = font;
                     c.fillStyle = 'rgba(0,0,0,0.7)';
-                    c.fillRect(x - 2, baseline - height, c.measureText(text).width + 4,
-                               height * 1.25);
-                    draw(c);
+                    c.fillRect(x - 2, baseline - height, width + 4, height * 1.25);
+                    draw(c, shown, width);
                     c.restore();
-                });
+                }});
                 return;
             }
             if (area.font !== font) {
                 c.font = font;
                 area.font = font;
             }
-            draw(c);
+            draw(c, text);
         });
         return zorvexMeasure(font).measureText(text).width;
     },
