@@ -1035,7 +1035,7 @@
             this.timing = element('small', { id: 'redraw-time', class: 'timing' });
             this.pngLink = element('a', { id: 'png-download', download: 'zorvex.png', hidden: true,
                 text: 'Download PNG' });
-            const bar = element('div', { class: 'view-bar' }, this.viewRadios.map((radio) =>
+            const bar = this.viewBar = element('div', { class: 'view-bar' }, this.viewRadios.map((radio) =>
                 element('label', { class: 'tab' }, [radio, radio.value])).concat([
                 element('label', { class: 'choice zoom' }, [this.zoomBox, 'doubled']),
                 element('label', { class: 'choice' }, [this.pngBox, 'PNG']), this.pngLink,
@@ -1174,11 +1174,13 @@
         }
 
         // The room the views give a picture, in CSS pixels: their width, and the height they
-        // are kept to (in one column, 46 % of the window above the controls).
+        // are kept to (in one column, 46 % of the window above the controls) less their bar's
+        // and the caption's.
         pictureRoom(view) {
             const oneColumn = matchMedia('(max-width: 1099px)').matches;
-            return { width: Math.max(view.clientWidth, 40),
-                height: Math.max(oneColumn ? innerHeight * 0.46 - 70 : innerHeight - 90, 40) };
+            const height = (oneColumn ? innerHeight * 0.46 : innerHeight) -
+                this.viewBar.offsetHeight - (oneColumn ? 40 : 60);
+            return { width: Math.max(view.clientWidth, 40), height: Math.max(height, 40) };
         }
 
         // The picture shown scaled to its view, and its caption with the true scale; the screen
