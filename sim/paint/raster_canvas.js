@@ -33,8 +33,13 @@
 //       scaled to cover the raster, centred (a player's screenshot of the game).
 //   Module.zorvexTextAsDrawn = true (with zorvexPictureWidth)
 //       the picture's texts are drawn scaled as the rest: a screen shown small, as it is.
+//   Module.zorvexPicturesTiled = true (with zorvexPicturesInMemory)
+//       a picture at 1:1 is kept unpainted, as what was drawn on it: {width, height, tiled: true,
+//       paint(x, y, w, h) -> a canvas of that rectangle}, so that a page paints only the parts
+//       in sight, each in a task of its own, of a picture too large to paint at once.
 // What a run leaves there:
-//   Module.zorvexPictures[path] = the canvas of each picture writePng wrote to that path.
+//   Module.zorvexPictures[path] = the canvas (or the tiled picture) of each picture writePng
+//   wrote to that path.
 
 mergeInto(LibraryManager.library, {
     $zorvexCanvases: {next: 1, live: {}, scratch: null},
@@ -112,7 +117,7 @@ mergeInto(LibraryManager.library, {
             var text = grown[i];
             var next = grown[i + 1];
             var edge = next && next.baseline === text.baseline ? next.x : area.x + area.w;
-            // In the text's own units: its band reaches 2 past each end, and 4 more keep them apart.
+            // In the text's own units: its band reaches 2 past each end, 4 more keep them apart.
             var room = (edge - text.x) / text.grow - 8;
             c.font = text.font;
             var shown = text.text;
@@ -419,6 +424,16 @@ mergeInto(LibraryManager.library, {
         var narrower = Module.zorvexPicturesInMemory && Module.zorvexPictureWidth > 0 &&
                        w * scale > Module.zorvexPictureWidth;
         try {
+            if (Module.zorvexPicturesInMemory && Module.zorvexPicturesTiled && !narrower &&
+                scale === 1) {
+                var drawn = {ops: zorvexCanvases.live[id].ops.slice()};
+                if (!Module.zorvexPictures) Module.zorvexPictures = {};
+                Module.zorvexPictures[path] = {width: w, height: h, tiled: true,
+                    paint: function(x, y, pw, ph) {
+                        return zorvexPaint(drawn, sx + x, sy + y, pw, ph);
+                    }};
+                return 1;
+            }
             if (narrower) {
                 var fitted = zorvexPaint(zorvexCanvases.live[id], sx, sy, w, h,
                                          Module.zorvexPictureWidth / w);

@@ -31,6 +31,10 @@
       A screenshot opened as the backdrop is under the panel and the screen, not in the
       address and not in the trace; Flat backdrop brings the gradient back; a file that is no
       picture is refused, saying so.
+  design_test.py --page HTML sheet-full
+      Switching to the sheet at 1:1 with fit at scale 3, and scrolling it to its far corner,
+      holds no main-thread task for 100 ms (the browser's long-task entries, the best of three
+      tries), and paints the part in sight.
   design_test.py --page HTML colour-fields
       A colour's AARRGGBB field writes its key once the value is whole, and shows a picked one.
 """
@@ -144,8 +148,8 @@ def check_doubled(browser, args):
         view = browser.evaluate("""(() => {
             const box = document.querySelector('.view-panel .picture-box').getBoundingClientRect();
             const views = document.getElementById('views').getBoundingClientRect();
-            return {box: box.toJSON(), views: views.toJSON(), page: document.documentElement.scrollWidth,
-                    window: innerWidth};
+            return {box: box.toJSON(), views: views.toJSON(), window: innerWidth,
+                    page: document.documentElement.scrollWidth};
         })()""")
         box, views = view["box"], view["views"]
         if (box["right"] > views["right"] + 0.5 or box["bottom"] > views["bottom"] + 0.5 or
@@ -429,6 +433,43 @@ def check_backdrop(browser, args, folder):
     print(f"the screenshot under the panel and the screen; flat {flat}")
 
 
+TILES_PAINTED = ("document.body.dataset.ready === '1' && ZorvexStudioUi.studio.sheetTiles && "
+                 "ZorvexStudioUi.studio.sheetTiles.pending === 0")
+LONGEST_TASK_MS = 100
+
+
+def sheet_full_tasks(browser, args):
+    open_page(browser, args.page, "view=sheet&ini=" + urllib.parse.quote(
+        FIT + "scale = 3\n", safe=""))
+    browser.evaluate("""window.longTasks = [];
+        new PerformanceObserver((list) => {
+            for (const entry of list.getEntries()) longTasks.push(entry.duration);
+        }).observe({type: 'longtask'}); 1""")
+    browser.evaluate("document.body.removeAttribute('data-ready'); "
+                     "document.getElementById('sheet-zoom').click()")
+    browser.wait_for(TILES_PAINTED, "the sheet at 1:1 painted")
+    browser.evaluate("document.getElementById('sheet-picture').scrollLeft = 1e6; "
+                     "document.getElementById('views').scrollTop = 1e6")
+    browser.evaluate("new Promise((done) => setTimeout(done, 300))")
+    browser.wait_for(TILES_PAINTED, "the sheet's far corner painted")
+    painted = browser.evaluate("ZorvexStudioUi.studio.sheetTiles.holder"
+                               ".querySelectorAll('canvas').length")
+    return max(browser.evaluate("longTasks"), default=0), painted
+
+
+def check_sheet_full(browser, args):
+    tries = []
+    for _ in range(3):
+        longest, painted = sheet_full_tasks(browser, args)
+        tries.append(longest)
+        if longest < LONGEST_TASK_MS:
+            break
+    print(f"the sheet at 1:1, scale 3: longest task {min(tries):.0f} ms (tries: "
+          f"{', '.join(f'{t:.0f}' for t in tries)}), {painted} squares painted")
+    if min(tries) >= LONGEST_TASK_MS:
+        raise Failed(f"a task of {min(tries):.0f} ms, over {LONGEST_TASK_MS} ms")
+
+
 def check_colour_fields(browser, args):
     open_page(browser, args.page)
     act(browser, input_event("ini-colours-red-hex", "80ff0044"))
@@ -461,7 +502,7 @@ def main():
               "undo": check_undo, "line-ends": check_line_ends, "copy": check_copy,
               "play-announce": check_play_announce, "contrast": check_contrast,
               "presets": check_presets, "backdrop": check_backdrop,
-              "colour-fields": check_colour_fields}
+              "colour-fields": check_colour_fields, "sheet-full": check_sheet_full}
     for name in checks:
         if name not in ("screen", "presets"):
             commands.add_parser(name)

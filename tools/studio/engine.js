@@ -17,7 +17,8 @@
 //                                         // preview's backdrop (the trace is the same); absent:
 //                                         // the preview's
 //       sheetWidth: 1200,                 // 'sheet': its picture painted at most this wide
-//                                         // (each tile drawn scaled); absent: at 1:1
+//                                         // (each tile drawn scaled); absent: at 1:1, kept
+//                                         // tiled (below)
 //       screenWidth: 900,                 // 'screen': the whole screen painted at most this
 //                                         // wide; absent: at 1:1
 //   });
@@ -32,7 +33,9 @@
 //       report,      // view 'sheet': the layout report, one line per size, each ending in '\n'
 //       image,       // a canvas: 'panel' the panel cut out at 1:1 (the preview's --crop panel),
 //                    // 'screen' the whole screen, 'sheet' the resolution sheet; null for 'trace'
-//                    // or when nothing was drawn
+//                    // or when nothing was drawn. The sheet at 1:1 is a tiled picture,
+//                    // {width, height, tiled: true, paint(x, y, w, h) -> canvas}, painted a
+//                    // part at a time (sim/paint/raster_canvas.js)
 //       pngDataUrl,  // png: the last frame at the screen's size over the preview's backdrop
 //       ms,          // how long the render took, in milliseconds
 //       error,       // what the preview said on standard error when it refused the flags, or ''
@@ -42,10 +45,11 @@
 //   };
 //
 // Each render is a promise because the browser decodes PNG files only asynchronously: icons not
-// seen before are decoded first, then the runs are synchronous. The engine keeps the decoded
-// files of the latest render's icon set only, so a player trying one file after another holds
-// one set's pixels and canvases, not every file's. The sheet view makes two runs (the trace's
-// and the sheet's), png one more.
+// seen before are decoded first, then each run is synchronous, the sheet's and the PNG's each in
+// a task after the trace's, so that no task of a redraw holds all three. The engine keeps the
+// decoded files of the latest render's icon set only, so a player trying one file after another
+// holds one set's pixels and canvases, not every file's. The sheet view makes two runs (the
+// trace's and the sheet's), png one more.
 'use strict';
 
 const ZorvexEngine = (() => {
@@ -164,6 +168,14 @@ const ZorvexEngine = (() => {
 
     const joinLines = (lines) => lines.map((line) => line + '\n').join('');
 
+    // The rest in a task of its own, as soon as the browser's own tasks let it: a message, which
+    // a browser does not hold back as it does a run of timers.
+    const nextTask = () => new Promise((done) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => done();
+        channel.port2.postMessage(0);
+    });
+
     class Engine {
         constructor(programs, shippedIcons, version) {
             this.programs = programs;
@@ -258,9 +270,12 @@ const ZorvexEngine = (() => {
         // records at hand, and the pictures it writes kept as canvases in
         // module.zorvexPictures (path -> canvas), painted at most pictureWidth pixels wide
         // (0: at 1:1), their texts grown to stay readable unless textAsDrawn.
-        loaded(lite, files, records, module, pictureWidth = 0, textAsDrawn = false) {
+        // A picture at 1:1 is kept tiled when tiled is true.
+        loaded(lite, files, records, module, pictureWidth = 0, textAsDrawn = false,
+               tiled = false) {
             this.instance(lite, Object.assign(module, {
                 zorvexBackdrop: this.backdrop || null,
+                zorvexPicturesTiled: tiled,
                 zorvexDecodedPng: (bytes) => records.get(contentKey(bytes)) || null,
                 zorvexPicturesInMemory: true,
                 zorvexPictureWidth: pictureWidth || 0,
@@ -281,12 +296,12 @@ const ZorvexEngine = (() => {
         // One run of the preview with these arguments on a fresh instance of the build's
         // program: its exit status, its standard output and error lines, and the pictures it
         // wrote (path -> canvas).
-        run(lite, args, files, records, pictureWidth, textAsDrawn) {
+        run(lite, args, files, records, pictureWidth, textAsDrawn, tiled) {
             const out = [], err = [];
             const module = this.loaded(lite, files, records, {
                 print: (line) => out.push(line),
                 printErr: (line) => err.push(line),
-            }, pictureWidth, textAsDrawn);
+            }, pictureWidth, textAsDrawn, tiled);
             let status;
             try {
                 status = module.callMain(args);
@@ -320,8 +335,8 @@ const ZorvexEngine = (() => {
             const {files, records, scene} = await this.inputs(request);
             // Kept: Play's instance takes the latest render's backdrop too.
             this.backdrop = request.backdrop || null;
-            const run = (args, pictureWidth, textAsDrawn) =>
-                this.run(lite, args, files, records, pictureWidth, textAsDrawn);
+            const run = (args, pictureWidth, textAsDrawn, tiled) =>
+                this.run(lite, args, files, records, pictureWidth, textAsDrawn, tiled);
             const result = {trace: '', notice: '', report: '', image: null, pngDataUrl: null,
                             ms: 0, error: '', refusal: ''};
 
@@ -351,8 +366,10 @@ const ZorvexEngine = (() => {
             }
 
             if (view === 'sheet' && main.status === 0) {
+                // Each run of the sheet's is a task of its own.
+                await nextTask();
                 const args = withoutFlags(scene, ['--size']).concat(['--sheet', '--out', '/out/sheet.png']);
-                const sheet = run(args, request.sheetWidth);
+                const sheet = run(args, request.sheetWidth, false, !request.sheetWidth);
                 if (sheet.status === 0) {
                     result.report = joinLines(sheet.out);
                     result.image = sheet.pictures['/out/sheet.png'] || null;
@@ -361,6 +378,7 @@ const ZorvexEngine = (() => {
                 }
             }
             if (request.png && main.status === 0) {
+                await nextTask();
                 const shot = run(scene.concat(['--out', '/out/screen.png']));
                 const canvas = shot.pictures['/out/screen.png'];
                 if (canvas) result.pngDataUrl = canvas.toDataURL('image/png');

@@ -127,7 +127,7 @@
     // A picture's scale as shown: pixels on the page for each of its own.
     function scaleText(scale) {
         const whole = Math.round(scale);
-        return whole >= 1 && Math.abs(scale - whole) < 0.005 ? whole + ':1' : scale.toFixed(2) + ':1';
+        return (whole >= 1 && Math.abs(scale - whole) < 0.005 ? whole : scale.toFixed(2)) + ':1';
     }
 
     function numberText(value, places) {
@@ -345,8 +345,8 @@
                 this.iniFile.value = '';
                 if (file) await this.openIni(file);
             });
-            this.presetMenu = element('select', { id: 'preset', 'aria-label': 'start from a preset' },
-                [element('option', { value: '', text: 'Start from a preset\u2026' })].concat(
+            this.presetMenu = element('select', { id: 'preset',
+                'aria-label': 'start from a preset' }, [element('option', { value: '', text: 'Start from a preset\u2026' })].concat(
                     Object.keys(presets).map((name) => element('option', { value: name,
                         text: name }))));
             this.presetMenu.addEventListener('change', () => {
@@ -470,7 +470,8 @@
                 element('span', { class: 'bad-mark', text: 'red' }), ' a bad line: the ' +
                     'default applies, the reason under the control. ',
                 element('span', { class: 'idle-mark', text: 'dashed' }), ' needs layout = fit, ' +
-                    'and is off until it is chosen (the clock\'s keys: the zorvex build).']), this.ignoredNote);
+                    'and is off until it is chosen (the clock\'s keys: the zorvex build).']),
+            this.ignoredNote);
             let section = null;
             let switches = null;
             for (const key of iniKeys) {
@@ -1035,11 +1036,12 @@
             this.timing = element('small', { id: 'redraw-time', class: 'timing' });
             this.pngLink = element('a', { id: 'png-download', download: 'zorvex.png', hidden: true,
                 text: 'Download PNG' });
-            const bar = this.viewBar = element('div', { class: 'view-bar' }, this.viewRadios.map((radio) =>
+            const bar = element('div', { class: 'view-bar' }, this.viewRadios.map((radio) =>
                 element('label', { class: 'tab' }, [radio, radio.value])).concat([
                 element('label', { class: 'choice zoom' }, [this.zoomBox, 'doubled']),
                 element('label', { class: 'choice' }, [this.pngBox, 'PNG']), this.pngLink,
                 this.timing]));
+            this.viewBar = bar;
             this.panelCanvas = element('canvas', { id: 'panel-view', class: 'picture',
                 role: 'img', 'aria-label': 'nothing drawn yet' });
             this.panelCaption = element('p', { class: 'caption', id: 'panel-caption' });
@@ -1211,13 +1213,73 @@
         }
 
         showSheet(result) {
-            this.sheetHolder.replaceChildren(...(result.image ? [result.image] : []));
-            if (result.image) {
-                result.image.classList.add('picture');
-                result.image.setAttribute('role', 'img');
-                result.image.setAttribute('aria-label', 'The panel at each size of the sheet; ' +
+            if (this.sheetTiles) this.sheetTiles.disconnect();
+            this.sheetTiles = null;
+            let picture = result.image;
+            if (picture && picture.tiled) {
+                this.sheetTiles = new SheetTiles(picture);
+                picture = this.sheetTiles.holder;
+            }
+            this.sheetHolder.replaceChildren(...(picture ? [picture] : []));
+            if (picture) {
+                picture.classList.add('picture');
+                picture.setAttribute('role', 'img');
+                picture.setAttribute('aria-label', 'The panel at each size of the sheet; ' +
                     'the report under it says what each size found.');
             }
+        }
+    }
+
+    // The sheet at 1:1, some thousands of pixels a side, which a browser takes longer than a
+    // frame to paint at once: painted a square at a time as each comes near the view, each in a
+    // task of its own. `pending` counts the squares in sight not yet painted.
+    class SheetTiles {
+        constructor(picture) {
+            const side = 512;
+            this.picture = picture;
+            this.queue = [];
+            this.pending = 0;
+            this.holder = element('div', { class: 'sheet-tiles', style: 'width:' + picture.width +
+                'px;height:' + picture.height + 'px' });
+            this.observer = new IntersectionObserver((entries) => {
+                for (const entry of entries) {
+                    if (!entry.isIntersecting) continue;
+                    this.observer.unobserve(entry.target);
+                    this.queue.push(entry.target);
+                    ++this.pending;
+                }
+                this.paintSoon();
+            }, { rootMargin: '256px' });
+            for (let y = 0; y < picture.height; y += side) {
+                for (let x = 0; x < picture.width; x += side) {
+                    const w = Math.min(side, picture.width - x);
+                    const h = Math.min(side, picture.height - y);
+                    const spot = element('div', { style: 'left:' + x + 'px;top:' + y +
+                        'px;width:' + w + 'px;height:' + h + 'px' });
+                    Object.assign(spot.dataset, { x, y, w, h });
+                    this.holder.append(spot);
+                    this.observer.observe(spot);
+                }
+            }
+        }
+
+        paintSoon() {
+            if (this.timer || this.queue.length === 0) return;
+            this.timer = setTimeout(() => {
+                this.timer = 0;
+                const spot = this.queue.shift();
+                const { x, y, w, h } = spot.dataset;
+                const canvas = this.picture.paint(+x, +y, +w, +h);
+                if (canvas) spot.append(canvas);
+                --this.pending;
+                this.paintSoon();
+            }, 0);
+        }
+
+        disconnect() {
+            this.observer.disconnect();
+            clearTimeout(this.timer);
+            this.queue = [];
         }
     }
 
