@@ -434,7 +434,8 @@ def check_backdrop(browser, args, folder):
 
 
 TILES_PAINTED = ("document.body.dataset.ready === '1' && ZorvexStudioUi.studio.sheetTiles && "
-                 "ZorvexStudioUi.studio.sheetTiles.pending === 0")
+                 "ZorvexStudioUi.studio.sheetTiles.pending === 0 && "
+                 "ZorvexStudioUi.studio.sheetTiles.holder.querySelector('canvas') !== null")
 LONGEST_TASK_MS = 100
 
 

@@ -346,9 +346,9 @@
                 if (file) await this.openIni(file);
             });
             this.presetMenu = element('select', { id: 'preset',
-                'aria-label': 'start from a preset' }, [element('option', { value: '', text: 'Start from a preset\u2026' })].concat(
-                    Object.keys(presets).map((name) => element('option', { value: name,
-                        text: name }))));
+                'aria-label': 'start from a preset' }, [element('option', { value: '',
+                text: 'Start from a preset\u2026' })].concat(Object.keys(presets).map((name) =>
+                element('option', { value: name, text: name }))));
             this.presetMenu.addEventListener('change', () => {
                 const name = this.presetMenu.value;
                 this.presetMenu.value = '';
