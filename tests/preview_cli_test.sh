@@ -276,7 +276,7 @@ fi
 [ -s "$tmp/err" ] && { echo "FAIL: the chat on standard error with --trace: $(cat "$tmp/err")"; failures=$((failures + 1)); }
 # The sheet draws the layout the config asks for: in the fit layout nothing leaves the screen.
 "$preview" --sheet --config "$tmp/fit.ini" --out "$tmp/fit-sheet.png" >"$tmp/out" 2>"$tmp/err"
-if [ "$(wc -l <"$tmp/out")" -ne 15 ] || grep -q 'leaves the screen' "$tmp/out"; then
+if [ "$(wc -l <"$tmp/out")" -ne 16 ] || grep -q 'leaves the screen' "$tmp/out"; then
     echo "FAIL: --sheet --config: $(cat "$tmp/out" "$tmp/err")"
     failures=$((failures + 1))
 fi
