@@ -35,6 +35,9 @@
       Switching to the sheet at 1:1 with fit at scale 3, and scrolling it to its far corner,
       holds no main-thread task for 100 ms (the browser's long-task entries, the best of three
       tries), and paints the part in sight.
+  design_test.py --page HTML screen-tasks
+      The screen view of 5120x1440 with fit at scale 3, its scene changed ten times: no
+      main-thread task for 100 ms (the best of three tries).
   design_test.py --page HTML colour-fields
       A colour's AARRGGBB field writes its key once the value is whole, and shows a picked one.
 """
@@ -458,6 +461,30 @@ def sheet_full_tasks(browser, args):
     return max(browser.evaluate("longTasks"), default=0), painted
 
 
+def screen_tasks(browser, args):
+    open_page(browser, args.page, "size=5120x1440&view=screen&ini=" + urllib.parse.quote(
+        FIT + "scale = 3\n", safe=""))
+    browser.evaluate("""window.longTasks = [];
+        new PerformanceObserver((list) => {
+            for (const entry of list.getEntries()) longTasks.push(entry.duration);
+        }).observe({type: 'longtask'}); 1""")
+    for money in range(10):
+        act(browser, input_event("money", str(1000 + money)))
+    return max(browser.evaluate("longTasks"), default=0)
+
+
+def check_screen_tasks(browser, args):
+    tries = []
+    for _ in range(3):
+        tries.append(screen_tasks(browser, args))
+        if tries[-1] < LONGEST_TASK_MS:
+            break
+    print(f"the screen view at 5120x1440, scale 3: longest task {min(tries):.0f} ms (tries: "
+          f"{', '.join(f'{t:.0f}' for t in tries)})")
+    if min(tries) >= LONGEST_TASK_MS:
+        raise Failed(f"a task of {min(tries):.0f} ms, over {LONGEST_TASK_MS} ms")
+
+
 def check_sheet_full(browser, args):
     tries = []
     for _ in range(3):
@@ -503,7 +530,8 @@ def main():
               "undo": check_undo, "line-ends": check_line_ends, "copy": check_copy,
               "play-announce": check_play_announce, "contrast": check_contrast,
               "presets": check_presets, "backdrop": check_backdrop,
-              "colour-fields": check_colour_fields, "sheet-full": check_sheet_full}
+              "colour-fields": check_colour_fields, "sheet-full": check_sheet_full,
+              "screen-tasks": check_screen_tasks}
     for name in checks:
         if name not in ("screen", "presets"):
             commands.add_parser(name)
