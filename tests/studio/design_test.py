@@ -55,7 +55,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from chromium import Browser, BrowserError  # noqa: E402
-from page_test import Failed, act, expect, open_page, type_text  # noqa: E402
+from page_test import LONGEST_TASK_MS, Failed, act, expect, open_page, type_text  # noqa: E402
 from studio_test import stray_requests, trace_difference  # noqa: E402
 
 FIT = "[zorvex]\nlayout = fit\n"
@@ -439,16 +439,30 @@ def check_backdrop(browser, args, folder):
 TILES_PAINTED = ("document.body.dataset.ready === '1' && ZorvexStudioUi.studio.sheetTiles && "
                  "ZorvexStudioUi.studio.sheetTiles.pending === 0 && "
                  "ZorvexStudioUi.studio.sheetTiles.holder.querySelector('canvas') !== null")
-LONGEST_TASK_MS = 100
+WATCH_LONG_TASKS = """window.longTasks = [];
+    new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) longTasks.push(entry.duration);
+    }).observe({type: 'longtask'}); 1"""
+
+
+def best_of_three(what, tries_of):
+    """The shortest of up to three tries' longest tasks (a busy machine makes any task
+    longer), held under LONGEST_TASK_MS."""
+    tries = []
+    for _ in range(3):
+        tries.append(tries_of())
+        if tries[-1] < LONGEST_TASK_MS:
+            break
+    print(f"{what}: longest task {min(tries):.0f} ms (tries: "
+          f"{', '.join(f'{t:.0f}' for t in tries)})")
+    if min(tries) >= LONGEST_TASK_MS:
+        raise Failed(f"{what}: a task of {min(tries):.0f} ms, over {LONGEST_TASK_MS} ms")
 
 
 def sheet_full_tasks(browser, args):
     open_page(browser, args.page, "view=sheet&ini=" + urllib.parse.quote(
         FIT + "scale = 3\n", safe=""))
-    browser.evaluate("""window.longTasks = [];
-        new PerformanceObserver((list) => {
-            for (const entry of list.getEntries()) longTasks.push(entry.duration);
-        }).observe({type: 'longtask'}); 1""")
+    browser.evaluate(WATCH_LONG_TASKS)
     browser.evaluate("document.body.removeAttribute('data-ready'); "
                      "document.getElementById('sheet-zoom').click()")
     browser.wait_for(TILES_PAINTED, "the sheet at 1:1 painted")
@@ -458,44 +472,26 @@ def sheet_full_tasks(browser, args):
     browser.wait_for(TILES_PAINTED, "the sheet's far corner painted")
     painted = browser.evaluate("ZorvexStudioUi.studio.sheetTiles.holder"
                                ".querySelectorAll('canvas').length")
-    return max(browser.evaluate("longTasks"), default=0), painted
+    print(f"{painted} squares of the sheet painted")
+    return max(browser.evaluate("longTasks"), default=0)
 
 
 def screen_tasks(browser, args):
     open_page(browser, args.page, "size=5120x1440&view=screen&ini=" + urllib.parse.quote(
         FIT + "scale = 3\n", safe=""))
-    browser.evaluate("""window.longTasks = [];
-        new PerformanceObserver((list) => {
-            for (const entry of list.getEntries()) longTasks.push(entry.duration);
-        }).observe({type: 'longtask'}); 1""")
+    browser.evaluate(WATCH_LONG_TASKS)
     for money in range(10):
         act(browser, input_event("money", str(1000 + money)))
     return max(browser.evaluate("longTasks"), default=0)
 
 
 def check_screen_tasks(browser, args):
-    tries = []
-    for _ in range(3):
-        tries.append(screen_tasks(browser, args))
-        if tries[-1] < LONGEST_TASK_MS:
-            break
-    print(f"the screen view at 5120x1440, scale 3: longest task {min(tries):.0f} ms (tries: "
-          f"{', '.join(f'{t:.0f}' for t in tries)})")
-    if min(tries) >= LONGEST_TASK_MS:
-        raise Failed(f"a task of {min(tries):.0f} ms, over {LONGEST_TASK_MS} ms")
+    best_of_three("the screen view at 5120x1440, scale 3",
+                  lambda: screen_tasks(browser, args))
 
 
 def check_sheet_full(browser, args):
-    tries = []
-    for _ in range(3):
-        longest, painted = sheet_full_tasks(browser, args)
-        tries.append(longest)
-        if longest < LONGEST_TASK_MS:
-            break
-    print(f"the sheet at 1:1, scale 3: longest task {min(tries):.0f} ms (tries: "
-          f"{', '.join(f'{t:.0f}' for t in tries)}), {painted} squares painted")
-    if min(tries) >= LONGEST_TASK_MS:
-        raise Failed(f"a task of {min(tries):.0f} ms, over {LONGEST_TASK_MS} ms")
+    best_of_three("the sheet at 1:1, scale 3", lambda: sheet_full_tasks(browser, args))
 
 
 def check_colour_fields(browser, args):
