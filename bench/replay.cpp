@@ -15,6 +15,7 @@
 
 #include "host/game_layout.h"
 #include "host/virtual_call.h"
+#include "sim/host/escaped_text.h"
 #include "sim/loader/plugin_loader.h"
 
 namespace bench {
@@ -72,29 +73,8 @@ std::vector<Word> wordsOf(const std::string& line) {
         Word word;
         if (line[i] == '"') {
             word.quoted = true;
-            for (++i;; ++i) {
-                if (i >= line.size()) fail(line, "unterminated string");
-                const char c = line[i];
-                if (c == '"') break;
-                if (c != '\\') {
-                    word.text += c;
-                    continue;
-                }
-                if (++i >= line.size()) fail(line, "bad escape");
-                if (line[i] == 'x') {
-                    unsigned byte = 0;
-                    const char* first = line.data() + i + 1;
-                    if (i + 2 >= line.size() ||
-                        std::from_chars(first, first + 2, byte, 16).ptr != first + 2) {
-                        fail(line, "bad \\x escape");
-                    }
-                    word.text += static_cast<char>(byte);
-                    i += 2;
-                } else {
-                    word.text += line[i];
-                }
-            }
-            ++i;
+            i = standin::readQuoted(line, i, word.text);
+            if (i == std::string_view::npos) fail(line, "a string that does not close");
         } else {
             const std::size_t end = std::min(line.find(' ', i), line.size());
             word.text = line.substr(i, end - i);

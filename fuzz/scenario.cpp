@@ -17,6 +17,8 @@
 #include <system_error>
 #include <utility>
 
+#include "sim/host/escaped_text.h"
+
 namespace scenario {
 
 namespace fs = std::filesystem;
@@ -64,7 +66,8 @@ float pickFloat(Reader& in, float usual) {
     return floatOfBits(in.u32());
 }
 
-// The scene's fields in decoding order; a scene change names one of them.
+// The scene's fields in decoding order, the rows of its table (sim/host/scene_fields.h); a scene
+// change names one of them.
 // clang-format off
 enum Field : unsigned {
     fWidth, fHeight, fNoGame, fGameState, fSampReady, fMenu, fLocalActive, fBeginRender,
@@ -74,11 +77,8 @@ enum Field : unsigned {
 };
 // clang-format on
 
-const char* const fieldNames[] = {
-    "width",       "height",      "noGame",  "gameState", "sampReady", "menu",
-    "localActive", "beginRender", "orange",  "blue",      "red",       "white",
-    "weapon",      "weaponSlot",  "clip",    "ammo",      "money",     "stars",
-    "name",        "id",          "missing", "icons",     "initPlugin"};
+static_assert(std::size(standin::sceneFields) == fInitPlugin + 1,
+              "a field of the decoding order for each row of the scene's table, in its order");
 
 void decodeField(Reader& in, standin::Scene& s, unsigned field, const IconFolders& folders) {
     const std::initializer_list<int32_t> counts = {
@@ -125,30 +125,7 @@ void decodeField(Reader& in, standin::Scene& s, unsigned field, const IconFolder
 }
 
 void applyField(standin::Scene& to, const standin::Scene& from, unsigned field) {
-    switch (field) {
-        case fWidth: to.width = from.width; break;
-        case fHeight: to.height = from.height; break;
-        case fNoGame: to.noGame = from.noGame; break;
-        case fGameState: to.gameState = from.gameState; break;
-        case fSampReady: to.sampReady = from.sampReady; break;
-        case fMenu: to.menu = from.menu; break;
-        case fLocalActive: to.localActive = from.localActive; break;
-        case fBeginRender: to.beginRender = from.beginRender; break;
-        case fOrange: to.orange = from.orange; break;
-        case fBlue: to.blue = from.blue; break;
-        case fRed: to.red = from.red; break;
-        case fWhite: to.white = from.white; break;
-        case fWeapon: to.weapon = from.weapon; break;
-        case fWeaponSlot: to.weaponSlot = from.weaponSlot; break;
-        case fClip: to.clip = from.clip; break;
-        case fAmmo: to.ammo = from.ammo; break;
-        case fMoney: to.money = from.money; break;
-        case fStars: to.stars = from.stars; break;
-        case fName: to.name = from.name; break;
-        case fId: to.id = from.id; break;
-        case fMissing: to.missing = from.missing; break;
-        case fIcons: to.iconsDir = from.iconsDir; break;
-    }
+    standin::copyField(standin::sceneFields[field], from, to);
 }
 
 void writeFile(const std::string& path, const void* bytes, std::size_t size) {
@@ -287,15 +264,12 @@ const std::string reloadNotice =
 bool startsWith(const std::string& line, const char* prefix) { return line.rfind(prefix, 0) == 0; }
 
 long quotedLength(const std::string& line) {
+    std::string text;
     const std::size_t open = line.find('"');
-    if (open == std::string::npos) return -1;
-    long length = 0;
-    for (std::size_t i = open + 1; i < line.size(); ++i) {
-        if (line[i] == '"') return length;
-        if (line[i] == '\\') i += line[i + 1] == 'x' ? 3 : 1;
-        ++length;
+    if (open == std::string::npos || standin::readQuoted(line, open, text) == std::string::npos) {
+        return -1;
     }
-    return -1;
+    return static_cast<long>(text.size());
 }
 
 std::string loadedHandle(const std::string& line) {
@@ -508,7 +482,8 @@ std::string describe(const Scenario& scenario) {
     const char* const kinds[] = {"tick", "frame", "reload", "destroy", "entry", "change"};
     for (const Step& step : scenario.steps) {
         text += kinds[static_cast<int>(step.kind)];
-        if (step.kind == StepKind::change) text += std::string(" ") + fieldNames[step.change.field];
+        if (step.kind == StepKind::change)
+            text += std::string(" ") + standin::sceneFields[step.change.field].member;
         if (step.kind == StepKind::entry) text += " " + std::to_string(step.reason);
         text += ' ';
     }

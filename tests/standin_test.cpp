@@ -9,6 +9,7 @@
 
 #include "host/host.h"
 #include "host/virtual_call.h"
+#include "sim/host/escaped_text.h"
 #include "sim/host/standin.h"
 #include "sim/host/trace.h"
 
@@ -125,6 +126,33 @@ TEST(TraceFormats, StringsAreQuotedAndEscaped) {
     EXPECT_EQ(formatted(standin::Quoted{"say \"hi\"\n\t\x7f\xff~ "}),
               R"("say \"hi\"\x0A\x09\x7F\xFF~ ")");
     EXPECT_EQ(formatted(standin::Quoted{""}), R"("")");
+}
+
+// The reader undoes what the writer wrote, every byte value included, and stops where a line
+// does not hold a whole string.
+TEST(TraceFormats, QuotedStringsReadBackAsWritten) {
+    std::string everyByte;
+    for (int byte = 1; byte < 256; ++byte) everyByte += static_cast<char>(byte);
+    for (const std::string& text : {std::string(), std::string("a\"b\\"), everyByte}) {
+        const std::string line = "Print " + standin::quoted(text) + " 0xFFFFFFFF";
+        std::string read;
+        EXPECT_EQ(standin::readQuoted(line, 6, read), line.size() - 11);
+        EXPECT_EQ(read, text);
+    }
+    const struct {
+        const char* line;
+        const char* why;
+    } broken[] = {
+        {R"("open)", "no closing quote"},
+        {R"("cut \x4)", "an escape cut short"},
+        {R"("bad \xG0")", "a digit that is not hex"},
+        {R"("ends in \)", "a backslash at the end"},
+        {R"(no quote)", "no opening quote"},
+    };
+    for (const auto& line : broken) {
+        std::string read;
+        EXPECT_EQ(standin::readQuoted(line.line, 0, read), std::string_view::npos) << line.why;
+    }
 }
 
 TEST(Trace, NothingIsRecordedWhenOff) {

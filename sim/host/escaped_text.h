@@ -1,7 +1,11 @@
 // Text from outside (a file, a player, the plug-in) written on one line and harmless to a
 // terminal: every byte below 0x20, 0x7F, and each byte above 0x7E that is not kept, as \xHH.
 // The trace keeps no byte above 0x7E; zorvex-check keeps well-formed UTF-8 but for the C1
-// controls (U+0080 to U+009F), which terminals take as commands as they do ESC.
+// controls (U+0080 to U+009F), which terminals take as commands as they do ESC; the chat line
+// keeps every byte above 0x7F.
+//
+// The trace's quoted strings are written here (appendQuoted), for the trace, the layout report
+// and whatever else quotes a text as the trace does, and read back here (readQuoted).
 #pragma once
 
 #include <cstddef>
@@ -11,7 +15,7 @@
 
 namespace standin {
 
-enum class KeptBytes { ascii, utf8 };
+enum class KeptBytes { ascii, utf8, high };
 
 // The length of the well-formed UTF-8 character that starts text[at] (2 to 4 bytes, no overlong
 // form, no surrogate, at most U+10FFFF), or 0.
@@ -49,7 +53,9 @@ inline void appendEscaped(std::string& out, std::string_view text, KeptBytes kep
             ++at;
             continue;
         }
-        const std::size_t length = kept == KeptBytes::utf8 ? utf8Length(text, at) : 0;
+        const std::size_t length = kept == KeptBytes::utf8                  ? utf8Length(text, at)
+                                   : kept == KeptBytes::high && byte > 0x7F ? 1
+                                                                            : 0;
         const bool c1 =
             length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
         if (length == 0 || c1) {
@@ -61,6 +67,53 @@ inline void appendEscaped(std::string& out, std::string_view text, KeptBytes kep
             at += length;
         }
     }
+}
+
+// Appends text as the trace quotes it: in double quotes, with \ and " after a backslash and every
+// byte outside 0x20 to 0x7E as \xHH.
+inline void appendQuoted(std::string& out, std::string_view text) {
+    out += '"';
+    appendEscaped(out, text, KeptBytes::ascii, "\\\"");
+    out += '"';
+}
+
+inline std::string quoted(std::string_view text) {
+    std::string out;
+    appendQuoted(out, text);
+    return out;
+}
+
+// Reads the quoted string whose opening quote is text[at], undoing appendQuoted's escapes (a
+// backslash before any other byte stands for that byte): its bytes in out, and the index just
+// past its closing quote; std::string_view::npos when it does not close or an escape is cut.
+inline std::size_t readQuoted(std::string_view text, std::size_t at, std::string& out) {
+    out.clear();
+    if (at >= text.size() || text[at] != '"') return std::string_view::npos;
+    const auto hexDigit = [](char c) {
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                      : -1;
+    };
+    for (std::size_t i = at + 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') return i + 1;
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++i >= text.size()) break;
+        if (text[i] != 'x') {
+            out += text[i];
+            continue;
+        }
+        const int high = i + 1 < text.size() ? hexDigit(text[i + 1]) : -1;
+        const int low = i + 2 < text.size() ? hexDigit(text[i + 2]) : -1;
+        if (high < 0 || low < 0) break;
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return std::string_view::npos;
 }
 
 }  // namespace standin

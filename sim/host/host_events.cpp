@@ -23,6 +23,7 @@ void resetHost(const Scene& newScene, TraceLevel level) {
     host.trace.clear();
     host.echo = nullptr;
     host.chatEcho = nullptr;
+    host.chat.clear();
     host.observer = nullptr;
     host.mainLoop = nullptr;
     host.present = nullptr;
@@ -33,6 +34,7 @@ void resetHost(const Scene& newScene, TraceLevel level) {
     host.texturesRefused = 0;
     host.fontsCreated = 0;
     host.clock = clockAtReset;
+    host.lastFrame = EmptyFrame::noFrame;
     // Handles stay valid: a plug-in of an earlier run may still hold them.
     publishGame();
 }
@@ -53,6 +55,7 @@ void clearTrace() { hostState().trace.clear(); }
 void setTraceLevel(TraceLevel level) { hostState().traceLevel = level; }
 void echoTrace(std::FILE* stream) { hostState().echo = stream; }
 void echoChat(std::FILE* stream) { hostState().chatEcho = stream; }
+const std::vector<ChatMessage>& chatMessages() { return hostState().chat; }
 void observeCalls(std::function<void(const char*)> observer) {
     hostState().observer = std::move(observer);
 }
@@ -145,13 +148,36 @@ void tick() {
     }
 }
 
+namespace {
+
+// The gates in the order the frame meets them; the record, its localActive and PEDSELF are plain
+// reads of what the scene published.
+EmptyFrame whyEmpty(const FrameSeen& seen, const Scene& scene) {
+    if (seen.drawings > 0) return EmptyFrame::drew;
+    if (!seen.begun) return EmptyFrame::beginRenderFailed;
+    if (!seen.menuAsked) return EmptyFrame::hiddenByCommand;
+    if (seen.menuOpen) return EmptyFrame::menuOpen;
+    if (seen.poolAsked && seen.poolNull) return EmptyFrame::poolMissing;
+    if ((scene.missing & missingLocal) != 0) return EmptyFrame::localMissing;
+    if (scene.localActive != 1) return EmptyFrame::localInactive;
+    if ((scene.missing & missingPed) != 0) return EmptyFrame::pedMissing;
+    return EmptyFrame::nothingShown;
+}
+
+}  // namespace
+
 bool presentFrame(PluginCallback present) {
-    startPicture(hostState().scene.width, hostState().scene.height);
+    HostState& host = hostState();
+    startPicture(host.scene.width, host.scene.height);
+    host.frameSeen = FrameSeen{};
     enter("onPresent");
-    const bool result = hostState().side->callPresent(present);
+    const bool result = host.side->callPresent(present);
     leave("onPresent", result ? "true" : "false");
+    host.lastFrame = whyEmpty(host.frameSeen, host.scene);
     return result;
 }
+
+EmptyFrame lastFrameEmpty() { return hostState().lastFrame; }
 
 bool frame() {
     HostState& host = hostState();

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "sim/host/escaped_text.h"
 #include "sim/host/host_core.h"
 #include "sim/host/host_drawing.h"
 #include "sim/host/host_lock.h"
@@ -34,17 +35,15 @@ bool isHexDigit(char c) {
 // 0x20 as \xHH so that it cannot move a terminal's cursor.
 std::string chatLine(const char* text) {
     std::string out;
+    const char* from = text;
     for (const char* p = text; *p != '\0'; ++p) {
         if (*p == '{' && std::all_of(p + 1, p + 7, isHexDigit) && p[7] == '}') {
+            standin::appendEscaped(out, std::string_view(from, p - from), standin::KeptBytes::high);
             p += 7;
-        } else if (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7F) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(*p));
-            out += escaped;
-        } else {
-            out += *p;
+            from = p + 1;
         }
     }
+    standin::appendEscaped(out, from, standin::KeptBytes::high);
     return out;
 }
 
@@ -71,6 +70,9 @@ void standin_getScreenResolution(int* width, int* height) {
 
 bool standin_isGTAMenuActive() {
     TraceLine(TraceLevel::all, "isGTAMenuActive").result(current().menu);
+    standin::FrameSeen& seen = hostState().frameSeen;
+    seen.menuAsked = true;
+    seen.menuOpen = current().menu;
     return current().menu;
 }
 
@@ -124,6 +126,7 @@ void standin_registerD3DCallback(int method, void* callback) {
 
 long standin_BeginRender() {
     TraceLine(TraceLevel::effects, "BeginRender").result(static_cast<long>(current().beginRender));
+    hostState().frameSeen.begun = current().beginRender >= 0;
     return current().beginRender;
 }
 
@@ -134,6 +137,7 @@ long standin_EndRender() {
 
 void standin_DrawBox(int x, int y, int width, int height, uint32_t colour) {
     TraceLine(TraceLevel::effects, "DrawBox") << x << y << width << height << Colour{colour};
+    ++hostState().frameSeen.drawings;
     standin::paintBox(x, y, width, height, colour);
 }
 
@@ -141,6 +145,7 @@ void standin_DrawBorderedBox(int x, int y, int width, int height, uint32_t colou
                              uint32_t borderColour) {
     TraceLine(TraceLevel::effects, "DrawBorderedBox")
         << x << y << width << height << Colour{colour} << borderWidth << Colour{borderColour};
+    ++hostState().frameSeen.drawings;
     standin::paintBorderedBox(x, y, width, height, colour, borderWidth, borderColour);
 }
 
@@ -150,6 +155,7 @@ void standin_DrawTexture(stTextureInfo* texture, int x, int y, int width, int he
     TraceLine(TraceLevel::effects, "DrawTexture")
         << TextureHandle{known == nullptr ? 0 : known->number} << x << y << width << height
         << rotation << Colour{colour};
+    ++hostState().frameSeen.drawings;
     if (known != nullptr) standin::paintTexture(*known, x, y, width, height, rotation, colour);
 }
 
@@ -160,6 +166,7 @@ long standin_Print(stFontInfo* handle, const char* text, uint32_t colour, float 
     TraceLine(TraceLevel::effects, "Print")
         << FontHandle{font->number} << Quoted{text} << Colour{colour} << x << y << shadow << noClip
         << clipLeft << clipTop << clipRight << clipBottom;
+    ++hostState().frameSeen.drawings;
     standin::paintText(*font, text, colour, x, y);
     return 0;
 }
@@ -187,7 +194,11 @@ void standin_getChat() { TraceLine(TraceLevel::all, "getChat"); }
 
 stPlayerPool* standin_getPlayers() {
     TraceLine(TraceLevel::all, "getPlayers");
-    return standin::playerPoolRecord();
+    stPlayerPool* pool = standin::playerPoolRecord();
+    standin::FrameSeen& seen = hostState().frameSeen;
+    seen.poolAsked = true;
+    seen.poolNull = pool == nullptr;
+    return pool;
 }
 
 void standin_AddChatMessage(uint32_t colour, const char* format, va_list args) {
@@ -198,6 +209,10 @@ void standin_AddChatMessage(uint32_t colour, const char* format, va_list args) {
     std::vector<char> text(length < 0 ? 1 : static_cast<std::size_t>(length) + 1, '\0');
     if (length > 0) std::vsnprintf(text.data(), text.size(), format, args);
     TraceLine(TraceLevel::effects, "AddChatMessage") << Colour{colour} << Quoted{text.data()};
+    // The last messages only, as a chat window holds them: a long run of reloads keeps no more.
+    std::vector<standin::ChatMessage>& chat = hostState().chat;
+    if (chat.size() == standin::chatKept) chat.erase(chat.begin());
+    chat.push_back({colour, text.data()});
     if (std::FILE* echo = hostState().chatEcho) {
         const std::string shown = chatLine(text.data());
         std::fprintf(echo, "chat: %s\n", shown.c_str());

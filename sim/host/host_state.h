@@ -36,6 +36,16 @@ struct RegisteredCommand {
     std::string traceName;
 };
 
+// What the host saw of the frame being presented, the calls that tell why it drew nothing.
+struct FrameSeen {
+    bool begun = false;      // BeginRender gave zero or more
+    bool menuAsked = false;  // isGTAMenuActive was called
+    bool menuOpen = false;   // and said so
+    bool poolAsked = false;  // getPlayers was called
+    bool poolNull = false;   // and gave null
+    int drawings = 0;        // boxes, textures and texts
+};
+
 struct HostState {
     Scene scene;
     // While a main-loop pass or a chat command runs: the game folder the host's loads resolve
@@ -45,6 +55,7 @@ struct HostState {
     std::vector<std::string> trace;
     std::FILE* echo = nullptr;
     std::FILE* chatEcho = nullptr;
+    std::vector<ChatMessage> chat;
     std::function<void(const char*)> observer;
     // Where a change of the game's state runs: set while a render thread presents frames, so
     // that the change falls between two of them; otherwise the change runs at once.
@@ -69,6 +80,8 @@ struct HostState {
     int texturesCreated = 0;
     int texturesRefused = 0;  // loads that gave null
     int fontsCreated = 0;
+    FrameSeen frameSeen;
+    EmptyFrame lastFrame = EmptyFrame::noFrame;
     // Read by frames on a render thread while the events move it on.
     std::atomic<uint64_t> clock{clockAtReset};
 };

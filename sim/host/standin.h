@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/host/scene_fields.h"
+
 #if defined(_WIN32) && defined(ZORVEX_BUILDING_HOST)
 #define STANDIN_API __declspec(dllexport)
 #elif defined(_WIN32)
@@ -32,36 +34,30 @@ enum Missing : unsigned {
     missingGame = 1u << 8,    // GAME, once start-up has run
 };
 
-// Everything the host and the game report. The defaults are the default scene.
+// Everything the host and the game report, one member per row of ZORVEX_SCENE_FIELDS
+// (sim/host/scene_fields.h). The defaults are the default scene.
 struct Scene {
-    int32_t width = 1920;
-    int32_t height = 1080;
-    bool noGame = false;
-    int32_t gameState = 9;
-    bool sampReady = true;
-    bool menu = false;
-    int32_t localActive = 1;
-    int32_t beginRender = 0;
-    float orange = 3123.0f;
-    float blue = 2000.0f;
-    float red = 57.5f;
-    float white = 100.0f;
-    uint8_t weapon = 31;
-    int32_t weaponSlot = 5;
-    int32_t clip = 30;
-    int32_t ammo = 150;
-    int32_t money = 1500;
-    int32_t stars = 3;
-    std::string name = "Pilot";
-    uint16_t id = 12;
-    unsigned missing = 0;
-    bool initPluginResult = true;
-    std::string iconsDir = ".";  // the game folder the icon paths resolve against
+#define ZORVEX_SCENE_MEMBER(type, member, initial, ...) type member = initial;
+    ZORVEX_SCENE_FIELDS(ZORVEX_SCENE_MEMBER)
+#undef ZORVEX_SCENE_MEMBER
     // What the trace calls the plug-in's chat command handlers, which the host knows only by
     // their address: the first handler registered takes the first name, the next other one the
     // second, and so on; a handler past the list goes by its command's name.
     std::vector<std::string> commandHandlers = {"onHudReloadCommand", "onHudToggleCommand"};
 };
+
+// The scene's rows, in the table's order.
+inline const SceneField sceneFields[] = {
+#define ZORVEX_SCENE_ROW(type, member, initial, kind, flag, least, greatest, noun, change) \
+    {#member, flag, SceneKind::kind, least, greatest, noun, SceneChange::change, &Scene::member},
+    ZORVEX_SCENE_FIELDS(ZORVEX_SCENE_ROW)
+#undef ZORVEX_SCENE_ROW
+};
+
+// Copies one row's value from one scene to another.
+inline void copyField(const SceneField& field, const Scene& from, Scene& to) {
+    std::visit([&](auto member) { to.*member = from.*member; }, field.at);
+}
 
 enum class TraceLevel { off, effects, all };
 
@@ -85,6 +81,14 @@ STANDIN_API void echoTrace(std::FILE* stream);
 // Each chat message, at any trace level, to a stream as a line "chat: TEXT", the colour codes
 // left out and bytes below 0x20 written \xHH.
 STANDIN_API void echoChat(std::FILE* stream);
+// The chat messages the plug-in posted since the reset, at any trace level, the last chatKept of
+// them: the colour argument and the text as it was formatted, colour codes included.
+struct ChatMessage {
+    uint32_t colour;
+    std::string text;
+};
+constexpr std::size_t chatKept = 100;
+STANDIN_API const std::vector<ChatMessage>& chatMessages();
 // Called with each host call's name as the plug-in makes it (at any trace level).
 STANDIN_API void observeCalls(std::function<void(const char* name)> observer);
 
@@ -99,6 +103,25 @@ STANDIN_API void command(const std::string& name, const std::string& text = {});
 STANDIN_API void destroy();
 STANDIN_API void run(const Event& event);
 STANDIN_API void run(const std::vector<Event>& events);
+
+// Why the last frame the host presented drew nothing, from what the host saw of it: no frame
+// since the reset, BeginRender below zero, the menu open, the player pool, the local player
+// record or PEDSELF null, the local player not active (localActive other than 1), the panel
+// hidden by its command (the frame asked for none of the gates), or a frame that passed every
+// gate and drew nothing. drew when it drew something, on the screen or off it.
+enum class EmptyFrame {
+    drew,
+    noFrame,
+    beginRenderFailed,
+    menuOpen,
+    poolMissing,
+    localMissing,
+    localInactive,
+    pedMissing,
+    hiddenByCommand,
+    nothingShown,
+};
+STANDIN_API EmptyFrame lastFrameEmpty();
 
 // Traces the entry's "> DllMain" and "< DllMain" lines around a call the loader makes.
 STANDIN_API void traceEntry(unsigned long reason);

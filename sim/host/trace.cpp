@@ -42,9 +42,7 @@ void appendValue(std::string& line, Quoted value) {
         line += "null";
         return;
     }
-    line += '"';
-    appendEscaped(line, value.text, KeptBytes::ascii, "\\\"");
-    line += '"';
+    appendQuoted(line, value.text);
 }
 
 void appendValue(std::string& line, FontHandle value) {

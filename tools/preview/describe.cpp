@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdio>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 
 #include "hud/icon_table.h"
 #include "settings/config.h"
@@ -76,6 +78,70 @@ std::string keyJson(const KeyDescription& key) {
     return out + ", \"needsFit\": " + (key.needsFit ? "true" : "false") + "}";
 }
 
+const char* sceneKindName(standin::SceneKind kind) {
+    switch (kind) {
+        case standin::SceneKind::side: return "size";
+        case standin::SceneKind::presence: return "presence";
+        case standin::SceneKind::onOff: return "switch";
+        case standin::SceneKind::whole: return "whole";
+        case standin::SceneKind::real: return "real";
+        case standin::SceneKind::text: return "text";
+        case standin::SceneKind::missing: return "missing";
+        case standin::SceneKind::folder: return "folder";
+    }
+    return "";
+}
+
+// A row's value in the default scene, as its flag takes it.
+std::string defaultText(const standin::SceneField& field) {
+    const standin::Scene scene;
+    if (field.kind == standin::SceneKind::side) {
+        return number(scene.width) + "x" + number(scene.height);
+    }
+    if (field.kind == standin::SceneKind::missing) {
+        std::string words;
+        const std::vector<std::string> names = missingWords();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if ((scene.missing & (1u << i)) != 0) words += (words.empty() ? "" : ",") + names[i];
+        }
+        return words;
+    }
+    return std::visit(
+        [&scene](auto member) -> std::string {
+            const auto& value = scene.*member;
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+                return value;
+            } else if constexpr (std::is_same_v<std::decay_t<decltype(value)>, float>) {
+                return number(value);
+            } else {
+                return number(static_cast<long long>(value));
+            }
+        },
+        field.at);
+}
+
+// The rows the preview has a flag for, --size once for width and height.
+std::string sceneJson() {
+    std::string out;
+    bool sizeWritten = false;
+    for (const standin::SceneField& field : standin::sceneFields) {
+        if (field.flag == nullptr || (field.kind == standin::SceneKind::side && sizeWritten)) {
+            continue;
+        }
+        sizeWritten = sizeWritten || field.kind == standin::SceneKind::side;
+        out += std::string(out.empty() ? "\n  " : ",\n  ") + "{\"name\": " + quoted(field.flag) +
+               ", \"kind\": " + quoted(sceneKindName(field.kind)) +
+               ", \"default\": " + quoted(defaultText(field));
+        if (field.kind == standin::SceneKind::whole) {
+            out +=
+                ", \"least\": " + number(field.least) + ", \"greatest\": " + number(field.greatest);
+        }
+        out += std::string(", \"settable\": ") +
+               (field.change == standin::SceneChange::settable ? "true" : "false") + "}";
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string describeTables() {
@@ -92,17 +158,7 @@ std::string describeTables() {
     for (std::size_t i = 0; i < defaultSheetSizes.size(); ++i) {
         out += (i > 0 ? ", " : "") + quoted(sizeText(defaultSheetSizes[i]));
     }
-    const standin::Scene scene;
-    out += "],\n\"scene\": {\"size\": " + quoted(number(scene.width) + "x" + number(scene.height)) +
-           ", \"weapon\": " + quoted(number(int{scene.weapon})) +
-           ", \"clip\": " + quoted(number(scene.clip)) +
-           ", \"ammo\": " + quoted(number(scene.ammo)) +
-           ", \"money\": " + quoted(number(scene.money)) +
-           ", \"stars\": " + quoted(number(scene.stars)) +
-           ", \"orange\": " + quoted(number(scene.orange)) +
-           ", \"blue\": " + quoted(number(scene.blue)) + ", \"red\": " + quoted(number(scene.red)) +
-           ", \"white\": " + quoted(number(scene.white)) + ", \"name\": " + quoted(scene.name) +
-           ", \"id\": " + quoted(number(int{scene.id})) + ", \"missing\": \"\"},\n\"missing\": [";
+    out += "],\n\"scene\": [" + sceneJson() + "],\n\"missing\": [";
     const std::vector<std::string> missing = missingWords();
     for (std::size_t i = 0; i < missing.size(); ++i) {
         out += (i > 0 ? ", " : "") + quoted(missing[i]);

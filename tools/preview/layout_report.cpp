@@ -4,30 +4,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "sim/host/escaped_text.h"
+
 namespace preview {
 
 namespace {
 
 using standin::PaintedCall;
 using standin::PixelBox;
-
-// In double quotes, with \ and " escaped and every byte outside 0x20..0x7E as \xHH.
-std::string quoted(const std::string& text) {
-    std::string out = "\"";
-    for (const unsigned char c : text) {
-        if (c == '\\' || c == '"') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20 || c > 0x7E) {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02X", c);
-            out += escape;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
 
 bool isStar(const std::string& texturePath) {
     const auto slash = texturePath.find_last_of("\\/");
@@ -53,7 +37,7 @@ std::vector<std::string> elementNames(const std::vector<PaintedCall>& calls) {
                 names.push_back(isStar(call.texturePath) ? "star " + std::to_string(++stars)
                                                          : "weapon icon");
                 break;
-            case PaintedCall::Kind::text: names.push_back(quoted(call.text)); break;
+            case PaintedCall::Kind::text: names.push_back(standin::quoted(call.text)); break;
         }
     }
     return names;

@@ -1,7 +1,8 @@
 // zorvex-preview: loads the plug-in into the stand-in host, plays a scripted sequence of
 // main-loop passes, frames and chat commands, and shows the result as a trace and a picture.
-// The same program on both platforms (zorvex-preview.exe on Windows, painting with GDI+); what
-// differs is in tools/preview/platform.h, and the render thread is native only.
+// The command line becomes a Request (tools/preview/request.h); what the Result holds is printed
+// and written here. The same program on both platforms (zorvex-preview.exe on Windows, painting
+// with GDI+); what differs is in tools/preview/platform.h, and the render thread is native only.
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -14,107 +15,86 @@
 #include "sim/loader/plugin_loader.h"
 #include "tools/preview/describe.h"
 #include "tools/preview/options.h"
-#include "tools/preview/panel_crop.h"
 #include "tools/preview/platform.h"
-#include "tools/preview/run_events.h"
-#include "tools/preview/sheet.h"
-#if ZORVEX_RENDER_THREAD
-#include "sim/host/render_thread.h"
-#endif
+#include "tools/preview/request.h"
 
 namespace {
 
-// Writes the last frame (or the bare backdrop when no frame was drawn). Returns the exit status.
-int writePicture(const preview::Options& options) {
-    const std::string& path = *options.out;
-    std::unique_ptr<standin::Raster> backdrop;
-    const standin::Raster* picture = standin::lastPicture();
-    if (picture == nullptr) {
-        backdrop = std::make_unique<standin::Raster>(options.scene.width, options.scene.height);
-        picture = backdrop.get();
-    }
-    standin::CropRect crop{};
-    bool cropped = false;
-    if (options.cropPanel) {
-        cropped = standin::lastPictureBounds(crop);
-        if (cropped) {
-            crop = preview::panelCrop(crop, {picture->width(), picture->height()});
-        } else {
-            std::fprintf(stderr,
-                         "zorvex-preview: --crop panel: the last frame drew no panel; "
-                         "writing the whole screen\n");
-        }
-    }
-    if (!picture->writePng(path, options.scale, cropped ? &crop : nullptr)) {
+bool given(const std::optional<std::string>& out) { return out.has_value(); }
+
+// The command line's run as a request: a picture when --out is given, cut to the panel with
+// --crop panel; the trace on standard output as it is made, and without it the chat's notices on
+// standard error, as the player would read them in the game.
+preview::Request requestOf(const preview::Options& options) {
+    preview::Request request;
+    request.lite = options.lite;
+    request.scene = options.scene;
+    if (!options.iconsGiven) request.scene.iconsDir = preview::defaultGameFolder();
+    request.config = options.config;
+    request.events = options.events;
+    request.sheetSizes = options.sheetSizes;
+    request.trace = options.trace;
+    request.threads = options.threads;
+    request.view = options.sheet         ? preview::View::sheet
+                   : !given(options.out) ? preview::View::none
+                   : options.cropPanel   ? preview::View::panel
+                                         : preview::View::screen;
+    request.traceEcho = stdout;
+    if (options.trace == standin::TraceLevel::off && !options.sheet) request.chatEcho = stderr;
+    return request;
+}
+
+int writePng(const standin::Raster& picture, const std::string& path, int scale,
+             const standin::CropRect* crop) {
+    if (!picture.writePng(path, scale, crop)) {
         std::fprintf(stderr, "zorvex-preview: --out: cannot write '%s'\n", path.c_str());
         return 2;
     }
-    // With the trace on standard output, the path goes where it does not mix with it.
-    std::fprintf(options.trace == standin::TraceLevel::off ? stdout : stderr, "%s\n", path.c_str());
     return 0;
 }
 
-#if ZORVEX_RENDER_THREAD
-// The events on this thread while a render thread presents the frames; a frame event waits for
-// the render thread's next frame.
-void playThreaded(const preview::Options& options, standin::PluginModule& plugin) {
-    standin::RenderThread render(options.threads);
-    preview::playEvents(
-        options.events, plugin,
-        [&render](const standin::Event& event) {
-            if (event.kind == standin::EventKind::frame) {
-                render.waitForFrame();
-            } else {
-                standin::run(event);
-            }
-        },
-        [&render](const standin::Scene& next) { render.changeScene(next); });
-    render.finish();
-}
-#endif
-
-// The events: on this thread, or with a render thread presenting the frames (--threads).
-void play(const preview::Options& options, standin::PluginModule& plugin) {
-#if ZORVEX_RENDER_THREAD
-    if (options.threads > 0) return playThreaded(options, plugin);
-#endif
-    preview::playEventsHere(options.events, plugin);
+// Writes the last frame (or the bare backdrop when no frame was drawn). Returns the exit status.
+int writePicture(const preview::Options& options, const preview::Result& result) {
+    if (options.cropPanel && !result.crop) {
+        std::fprintf(stderr,
+                     "zorvex-preview: --crop panel: the last frame drew no panel; "
+                     "writing the whole screen\n");
+    }
+    const standin::CropRect* crop = result.crop ? &*result.crop : nullptr;
+    if (const int status = writePng(*result.picture, *options.out, options.scale, crop)) {
+        return status;
+    }
+    // With the trace on standard output, the path goes where it does not mix with it.
+    std::fprintf(options.trace == standin::TraceLevel::off ? stdout : stderr, "%s\n",
+                 options.out->c_str());
+    return 0;
 }
 
 // The resolution sheet: the report on standard output once the picture is written, its path on
 // standard error.
-int runSheet(preview::Options& options) {
-    std::vector<preview::SheetTile> tiles = preview::drawTiles(
-        preview::pluginPath(options.lite), options.config, options.scene, options.sheetSizes);
-    std::unique_ptr<standin::Raster> sheet;
+int runSheet(const preview::Options& options) {
+    preview::Result result;
     try {
-        sheet = preview::layOutSheet(tiles);
+        result = preview::run(requestOf(options));
     } catch (const std::length_error& tooLarge) {
         std::fprintf(stderr, "zorvex-preview: --sizes: %s\n", tooLarge.what());
         return 2;
     }
-    const std::string& path = *options.out;
-    if (!sheet->writePng(path, 1)) {
-        std::fprintf(stderr, "zorvex-preview: --out: cannot write '%s'\n", path.c_str());
-        return 2;
-    }
-    for (const preview::SheetTile& tile : tiles) {
+    if (const int status = writePng(*result.picture, *options.out, 1, nullptr)) return status;
+    for (const preview::SheetTile& tile : result.tiles) {
         const std::string line = preview::reportLine(tile.screen, tile.panelDrawn, tile.findings);
         std::printf("%s\n", line.c_str());
     }
     std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", path.c_str());
+    std::fprintf(stderr, "%s\n", options.out->c_str());
     return 0;
 }
 
-int runPreview(preview::Options& options) {
-    if (options.out && (options.scene.width < 1 || options.scene.height < 1 ||
-                        options.scene.width > standin::maxScreenSide ||
-                        options.scene.height > standin::maxScreenSide)) {
-        std::fprintf(stderr,
-                     "zorvex-preview: --size: %dx%d cannot be drawn (a picture is 1 to %d pixels "
-                     "a side); use --trace without --out\n",
-                     options.scene.width, options.scene.height, standin::maxScreenSide);
+int runPreview(const preview::Options& options) {
+    const preview::Request request = requestOf(options);
+    const std::string refused = preview::refusal(request);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "zorvex-preview: %s; use --trace without --out\n", refused.c_str());
         return 2;
     }
 #if !ZORVEX_RENDER_THREAD
@@ -124,27 +104,16 @@ int runPreview(preview::Options& options) {
         return 2;
     }
 #endif
-    if (!options.iconsGiven) options.scene.iconsDir = preview::defaultGameFolder();
     if (options.sheet) return runSheet(options);
-
-    standin::resetHost(options.scene, options.trace);
-    standin::echoTrace(stdout);
-    // Without the trace, the chat's notices are what the player would read in the game.
-    if (options.trace == standin::TraceLevel::off) standin::echoChat(stderr);
-    standin::drawPictures(options.out.has_value());
-    standin::PluginModule plugin(preview::pluginPath(options.lite), options.config,
-                                 options.editsConfig ? standin::PluginModule::ConfigEdits::allowed
-                                                     : standin::PluginModule::ConfigEdits::none);
-    plugin.callEntry(standin::processAttach);
-    play(options, plugin);
+    const preview::Result result = preview::run(request);
     std::fflush(stdout);
-    if (options.iconsGiven && standin::texturesRefused() > 0 && standin::texturesCreated() == 0) {
+    if (options.iconsGiven && result.texturesRefused && !result.texturesLoaded) {
         std::fprintf(stderr,
                      "zorvex-preview: --icons: no icon loads from '%s': it holds no "
                      "SAMPFUNCS/weapons_icons/*.png the plug-in asks for that is a whole PNG\n",
-                     options.scene.iconsDir.c_str());
+                     request.scene.iconsDir.c_str());
     }
-    return options.out ? writePicture(options) : 0;
+    return given(options.out) ? writePicture(options, result) : 0;
 }
 
 }  // namespace

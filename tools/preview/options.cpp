@@ -12,7 +12,9 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "sim/host/regular_file.h"
 
@@ -170,47 +172,76 @@ std::string fileBytes(const std::string& path) {
     return bytes;
 }
 
+// "a NOUN from LEAST to GREATEST", or, for the whole 32-bit range, "a 32-bit whole number".
+std::string wholeWhat(const standin::SceneField& field) {
+    if (field.noun == nullptr) return "a 32-bit whole number";
+    return std::string("a ") + field.noun + " from " + std::to_string(field.least) + " to " +
+           std::to_string(field.greatest);
+}
+
+// A value of a scene row read as its flag reads it, into that row's member of the scene.
+void readField(const standin::SceneField& field, const std::string& text, standin::Scene& scene) {
+    using standin::SceneKind;
+    long long number = 0;
+    float real = 0;
+    switch (field.kind) {
+        case SceneKind::onOff: number = switchValue(text); break;
+        case SceneKind::whole:
+            number =
+                wholeNumber<long long>(text, field.least, field.greatest, wholeWhat(field).c_str());
+            break;
+        case SceneKind::real: real = floatValue(text); break;
+        case SceneKind::missing: number = missingValue(text); break;
+        case SceneKind::folder: {
+            struct stat info;
+            if (text.empty()) throw BadValue("the folder name is empty");
+            if (stat(text.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+                throw BadValue("there is no folder '" + text + "'");
+            }
+            break;
+        }
+        case SceneKind::side:
+        case SceneKind::presence:
+        case SceneKind::text: break;
+    }
+    std::visit(
+        [&](auto member) {
+            using Value = std::remove_reference_t<decltype(scene.*member)>;
+            if constexpr (std::is_same_v<Value, std::string>) {
+                scene.*member = text;
+            } else if constexpr (std::is_same_v<Value, float>) {
+                scene.*member = real;
+            } else {
+                scene.*member = static_cast<Value>(number);
+            }
+        },
+        field.at);
+}
+
 using SceneChange = std::function<void(standin::Scene&)>;
 
-// set:FIELD=VALUE, VALUE read as FIELD's own flag reads it.
+// set:FIELD=VALUE for a row that may change between frames, VALUE read as FIELD's own flag reads
+// it.
 SceneChange sceneChange(const std::string& assignment) {
     const auto equals = assignment.find('=');
-    const std::string field = assignment.substr(0, equals);
+    const std::string name = assignment.substr(0, equals);
     if (equals == std::string::npos) {
         throw BadValue("'set:" + assignment + "' is not set:FIELD=VALUE");
     }
-    const std::string value = assignment.substr(equals + 1);
-    const auto number = [&value](float standin::Scene::*member) -> SceneChange {
-        const float read = floatValue(value);
-        return [member, read](standin::Scene& scene) { scene.*member = read; };
-    };
-    const auto whole = [&value](int32_t standin::Scene::*member) -> SceneChange {
-        const int32_t read = int32Value(value);
-        return [member, read](standin::Scene& scene) { scene.*member = read; };
-    };
-    try {
-        if (field == "orange") return number(&standin::Scene::orange);
-        if (field == "blue") return number(&standin::Scene::blue);
-        if (field == "red") return number(&standin::Scene::red);
-        if (field == "white") return number(&standin::Scene::white);
-        if (field == "money") return whole(&standin::Scene::money);
-        if (field == "stars") return whole(&standin::Scene::stars);
-        if (field == "clip") return whole(&standin::Scene::clip);
-        if (field == "ammo") return whole(&standin::Scene::ammo);
-        if (field == "weapon") {
-            const auto id = wholeNumber<uint8_t>(value, 0, 255, "a weapon id from 0 to 255");
-            return [id](standin::Scene& scene) { scene.weapon = id; };
+    std::string settable;
+    for (const standin::SceneField& field : standin::sceneFields) {
+        if (field.change != standin::SceneChange::settable) continue;
+        settable += (settable.empty() ? "" : ", ") + std::string(field.flag);
+        if (name != field.flag) continue;
+        standin::Scene read;
+        try {
+            readField(field, assignment.substr(equals + 1), read);
+        } catch (const BadValue& bad) {
+            throw BadValue("set:" + name + ": " + bad.what());
         }
-        if (field == "menu") {
-            const bool menu = switchValue(value);
-            return [menu](standin::Scene& scene) { scene.menu = menu; };
-        }
-    } catch (const BadValue& bad) {
-        throw BadValue("set:" + field + ": " + bad.what());
+        return [&field, read](standin::Scene& scene) { standin::copyField(field, read, scene); };
     }
-    throw BadValue("'" + field +
-                   "' is not one of orange, blue, red, white, money, stars, weapon, clip, ammo, "
-                   "menu");
+    throw BadValue("'" + name + "' is not one of " + settable);
 }
 
 std::vector<RunEvent> eventsValue(const std::string& text) {
@@ -257,51 +288,25 @@ std::vector<RunEvent> eventsValue(const std::string& text) {
 
 using Setter = std::function<void(const std::string&, Options&)>;
 
+// The flags of the scene's rows that take a value, beside the others.
+std::map<std::string, Setter> withSceneFlags(std::map<std::string, Setter> flags) {
+    for (const standin::SceneField& field : standin::sceneFields) {
+        if (field.flag == nullptr || field.kind == standin::SceneKind::side ||
+            field.kind == standin::SceneKind::presence) {
+            continue;
+        }
+        flags.emplace(std::string("--") + field.flag, [&field](const std::string& v, Options& o) {
+            readField(field, v, o.scene);
+            if (field.kind == standin::SceneKind::folder) o.iconsGiven = true;
+        });
+    }
+    return flags;
+}
+
 const std::map<std::string, Setter>& valueFlags() {
-    static const std::map<std::string, Setter> flags = {
+    static const std::map<std::string, Setter> flags = withSceneFlags({
         {"--size", [](const std::string& v, Options& o) { sizeValue(v, o.scene); }},
-        {"--game-state",
-         [](const std::string& v, Options& o) { o.scene.gameState = int32Value(v); }},
-        {"--samp-ready",
-         [](const std::string& v, Options& o) { o.scene.sampReady = switchValue(v); }},
-        {"--menu", [](const std::string& v, Options& o) { o.scene.menu = switchValue(v); }},
-        {"--local-active",
-         [](const std::string& v, Options& o) { o.scene.localActive = int32Value(v); }},
-        {"--begin-render",
-         [](const std::string& v, Options& o) { o.scene.beginRender = int32Value(v); }},
-        {"--orange", [](const std::string& v, Options& o) { o.scene.orange = floatValue(v); }},
-        {"--blue", [](const std::string& v, Options& o) { o.scene.blue = floatValue(v); }},
-        {"--red", [](const std::string& v, Options& o) { o.scene.red = floatValue(v); }},
-        {"--white", [](const std::string& v, Options& o) { o.scene.white = floatValue(v); }},
-        {"--weapon",
-         [](const std::string& v, Options& o) {
-             o.scene.weapon = wholeNumber<uint8_t>(v, 0, 255, "a weapon id from 0 to 255");
-         }},
-        {"--clip", [](const std::string& v, Options& o) { o.scene.clip = int32Value(v); }},
-        {"--ammo", [](const std::string& v, Options& o) { o.scene.ammo = int32Value(v); }},
-        {"--money", [](const std::string& v, Options& o) { o.scene.money = int32Value(v); }},
-        {"--stars", [](const std::string& v, Options& o) { o.scene.stars = int32Value(v); }},
-        {"--name", [](const std::string& v, Options& o) { o.scene.name = v; }},
-        {"--id",
-         [](const std::string& v, Options& o) {
-             o.scene.id = wholeNumber<uint16_t>(v, 0, 65535, "a player id from 0 to 65535");
-         }},
-        {"--missing", [](const std::string& v, Options& o) { o.scene.missing = missingValue(v); }},
-        {"--icons",
-         [](const std::string& v, Options& o) {
-             struct stat info;
-             if (v.empty()) throw BadValue("the folder name is empty");
-             if (stat(v.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-                 throw BadValue("there is no folder '" + v + "'");
-             }
-             o.scene.iconsDir = v;
-             o.iconsGiven = true;
-         }},
-        {"--config",
-         [](const std::string& v, Options& o) {
-             readableFile(v);
-             o.config = v;
-         }},
+        {"--config", [](const std::string& v, Options& o) { o.config = fileBytes(v); }},
         {"--run",
          [](const std::string& v, Options& o) {
              o.events = eventsValue(v);
@@ -334,8 +339,18 @@ const std::map<std::string, Setter>& valueFlags() {
              if (v != "panel") throw BadValue("'" + v + "' is not panel");
              o.cropPanel = true;
          }},
-    };
+    });
     return flags;
+}
+
+// The scene's row whose flag takes no value, by that flag; nullptr for any other.
+const standin::SceneField* presenceFlag(const std::string& flag) {
+    for (const standin::SceneField& field : standin::sceneFields) {
+        if (field.kind == standin::SceneKind::presence && flag == std::string("--") + field.flag) {
+            return &field;
+        }
+    }
+    return nullptr;
 }
 
 // The sheet draws its own sequence and its own picture: the flags that set those for a single
@@ -390,14 +405,16 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             }
             continue;
         }
-        if (flag == "--lite" || flag == "--no-game" || flag == "--sheet" || flag == "--help" ||
+        const standin::SceneField* presence = presenceFlag(flag);
+        if (flag == "--lite" || presence != nullptr || flag == "--sheet" || flag == "--help" ||
             flag == "-h" || flag == "--describe") {
             if (inlineValue) {
                 result.error = flag + " takes no value";
                 return result;
             }
             if (flag == "--lite") options.lite = true;
-            if (flag == "--no-game") options.scene.noGame = true;
+            if (presence != nullptr)
+                options.scene.*std::get<bool standin::Scene::*>(presence->at) = true;
             if (flag == "--sheet") options.sheet = true;
             if (flag == "--help" || flag == "-h") options.help = true;
             if (flag == "--describe") options.describe = true;

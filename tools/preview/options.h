@@ -27,7 +27,7 @@ struct Options {
     bool lite = false;
     standin::Scene scene;
     bool iconsGiven = false;
-    std::string config;  // the zorvex.ini to put beside the plug-in; none when empty
+    std::optional<std::string> config;  // the bytes of the zorvex.ini beside the plug-in, if any
     std::vector<RunEvent> events{{RunEvent::Kind::host, {standin::EventKind::tick, {}}, {}},
                                  {RunEvent::Kind::host, {standin::EventKind::frame, {}}, {}}};
     bool editsConfig = false;  // an event of --run writes or deletes zorvex.ini

@@ -105,9 +105,10 @@ EMSCRIPTEN_KEEPALIVE int zorvexPlayStart(const char* args, int length) {
         standin::drawPictures(true);
         play = std::make_unique<Play>();
         play->plugin = std::make_unique<standin::PluginModule>(
-            preview::pluginPath(options.lite), options.config,
-            options.editsConfig ? standin::PluginModule::ConfigEdits::allowed
-                                : standin::PluginModule::ConfigEdits::none);
+            preview::pluginPath(options.lite), std::string(),
+            options.editsConfig || options.config ? standin::PluginModule::ConfigEdits::allowed
+                                                  : standin::PluginModule::ConfigEdits::none);
+        if (options.config) play->plugin->writeConfig(*options.config);
         play->plugin->callEntry(standin::processAttach);
         preview::playEventsHere(options.events, *play->plugin);
     } catch (const std::exception& failure) {

@@ -37,6 +37,12 @@ std::vector<SheetTile> drawTiles(const std::string& pluginPath, const std::strin
     standin::PluginModule plugin(pluginPath, configFile);
     plugin.callEntry(standin::processAttach);
     standin::tick();
+    std::vector<SheetTile> tiles = drawTileFrames(sizes);
+    standin::drawPictures(false);
+    return tiles;
+}
+
+std::vector<SheetTile> drawTileFrames(const std::vector<ScreenSize>& sizes) {
     std::vector<SheetTile> tiles;
     for (const ScreenSize& size : sizes) {
         standin::scene().width = size.width;
@@ -44,7 +50,6 @@ std::vector<SheetTile> drawTiles(const std::string& pluginPath, const std::strin
         standin::frame();
         tiles.push_back(tileOfLastFrame(size));
     }
-    standin::drawPictures(false);
     return tiles;
 }
 

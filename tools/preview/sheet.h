@@ -28,6 +28,10 @@ struct SheetTile {
 std::vector<SheetTile> drawTiles(const std::string& pluginPath, const std::string& configFile,
                                  const standin::Scene& scene, const std::vector<ScreenSize>& sizes);
 
+// For a plug-in started in a host that draws pictures: for each size sets the resolution, draws
+// one frame and cuts its tile.
+std::vector<SheetTile> drawTileFrames(const std::vector<ScreenSize>& sizes);
+
 // The tiles in a grid, five to a row, each under its label ("1366x768 16:9") in the raster's
 // own font, at 1:1 scale, on a dark ground; each finding outlined in a 1-pixel magenta
 // rectangle, cut to its tile. Sets each tile's place. Throws std::length_error when the sheet

@@ -29,7 +29,8 @@
         { key: 'name', label: 'name', kind: 'text' },
         { key: 'id', label: 'id', kind: 'id' },
     ];
-    const sceneDefaults = tables.scene;
+    const sceneDefaults = Object.fromEntries(tables.scene.map((field) => [field.name,
+        field.default]));
 
     // Every zorvex.ini key, one row each: where it lives, the control it gets and its default.
     // A number that may also be off is typed; the others have a control of their kind.
