@@ -1,17 +1,19 @@
 # The plug-in: the same sources make both deliverables; the clock build adds the clock line, which
-# only the files in ZORVEX_CLOCK_SOURCES tell apart.
+# only the file in ZORVEX_CLOCK_SOURCES tells apart.
 # zorvex.ini's reader, bytes in and the settings out: the plug-in, zorvex-check and the fuzz target
 # link it.
 set(ZORVEX_SETTINGS_SOURCES
     ${PROJECT_SOURCE_DIR}/settings/config.cpp
+    ${PROJECT_SOURCE_DIR}/settings/config_keys.cpp
     ${PROJECT_SOURCE_DIR}/settings/utf16.cpp)
-# The rest of the plug-in but the clock's files.
+# The rest of the plug-in but the clock's file.
 set(ZORVEX_PLUGIN_SOURCES
     ${PROJECT_SOURCE_DIR}/shell/plugin.cpp
     ${PROJECT_SOURCE_DIR}/host/host_api.cpp
     ${PROJECT_SOURCE_DIR}/host/game_state.cpp
     ${PROJECT_SOURCE_DIR}/settings/config_file.cpp
-    ${PROJECT_SOURCE_DIR}/hud/theme_slots.cpp
+    ${PROJECT_SOURCE_DIR}/hud/theme_handover.cpp
+    ${PROJECT_SOURCE_DIR}/hud/canvas.cpp
     ${PROJECT_SOURCE_DIR}/hud/layout.cpp
     ${PROJECT_SOURCE_DIR}/hud/fonts.cpp
     ${PROJECT_SOURCE_DIR}/hud/icons.cpp
@@ -19,11 +21,12 @@ set(ZORVEX_PLUGIN_SOURCES
     ${PROJECT_SOURCE_DIR}/hud/print.cpp
     ${PROJECT_SOURCE_DIR}/hud/motion.cpp
     ${PROJECT_SOURCE_DIR}/hud/motion_clock.cpp
+    ${PROJECT_SOURCE_DIR}/hud/bars.cpp
+    ${PROJECT_SOURCE_DIR}/hud/status_lines.cpp
+    ${PROJECT_SOURCE_DIR}/hud/panel_elements.cpp
     ${PROJECT_SOURCE_DIR}/hud/frame.cpp)
-# The files that read ZORVEX_CLOCK: the clock text and the clock line.
-set(ZORVEX_CLOCK_SOURCES
-    ${PROJECT_SOURCE_DIR}/hud/canvas.cpp
-    ${PROJECT_SOURCE_DIR}/hud/status_lines.cpp)
+# The one file that reads ZORVEX_CLOCK: the clock text and the clock line.
+set(ZORVEX_CLOCK_SOURCES ${PROJECT_SOURCE_DIR}/hud/clock_line.cpp)
 
 # Compile options every build of the plug-in code shares.
 function(zorvex_plugin_compile_options target)
@@ -50,18 +53,22 @@ endfunction()
 # The plug-in's code as libraries, once in a build, for both modules, the tests and Studio's
 # programs:
 # - zorvex-settings: zorvex.ini's reader;
+# - zorvex-settings-description: what tools alone learn of the keys (settings/config_description.cpp);
 # - zorvex-plugin-code: the code both deliverables share, compiled once;
-# - zorvex-clock-code and zorvex-lite-code: the clock's files with the clock line and without.
+# - zorvex-clock-code and zorvex-lite-code: the clock's file with the clock line and without.
 # A whole plug-in is zorvex-plugin-code with one of the last two.
 function(zorvex_add_plugin_code)
     add_library(zorvex-settings STATIC ${ZORVEX_SETTINGS_SOURCES})
+    add_library(zorvex-settings-description STATIC
+        ${PROJECT_SOURCE_DIR}/settings/config_description.cpp)
+    target_link_libraries(zorvex-settings-description PUBLIC zorvex-settings)
     add_library(zorvex-plugin-code OBJECT ${ZORVEX_PLUGIN_SOURCES})
     target_link_libraries(zorvex-plugin-code PUBLIC zorvex-settings)
     add_library(zorvex-clock-code OBJECT ${ZORVEX_CLOCK_SOURCES})
-    # Whatever links the clock's code sees the clock's declarations too.
-    target_compile_definitions(zorvex-clock-code PUBLIC ZORVEX_CLOCK)
+    target_compile_definitions(zorvex-clock-code PRIVATE ZORVEX_CLOCK)
     add_library(zorvex-lite-code OBJECT ${ZORVEX_CLOCK_SOURCES})
-    foreach(code zorvex-settings zorvex-plugin-code zorvex-clock-code zorvex-lite-code)
+    foreach(code zorvex-settings zorvex-settings-description zorvex-plugin-code zorvex-clock-code
+            zorvex-lite-code)
         zorvex_plugin_compile_options(${code})
         # Linked into the modules.
         set_target_properties(${code} PROPERTIES POSITION_INDEPENDENT_CODE ON)

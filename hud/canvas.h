@@ -42,8 +42,7 @@ int32_t wrappingMul(int32_t a, int32_t b);
 // "%d" of the value, independent of the locale.
 std::string decimalText(int32_t value);
 
-#if defined(ZORVEX_CLOCK)
 // The local time of day as HH:MM:SS or HH:MM on a 24-hour clock, or as hh:MM:SS AM or hh:MM PM on
 // a 12-hour one (AM for the hours 0 to 11, whatever the locale); empty if the clock cannot be read.
+// The clock build's only (hud/clock_line.cpp).
 std::string clockText(bool twelveHour, bool seconds);
-#endif

@@ -6,19 +6,17 @@
 
 #include "host/host_api.h"
 
-stFontInfo* hudFont = nullptr;
-
 namespace {
 
 constexpr unsigned long outlined = 4;
-constexpr int fontSlots = 16;
+constexpr int fontTableSize = 16;
 
 struct MadeFont {
     int32_t height;
     stFontInfo* font;  // null when the host made none; not asked again
 };
 
-MadeFont madeFonts[fontSlots] = {};
+MadeFont madeFonts[fontTableSize] = {};
 int fontsMade = 0;
 
 int64_t distance(int32_t a, int32_t b) {
@@ -32,7 +30,7 @@ stFontInfo* fontOfHeight(int32_t height) {
     for (int i = 0; i < fontsMade; ++i) {
         if (madeFonts[i].height == height) return madeFonts[i].font;
     }
-    if (fontsMade == fontSlots) {
+    if (fontsMade == fontTableSize) {
         const MadeFont* nearest = &madeFonts[0];
         for (const MadeFont& made : madeFonts) {
             if (distance(made.height, height) < distance(nearest->height, height)) nearest = &made;

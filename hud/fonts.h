@@ -5,8 +5,6 @@
 
 #include "host/host.h"
 
-extern stFontInfo* hudFont;  // the font start-up made, kept in the table; null if none
-
 // The "Consolas" font of that height with a 1-pixel outline: made through the host the first
 // time the height is asked for, then kept, as the host's fonts are, for the process's life.
 // Start-up and frames ask; a reload never does.

@@ -1,6 +1,6 @@
-// The panel's second half, drawn after the bars: weapon, ammunition, money, stars, identity, clock.
-#include "hud/status_lines.h"
-
+// The panel's second half, drawn after the bars: weapon icon, ammunition, money, stars and the
+// identity line, and the readings the weapon, the money and the stars share.
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -8,9 +8,9 @@
 #include "host/game_state.h"
 #include "host/host_api.h"
 #include "hud/canvas.h"
+#include "hud/element_draws.h"
 #include "hud/icons.h"
 #include "hud/layout.h"
-#include "hud/motion.h"
 #include "hud/panel_geometry.h"
 #include "hud/print.h"
 
@@ -32,14 +32,17 @@ bool showsTotalOnly(int32_t weaponId) {
     // clang-format on
 }
 
-// One reading of the weapon in hand, walking ped, slot and weapon anew; false when missing.
-bool readWeapon(int32_t (*reading)(const void* weapon), int32_t& value) {
-    const CPed* ped = localPed();
-    if (ped == nullptr) return false;
-    const void* weapon = weaponInSlot(ped, currentWeaponSlot(ped));
-    if (weapon == nullptr) return false;
-    value = reading(weapon);
-    return true;
+// One value of the weapon in hand, walking ped, weapon slot and weapon anew the first time it is
+// asked for in the frame; false when one is missing.
+bool ammoOf(AmmoReading& ammo, int32_t (*reading)(const void* weapon)) {
+    if (!ammo.asked) {
+        ammo.asked = true;
+        const CPed* ped = localPed();
+        const void* weapon = ped != nullptr ? weaponInSlot(ped, currentWeaponSlot(ped)) : nullptr;
+        ammo.present = weapon != nullptr;
+        if (ammo.present) ammo.value = reading(weapon);
+    }
+    return ammo.present;
 }
 
 // The icon at its place, the side worked out once by the caller.
@@ -50,89 +53,82 @@ void drawTexture(const Theme& theme, stTextureInfo* texture, CanvasIcon place, i
     hostApi->getRender()->DrawTexture(texture, x, y, size, size, 0.0f, tint);
 }
 
-void printAmmunition(const Theme& theme, int32_t weaponId, int32_t clip, int32_t total) {
+}  // namespace
+
+bool readWeaponInHand(PanelFrame& frame, int) {
+    const stPlayerPool* pool = hostApi->getSAMP()->getPlayers();
+    if (pool == nullptr) return false;
+    const void* local = localPlayer(pool);
+    if (local == nullptr) return false;
+    frame.read.weapon.id = currentWeaponId(local);
+    return true;
+}
+
+// The weapon, its clip and its ammunition.
+std::size_t watchedWeaponValues(PanelFrame& frame, int32_t* values) {
+    WeaponReading& weapon = frame.read.weapon;
+    const bool hasClip = ammoOf(weapon.clip, ammoInClip);
+    const bool hasTotal = ammoOf(weapon.total, ammoTotal);
+    const int32_t watched[] = {weapon.id, hasClip, weapon.clip.value, hasTotal, weapon.total.value};
+    std::copy(std::begin(watched), std::end(watched), values);
+    return std::size(watched);
+}
+
+// A missing money source is a value of its own.
+bool readMoney(PanelFrame& frame, int) {
+    const CGame* game = currentGame();
+    const void* source = game != nullptr ? moneySource(game) : nullptr;
+    frame.read.hasMoney = source != nullptr;
+    frame.read.money = source != nullptr ? money(source) : 0;
+    return frame.read.hasMoney;
+}
+
+std::size_t watchedMoneyValues(PanelFrame& frame, int32_t* values) {
+    values[0] = frame.read.hasMoney;
+    values[1] = frame.read.money;
+    return 2;
+}
+
+std::size_t watchedStarValues(PanelFrame&, int32_t* values) {
+    values[0] = starCount();
+    return 1;
+}
+
+void drawWeaponIcon(PanelFrame& frame, PanelElement, int) {
+    const Theme& theme = frame.theme;
+    const CanvasIcon& place = panelGeometry.icon;
+    const int32_t size = layoutIconSide(theme, place.width);
+    if (stTextureInfo* icon = weaponIconFor(frame.read.weapon.id)) {
+        drawTexture(theme, icon, place, size, theme.colours.icon);
+    }
+}
+
+// Fists and melee weapons (ids 0 to 15) show none; a weapon shown as a total needs no clip.
+void drawAmmunition(PanelFrame& frame, PanelElement, int) {
+    WeaponReading& weapon = frame.read.weapon;
+    if (weapon.id <= 15) return;
+    const bool totalOnly = showsTotalOnly(weapon.id);
+    if (!totalOnly && !ammoOf(weapon.clip, ammoInClip)) return;
+    if (!ammoOf(weapon.total, ammoTotal)) return;
+    const int32_t clip = weapon.clip.value;
+    const int32_t total = weapon.total.value;
     char text[24];
-    if (showsTotalOnly(weaponId)) {
+    if (totalOnly) {
         std::snprintf(text, sizeof text, "%s", decimalText(total).c_str());
     } else {
         std::snprintf(text, sizeof text, "%s-%s", decimalText(wrappingSub(total, clip)).c_str(),
                       decimalText(clip).c_str());
     }
-    printAt(theme, text, theme.colours.text, panelGeometry.ammunition);
+    printAt(frame.theme, text, frame.theme.colours.text, panelGeometry.ammo);
 }
 
-void drawAmmunition(const Theme& theme, int32_t weaponId) {
-    int32_t clip = 0;
-    int32_t total;
-    if (!showsTotalOnly(weaponId) && !readWeapon(ammoInClip, clip)) return;
-    if (!readWeapon(ammoTotal, total)) return;
-    printAmmunition(theme, weaponId, clip, total);
+void drawMoney(PanelFrame& frame, PanelElement, int) {
+    const std::string text = "$" + decimalText(frame.read.money);
+    printAt(frame.theme, text.c_str(), frame.theme.colours.money, panelGeometry.money);
 }
 
-bool isShown(Visibility visibility, bool changed) {
-    return visibility == Visibility::on || (visibility == Visibility::automatic && changed);
-}
-
-void drawIcon(const Theme& theme, int32_t weaponId) {
-    const CanvasIcon& place = panelGeometry.weaponIcon;
-    const int32_t size = layoutIconSide(theme, place.width);
-    if (stTextureInfo* icon = weaponIconFor(weaponId)) {
-        drawTexture(theme, icon, place, size, theme.colours.icon);
-    }
-}
-
-// The icon or the ammunition shown on change watch the weapon, its clip and its ammunition, read
-// once for the watch and the text.
-void drawWatchedWeapon(const Theme& theme, int32_t weaponId) {
-    int32_t clip = 0;
-    int32_t total = 0;
-    const bool hasClip = readWeapon(ammoInClip, clip);
-    const bool hasTotal = readWeapon(ammoTotal, total);
-    const int32_t values[] = {weaponId, hasClip, clip, hasTotal, total};
-    const bool changed = changedLately(theme, Watched::weapon, values, std::size(values));
-    if (isShown(theme.show.icon, changed)) drawIcon(theme, weaponId);
-    if (!isShown(theme.show.ammo, changed) || weaponId <= 15) return;
-    if (hasTotal && (hasClip || showsTotalOnly(weaponId))) {
-        printAmmunition(theme, weaponId, clip, total);
-    }
-}
-
-void drawWeapon(const Theme& theme) {
-    const Visibility icon = theme.show.icon;
-    const Visibility ammo = theme.show.ammo;
-    if (icon == Visibility::off && ammo == Visibility::off) return;
-    const stPlayerPool* pool = hostApi->getSAMP()->getPlayers();
-    if (pool == nullptr) return;
-    const void* local = localPlayer(pool);
-    if (local == nullptr) return;
-    const int32_t weaponId = currentWeaponId(local);
-    if (icon == Visibility::automatic || ammo == Visibility::automatic) {
-        return drawWatchedWeapon(theme, weaponId);
-    }
-    if (icon == Visibility::on) drawIcon(theme, weaponId);
-    if (ammo == Visibility::on && weaponId > 15) drawAmmunition(theme, weaponId);
-}
-
-void drawMoney(const Theme& theme) {
-    if (theme.show.money == Visibility::off) return;
-    const bool watched = theme.show.money == Visibility::automatic;
-    const CGame* game = currentGame();
-    const void* source = game != nullptr ? moneySource(game) : nullptr;
-    // Shown on change, a missing money source is a value of its own.
-    const int32_t amount = source != nullptr ? money(source) : 0;
-    const int32_t values[] = {source != nullptr, amount};
-    if (watched && !changedLately(theme, Watched::money, values, std::size(values))) return;
-    if (source == nullptr) return;
-    const std::string text = "$" + decimalText(amount);
-    printAt(theme, text.c_str(), theme.colours.money, panelGeometry.money);
-}
-
-void drawStars(const Theme& theme) {
-    if (theme.show.stars == Visibility::off) return;
-    if (theme.show.stars == Visibility::automatic) {
-        const int32_t count = starCount();
-        if (!changedLately(theme, Watched::stars, &count, 1)) return;
-    }
+void drawStarRow(PanelFrame& frame, PanelElement, int) {
+    const Theme& theme = frame.theme;
     const CanvasIconRow& row = panelGeometry.stars;
     const int32_t size = layoutIconSide(theme, row.first.width);
     // Read once: a reload on another thread may replace it, or clear it, mid-row.
@@ -146,8 +142,7 @@ void drawStars(const Theme& theme) {
     }
 }
 
-void drawIdentity(const Theme& theme) {
-    if (!theme.show.name) return;
+void drawIdentity(PanelFrame& frame, PanelElement, int) {
     stPlayerPool* pool = hostApi->getSAMP()->getPlayers();
     if (pool == nullptr) return;
     const int32_t id = localPlayerId(pool);
@@ -155,25 +150,5 @@ void drawIdentity(const Theme& theme) {
     // The name is data, never a format; snprintf cuts the line at 255 bytes.
     char text[256];
     std::snprintf(text, sizeof text, "%s[%d]", name != nullptr ? name : "", static_cast<int>(id));
-    printAt(theme, text, theme.colours.text, panelGeometry.identity);
-}
-
-#if defined(ZORVEX_CLOCK)
-void drawClock(const Theme& theme) {
-    if (!theme.show.clock) return;
-    const std::string text = clockText(theme.twelveHour, theme.seconds);
-    printAt(theme, text.c_str(), theme.colours.text, panelGeometry.clock);
-}
-#endif
-
-}  // namespace
-
-void drawStatusLines(const Theme& theme) {
-    drawWeapon(theme);
-    drawMoney(theme);
-    drawStars(theme);
-    drawIdentity(theme);
-#if defined(ZORVEX_CLOCK)
-    drawClock(theme);
-#endif
+    printAt(frame.theme, text, frame.theme.colours.text, panelGeometry.name);
 }

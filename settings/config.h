@@ -45,7 +45,7 @@ struct BadLine {
 };
 
 // Takes every bad line of a file, in the file's order, for those who show them all (zorvex-check,
-// Studio). The plug-in passes none: its one notice costs what it did.
+// Studio). The plug-in asks for none: its one notice costs what it did.
 struct BadLineSink {
     void (*take)(void* context, const BadLine& line) = nullptr;
     void* context = nullptr;
@@ -61,23 +61,29 @@ BadLineSink badLinesTo(Take& take) {
 // Reads "key = value" lines in the sections [zorvex] (also before any section), [colours] (or
 // [colors]), [show], [clock], [motion] and [warn], and ";" or "#" comments, in UTF-8 or in UTF-16
 // with its byte-order mark. A bad line changes nothing; a file that is too large (in its own bytes)
-// or not text gives the defaults. Every bad line goes to everyBadLine, and each header and key
-// line to keyLines, in the file's order, if given.
-Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem,
-                   BadLineSink everyBadLine = {}, KeyLineSink keyLines = {});
-
-// The settings that differ from the defaults as "key = value", joined by ", "; empty when none.
-void describeChanges(const Config& config, char* out, std::size_t size);
+// or not text gives the defaults. The file is read once.
+Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem);
 
 // zorvex.ini's keys as the reader takes them, for the tools that describe the file or edit it.
 // onOffAuto: on, off or auto; numberOrOff: a number in its range, or off.
 enum class ValueKind { word, onOff, onOffAuto, number, numberOrOff, colour, command };
 
+// What follows is for tools only: the library zorvex-settings-description
+// (settings/config_description.cpp) defines it, and the plug-in does not link it.
+
+// The same reading, and every bad line to everyBadLine and each header and key line to keyLines,
+// in the file's order.
+Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem,
+                   BadLineSink everyBadLine, KeyLineSink keyLines = {});
+
+// The settings that differ from the defaults as "key = value", joined by ", "; empty when none.
+void describeChanges(const Config& config, char* out, std::size_t size);
+
 struct KeyDescription {
     const char* section;  // "zorvex", "colours", "show", "clock", "motion" or "warn"
     const char* name;
     ValueKind kind;
-    const char* allowed;       // as a notice lists it
+    char allowed[64];          // as a notice lists it
     const char* const* words;  // ValueKind::word: its words, in the order of the values they give
     std::size_t wordCount;
     double least, most;     // ValueKind::number and numberOrOff: its range

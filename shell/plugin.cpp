@@ -10,7 +10,7 @@
 #include "hud/frame.h"
 #include "hud/icons.h"
 #include "hud/layout.h"
-#include "hud/theme_slots.h"
+#include "hud/theme_handover.h"
 #include "settings/config_file.h"
 
 namespace {
@@ -56,7 +56,8 @@ void registerToggleCommand(const Config& config) {
 void startUp() {
     const Config config = applyConfigFile();
     loadWeaponIcons(0);
-    hudFont = fontOfHeight(layoutFontHeight(config));
+    // The font the first frame prints with, made before any frame runs; the table keeps it.
+    fontOfHeight(layoutFontHeight(config));
     // Nine bytes: held inline, so the host, which destroys the name, frees nothing of ours.
     hostApi->getSAMP()->registerChatCommand(HostString("hudreload"), onHudReloadCommand);
     registerToggleCommand(config);

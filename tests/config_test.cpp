@@ -2,12 +2,14 @@
 // the fuzz target's seeds and every failing input it found, through the same checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "fuzz/config_check.h"
+#include "hud/panel_elements.h"
 #include "settings/config.h"
 #include "tests/fuzz_inputs.h"
 
@@ -700,3 +702,27 @@ TEST(ConfigFuzzInputs, FoundFailuresStayFixed) {
 }
 
 }  // namespace
+
+// The element table and [show] name the same elements: each element has its key, and the key
+// takes auto exactly when the element shares a reading that an auto can watch.
+TEST(PanelElements, AreTheShowKeys) {
+    std::vector<std::string> showKeys;
+    for (std::size_t i = 0; i < configKeyCount(); ++i) {
+        const KeyDescription key = describeKey(i);
+        if (std::string(key.section) == "show") showKeys.push_back(key.name);
+    }
+    std::vector<std::string> elementKeys;
+    for (std::size_t i = 0; i < panelElementCount; ++i) {
+        const PanelElementName& element = panelElementNames[i];
+        elementKeys.push_back(element.key);
+        for (std::size_t k = 0; k < configKeyCount(); ++k) {
+            const KeyDescription key = describeKey(k);
+            if (std::string(key.section) != "show" || key.name != elementKeys.back()) continue;
+            EXPECT_EQ(key.kind == ValueKind::onOffAuto, canBeAuto(static_cast<PanelElement>(i)))
+                << element.key;
+        }
+    }
+    std::sort(showKeys.begin(), showKeys.end());
+    std::sort(elementKeys.begin(), elementKeys.end());
+    EXPECT_EQ(showKeys, elementKeys);
+}

@@ -1,7 +1,8 @@
 // The stand-in host's picture: an image the size of the screen that the host's drawing calls
-// paint into, and the textures those calls draw from. One interface, two painters: Cairo on
-// Linux (sim/paint/raster_cairo.cpp) and GDI+ on Windows (sim/paint/raster_gdiplus.cpp), each
-// following the rules written here; what the two may paint differently is text, whose fonts differ.
+// paint into, and the textures those calls draw from. One interface, three painters: Cairo on
+// Linux (sim/paint/raster_cairo.cpp), GDI+ on Windows (sim/paint/raster_gdiplus.cpp) and the
+// browser's canvas on the web (sim/paint/raster_canvas.cpp), each following the rules written
+// here; what they may paint differently is text, whose fonts differ.
 //
 // Colours are 0xAARRGGBB (alpha in the top byte), as the game's Direct3D colours.
 //

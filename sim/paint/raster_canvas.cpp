@@ -21,7 +21,7 @@
 #include "sim/paint/raster_shared.h"
 #include "sim/paint/text_runs.h"
 
-// The JavaScript side: sim/raster_canvas.js. Entries are numbered from 1; 0 is none.
+// The JavaScript side: sim/paint/raster_canvas.js. Entries are numbered from 1; 0 is none.
 extern "C" {
 int zorvex_canvas_create(int width, int height);
 void zorvex_canvas_release(int canvas);

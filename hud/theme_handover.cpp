@@ -1,9 +1,9 @@
-// The theme's three fixed slots: a reload fills one that no frame can be reading and then
-// publishes its index; a frame marks the slot it reads for as long as it draws. There is one mark:
-// frames run one at a time, as do the writers (start-up, then each reload).
+// The theme's three fixed buffers: a reload fills one that no frame can be reading and then
+// publishes its index; a frame marks the buffer it reads for as long as it draws. There is one
+// mark: frames run one at a time, as do the writers (start-up, then each reload).
 //
-// Why a frame never reads a slot that a writer is filling. A frame marks slot s, checks that s is
-// still the published one, and reads s only then; when a reload published another in between, it
+// Why a frame never reads a buffer that a writer is filling. A frame marks buffer s, checks that s
+// is still the published one, and reads s only then; when a reload published another in between, it
 // marks that one instead. Every load and store of `published` and `inFrame` is sequentially
 // consistent, so they all fall in one order that every thread agrees on. Take a writer, and where
 // in that order it looks at the mark relative to the frame's last mark:
@@ -17,22 +17,22 @@
 // clearing. The mark and the check are a store and then a load of another variable, as are a
 // reload's publishing and the next one's look at the mark: with acquire and release alone, both
 // loads could miss the other thread's store, so sequential consistency is what the argument needs.
-#include "hud/theme_slots.h"
+#include "hud/theme_handover.h"
 
 #include <atomic>
 
 namespace {
 
-constexpr int slotCount = 3;
-constexpr int noSlot = slotCount;
+constexpr int bufferCount = 3;
+constexpr int noBuffer = bufferCount;
 
-Theme slots[slotCount] = {};
-// Which publishing filled each slot, counted from 1; written with the slot, read with it.
-unsigned numbers[slotCount] = {};
-unsigned lastNumber = 0;  // the writers'
-int frameSlot = noSlot;   // the frames'
+Theme buffers[bufferCount] = {};
+// Which publishing filled each buffer, counted from 1; written with the buffer, read with it.
+unsigned numbers[bufferCount] = {};
+unsigned lastNumber = 0;     // the writers'
+int frameBuffer = noBuffer;  // the frames'
 std::atomic<int> published{0};
-std::atomic<int> inFrame{noSlot};
+std::atomic<int> inFrame{noBuffer};
 
 Theme applyingOpacity(Theme theme) {
     theme.colours = withOpacity(theme.colours, theme.opacity);
@@ -46,24 +46,24 @@ void publishTheme(const Theme& theme) {
     const int read = inFrame.load();
     int free = 0;
     while (free == current || free == read) ++free;
-    slots[free] = applyingOpacity(theme);
+    buffers[free] = applyingOpacity(theme);
     numbers[free] = ++lastNumber;
     published.store(free);
 }
 
 const Theme& takeFrameTheme() {
-    int slot = published.load();
+    int buffer = published.load();
     for (;;) {
-        inFrame.store(slot);
+        inFrame.store(buffer);
         const int now = published.load();
-        if (now == slot) {
-            frameSlot = slot;
-            return slots[slot];
+        if (now == buffer) {
+            frameBuffer = buffer;
+            return buffers[buffer];
         }
-        slot = now;
+        buffer = now;
     }
 }
 
-unsigned frameThemeNumber() { return frameSlot < slotCount ? numbers[frameSlot] : 0; }
+unsigned frameThemeNumber() { return frameBuffer < bufferCount ? numbers[frameBuffer] : 0; }
 
-void releaseFrameTheme() { inFrame.store(noSlot); }
+void releaseFrameTheme() { inFrame.store(noBuffer); }

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "hud/theme_slots.h"
+#include "hud/theme_handover.h"
 
 namespace {
 
