@@ -1,12 +1,15 @@
 // The frame benchmark: what one onPresent of the default scene costs each build, the clock
 // build's themed frame (bench/themed.ini: every key but [show] away from its default, fit at
 // 2560x1440) and its motion frame (bench/motion.ini at 2560x1440: the trail, four warnings, the
-// money, the stars and the ammunition shown on change, drawn while a trail runs), against the cost
-// of the same host calls made by a replay (the floor), and how many heap allocations a frame makes.
+// money, the stars and the ammunition shown on change, drawn while a trail runs) and its placed
+// frame (bench/placed.ini at 5120x1440: every element moved, the background grown, area = 16:9),
+// against the cost of the same host calls made by a replay (the floor), and how many heap
+// allocations a frame makes.
 // Run it with `make bench` (scripts/bench.sh), or by hand:
 //   build/native/bin/zorvex-frame-bench [Google Benchmark flags]
 //
-// For each build (zorvex-lite, zorvex, zorvex themed, then zorvex motion) the process
+// For each build (zorvex-lite, zorvex, zorvex themed, zorvex motion, then zorvex placed) the
+// process
 // 1. records the plug-in's start-up and one frame at TraceLevel::all in a fresh host (a copy
 //    of the module of its own) and checks that the replay of that recording makes exactly the
 //    recorded calls; a mismatch stops the run;
@@ -18,7 +21,8 @@
 //    allocations made across frame's timed iterations.
 // The table at the end gives the medians of the repetitions' CPU times and their ratio. The
 // budget (0 allocations per frame; frame/floor at most 1.5 for zorvex-lite, 2.5 for zorvex, 2.0
-// for the themed and the motion frame) is printed, not enforced: timings depend on the machine.
+// for the themed, the motion and the placed frame) is printed, not enforced: timings depend on the
+// machine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -49,6 +53,7 @@ const Build builds[] = {
     {"zorvex", ZORVEX_PLUGIN, 2.5, "", 1920, 1080},
     {"zorvex themed", ZORVEX_PLUGIN, 2.0, ZORVEX_BENCH_THEME, 2560, 1440},
     {"zorvex motion", ZORVEX_PLUGIN, 2.0, ZORVEX_BENCH_MOTION, 2560, 1440, bench::startTrail},
+    {"zorvex placed", ZORVEX_PLUGIN, 2.0, ZORVEX_BENCH_PLACED, 5120, 1440},
 };
 
 standin::Scene sceneOf(const Build& build) {
@@ -193,6 +198,7 @@ int main(int argc, char** argv) {
     const Row& clock = rows[1];
     const Row& themed = rows[2];
     const Row& motion = rows[3];
+    const Row& placed = rows[4];
     std::printf("\n%-14s %10s %10s %12s %8s %14s\n", "build", "frame ns", "floor ns", "frame/floor",
                 "budget", "allocs/frame");
     bool met = true;
@@ -204,14 +210,16 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "budget: 0 allocations per frame, frame/floor <= 1.5 (zorvex-lite), <= 2.5 "
-        "(zorvex), <= 2.0 (zorvex themed, zorvex motion): %s\n",
+        "(zorvex), <= 2.0 (zorvex themed, zorvex motion, zorvex placed): %s\n",
         met ? "met" : "NOT met");
     std::printf("zorvex-lite frame/floor: %.2f\n", lite.ratio);
     std::printf("zorvex frame/floor: %.2f\n", clock.ratio);
     std::printf("zorvex themed frame/floor: %.2f\n", themed.ratio);
     std::printf("zorvex motion frame/floor: %.2f\n", motion.ratio);
-    std::printf("allocations per frame: zorvex %s, zorvex-lite %s, themed %s, motion %s\n",
-                clock.allocs.c_str(), lite.allocs.c_str(), themed.allocs.c_str(),
-                motion.allocs.c_str());
+    std::printf("zorvex placed frame/floor: %.2f\n", placed.ratio);
+    std::printf(
+        "allocations per frame: zorvex %s, zorvex-lite %s, themed %s, motion %s, placed %s\n",
+        clock.allocs.c_str(), lite.allocs.c_str(), themed.allocs.c_str(), motion.allocs.c_str(),
+        placed.allocs.c_str());
     return 0;
 }

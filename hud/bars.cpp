@@ -112,35 +112,38 @@ void dropBars(PanelFrame& frame) {
     for (int i = 0; i < barCount; ++i) dropBar(static_cast<BarName>(i));
 }
 
-void drawBackgroundBox(PanelFrame& frame, PanelElement, int) {
+void drawBackgroundBox(PanelFrame& frame, PanelElement element, int) {
     const Theme& theme = frame.theme;
+    const Place& place = placeOf(theme, element);
     const CanvasBox& box = panelGeometry.background;
-    const int32_t x = layoutX(theme, box.x);
-    const int32_t y = layoutY(theme, box.y);
-    const int32_t width = layoutWidth(theme, box.width);
-    const int32_t height = layoutHeight(theme, box.height);
+    const int32_t x = layoutX(theme, box.x, place);
+    const int32_t y = layoutY(theme, box.y, place);
+    const int32_t width = layoutWidth(theme, box.width, place.dw);
+    const int32_t height = layoutHeight(theme, box.height, place.dh);
     hostApi->getRender()->DrawBox(x, y, width, height, theme.colours.background);
 }
 
-void drawBarNumber(PanelFrame& frame, PanelElement, int bar) {
+void drawBarNumber(PanelFrame& frame, PanelElement element, int bar) {
     const Theme& theme = frame.theme;
     const BarReading& read = frame.read.bars[bar];
     const std::string text = decimalText(read.number);
     printAt(theme, text.c_str(), read.warned ? theme.colours.warn : theme.colours.text,
-            panelGeometry.numbers.of[bar]);
+            panelGeometry.numbers.of[bar], placeOf(theme, element));
 }
 
-void drawBarBox(PanelFrame& frame, PanelElement, int bar) {
+// The trail is the bar's: it moves with it.
+void drawBarBox(PanelFrame& frame, PanelElement element, int bar) {
     const Theme& theme = frame.theme;
     const BarReading& read = frame.read.bars[bar];
-    const CanvasPoint& place = panelGeometry.bars.of[bar];
-    const int32_t x = layoutX(theme, place.x);
-    const int32_t y = layoutY(theme, place.y);
-    const int32_t width = layoutWidth(theme, static_cast<float>(read.width));
+    const CanvasPoint& corner = panelGeometry.bars.of[bar];
+    const Place& place = placeOf(theme, element);
+    const int32_t x = layoutX(theme, corner.x, place);
+    const int32_t y = layoutY(theme, corner.y, place);
+    const int32_t width = layoutWidth(theme, static_cast<float>(read.width), 0);
     const int32_t height = layoutBarHeight(theme);
     // What the bar lost lies under it, drawn first.
     if (read.trail.runs) {
-        const int32_t trailWidth = layoutWidth(theme, static_cast<float>(read.trail.end));
+        const int32_t trailWidth = layoutWidth(theme, static_cast<float>(read.trail.end), 0);
         hostApi->getRender()->DrawBox(x, y, trailWidth, height, theme.colours.trail);
     }
     hostApi->getRender()->DrawBorderedBox(

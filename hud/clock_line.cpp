@@ -47,10 +47,10 @@ std::string clockText(bool twelveHour, bool seconds) {
     return std::string(text, end);
 }
 
-void drawClock(PanelFrame& frame, PanelElement, int) {
+void drawClock(PanelFrame& frame, PanelElement element, int) {
     const Theme& theme = frame.theme;
     const std::string text = clockText(theme.twelveHour, theme.seconds);
-    printAt(theme, text.c_str(), theme.colours.text, panelGeometry.clock);
+    printAt(theme, text.c_str(), theme.colours.text, panelGeometry.clock, placeOf(theme, element));
 }
 #else
 void drawClock(PanelFrame&, PanelElement, int) {}

@@ -55,6 +55,9 @@ ZORVEX_PANEL_ELEMENTS(ZORVEX_ELEMENT_DRAW)
 #undef ZORVEX_ELEMENT_DRAW
 // clang-format on
 
+// Where the theme moves the element in the fit layout.
+const Place& placeOf(const Theme& theme, PanelElement element);
+
 // Each shared reading: reading one part, false when it has nothing to draw; the values its auto
 // watches, read when an element of it is auto (at most mostWatchedValues); and, for the bars,
 // what is forgotten when none of its elements is drawn.

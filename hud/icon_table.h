@@ -57,5 +57,5 @@ constexpr IconRow iconTable[] = {
 
 constexpr const char* starIconPath = "SAMPFUNCS\\weapons_icons\\star.png";
 
-// One slot per id from 0 to 46; 19 to 21 stay empty.
-constexpr int32_t weaponIconSlots = 47;
+// One texture per id from 0 to 46; 19 to 21 stay empty.
+constexpr int32_t weaponIconCount = 47;

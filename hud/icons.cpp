@@ -12,7 +12,7 @@ std::atomic<stTextureInfo*> starIcon{nullptr};
 
 namespace {
 
-std::atomic<stTextureInfo*> weaponIcons[weaponIconSlots] = {};
+std::atomic<stTextureInfo*> weaponIcons[weaponIconCount] = {};
 
 // The stamp of each file as it was at its last load: one per row of the table, then the star's.
 // Written by the loads alone, which the host makes one at a time.
@@ -21,11 +21,11 @@ FileStamp loadedStamps[std::size(iconTable) + 1] = {};
 // The host offers no release of a texture, so each load keeps one more for the game's life: a
 // file is loaded again only when it is not the one its handle was made from, or that load gave
 // null. The stamp is taken before the load, so a change during the load shows at the next one.
-void load(std::atomic<stTextureInfo*>& slot, const char* path, FileStamp& loaded) {
+void load(std::atomic<stTextureInfo*>& texture, const char* path, FileStamp& loaded) {
     const FileStamp now = fileStampOf(path);
-    if (now.present && now == loaded && slot.load(std::memory_order_relaxed) != nullptr) return;
+    if (now.present && now == loaded && texture.load(std::memory_order_relaxed) != nullptr) return;
     loaded = now;
-    slot.store(hostApi->getRender()->LoadTextureFromFile(path), std::memory_order_release);
+    texture.store(hostApi->getRender()->LoadTextureFromFile(path), std::memory_order_release);
 }
 
 }  // namespace
@@ -43,6 +43,6 @@ void loadWeaponIcons(int32_t announce) {
 }
 
 stTextureInfo* weaponIconFor(int32_t weaponId) {
-    if (weaponId < 0 || weaponId >= weaponIconSlots) return nullptr;
+    if (weaponId < 0 || weaponId >= weaponIconCount) return nullptr;
     return weaponIcons[weaponId].load(std::memory_order_acquire);
 }

@@ -12,40 +12,53 @@ namespace {
 Visibility visibilityOf(bool on) { return on ? Visibility::on : Visibility::off; }
 Visibility visibilityOf(Visibility visibility) { return visibility; }
 
+// The plug-in's side of a row: its switch in Shown and its place in Places, both of its name.
 struct ElementRow {
     PanelElement element;
     Visibility (*shown)(const Shown& show);
+    Place Places::*place;
     SharedReading reading;
     void (*draw)(PanelFrame& frame, PanelElement element, int part);
 };
 
 constexpr ElementRow rows[] = {
-#define ZORVEX_ELEMENT_ROW(key, reportName, numbered, reading, draw)              \
-    {PanelElement::key, [](const Shown& show) { return visibilityOf(show.key); }, \
+#define ZORVEX_ELEMENT_ROW(key, reportName, numbered, reading, draw)                            \
+    {PanelElement::key, [](const Shown& show) { return visibilityOf(show.key); }, &Places::key, \
      SharedReading::reading, draw},
     ZORVEX_PANEL_ELEMENTS(ZORVEX_ELEMENT_ROW)
 #undef ZORVEX_ELEMENT_ROW
 };
+static_assert(std::size(rows) == panelElementCount, "a row for each element");
 
 bool readNothing(PanelFrame&, int) { return true; }
 
 // How a shared reading reads its parts and what its auto watches.
 struct ReadingRule {
-    int parts;
+    int parts;  // at most mostParts
     bool (*read)(PanelFrame& frame, int part);
     std::size_t (*watchedValues)(PanelFrame& frame, int32_t* values);  // null: never auto
     void (*unread)(PanelFrame& frame);  // none of its elements is drawn; may be null
     Watched watched;
 };
 
-// By SharedReading.
+constexpr int mostParts = barCount;
+
+// By SharedReading; `own` is never watched.
 constexpr ReadingRule readingRules[] = {
-    {1, readNothing, nullptr, nullptr, Watched::bars},
+    {1, readNothing, nullptr, nullptr, Watched{}},
     {barCount, readBar, watchedBarValues, dropBars, Watched::bars},
     {1, readWeaponInHand, watchedWeaponValues, nullptr, Watched::weapon},
     {1, readMoney, watchedMoneyValues, nullptr, Watched::money},
     {1, readNothing, watchedStarValues, nullptr, Watched::stars},
 };
+
+constexpr bool partsFit() {
+    for (const ReadingRule& rule : readingRules) {
+        if (rule.parts > mostParts) return false;
+    }
+    return true;
+}
+static_assert(partsFit(), "a shared reading has more parts than a frame keeps");
 
 bool isShown(Visibility visibility, bool changed) {
     return visibility == Visibility::on || (visibility == Visibility::automatic && changed);
@@ -66,7 +79,7 @@ void drawSharing(PanelFrame& frame, const ElementRow* first, const ElementRow* e
         if (rule.unread != nullptr) rule.unread(frame);
         return;
     }
-    bool read[barCount] = {};
+    bool read[mostParts] = {};
     bool changed = false;
     if (watching) {
         for (int part = 0; part < rule.parts; ++part) read[part] = rule.read(frame, part);
@@ -86,6 +99,10 @@ void drawSharing(PanelFrame& frame, const ElementRow* first, const ElementRow* e
 }
 
 }  // namespace
+
+const Place& placeOf(const Theme& theme, PanelElement element) {
+    return theme.place.*rows[static_cast<int>(element)].place;
+}
 
 void drawPanelElements(const Theme& theme, bool motion) {
     PanelFrame frame{theme, motion, {}};

@@ -4,9 +4,10 @@
 #include "hud/fonts.h"
 #include "hud/layout.h"
 
-void printAt(const Theme& theme, const char* text, uint32_t colour, CanvasPoint place) {
-    const int32_t x = layoutX(theme, place.x);
-    const int32_t y = layoutY(theme, place.y);
+void printAt(const Theme& theme, const char* text, uint32_t colour, CanvasPoint place,
+             const Place& moved) {
+    const int32_t x = layoutX(theme, place.x, moved);
+    const int32_t y = layoutY(theme, place.y, moved);
     // The font start-up made serves while the height is the same; a reload to another layout or
     // scale makes the frame ask for the height it now needs, once.
     stFontInfo* font = fontOfHeight(layoutFontHeight(theme));

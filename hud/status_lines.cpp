@@ -46,10 +46,10 @@ bool ammoOf(AmmoReading& ammo, int32_t (*reading)(const void* weapon)) {
 }
 
 // The icon at its place, the side worked out once by the caller.
-void drawTexture(const Theme& theme, stTextureInfo* texture, CanvasIcon place, int32_t size,
-                 uint32_t tint) {
-    const int32_t x = layoutX(theme, place.x);
-    const int32_t y = layoutY(theme, place.y);
+void drawTexture(const Theme& theme, stTextureInfo* texture, CanvasIcon place, const Place& moved,
+                 int32_t size, uint32_t tint) {
+    const int32_t x = layoutX(theme, place.x, moved);
+    const int32_t y = layoutY(theme, place.y, moved);
     hostApi->getRender()->DrawTexture(texture, x, y, size, size, 0.0f, tint);
 }
 
@@ -94,17 +94,17 @@ std::size_t watchedStarValues(PanelFrame&, int32_t* values) {
     return 1;
 }
 
-void drawWeaponIcon(PanelFrame& frame, PanelElement, int) {
+void drawWeaponIcon(PanelFrame& frame, PanelElement element, int) {
     const Theme& theme = frame.theme;
     const CanvasIcon& place = panelGeometry.icon;
     const int32_t size = layoutIconSide(theme, place.width);
     if (stTextureInfo* icon = weaponIconFor(frame.read.weapon.id)) {
-        drawTexture(theme, icon, place, size, theme.colours.icon);
+        drawTexture(theme, icon, place, placeOf(theme, element), size, theme.colours.icon);
     }
 }
 
 // Fists and melee weapons (ids 0 to 15) show none; a weapon shown as a total needs no clip.
-void drawAmmunition(PanelFrame& frame, PanelElement, int) {
+void drawAmmunition(PanelFrame& frame, PanelElement element, int) {
     WeaponReading& weapon = frame.read.weapon;
     if (weapon.id <= 15) return;
     const bool totalOnly = showsTotalOnly(weapon.id);
@@ -119,16 +119,19 @@ void drawAmmunition(PanelFrame& frame, PanelElement, int) {
         std::snprintf(text, sizeof text, "%s-%s", decimalText(wrappingSub(total, clip)).c_str(),
                       decimalText(clip).c_str());
     }
-    printAt(frame.theme, text, frame.theme.colours.text, panelGeometry.ammo);
+    printAt(frame.theme, text, frame.theme.colours.text, panelGeometry.ammo,
+            placeOf(frame.theme, element));
 }
 
-void drawMoney(PanelFrame& frame, PanelElement, int) {
+void drawMoney(PanelFrame& frame, PanelElement element, int) {
     const std::string text = "$" + decimalText(frame.read.money);
-    printAt(frame.theme, text.c_str(), frame.theme.colours.money, panelGeometry.money);
+    printAt(frame.theme, text.c_str(), frame.theme.colours.money, panelGeometry.money,
+            placeOf(frame.theme, element));
 }
 
-void drawStarRow(PanelFrame& frame, PanelElement, int) {
+void drawStarRow(PanelFrame& frame, PanelElement element, int) {
     const Theme& theme = frame.theme;
+    const Place& moved = placeOf(theme, element);
     const CanvasIconRow& row = panelGeometry.stars;
     const int32_t size = layoutIconSide(theme, row.first.width);
     // Read once: a reload on another thread may replace it, or clear it, mid-row.
@@ -138,11 +141,11 @@ void drawStarRow(PanelFrame& frame, PanelElement, int) {
     for (int32_t i = 0; i < maxStars && i < starCount(); ++i) {
         CanvasIcon place = row.first;
         place.x += row.step * static_cast<float>(i);
-        drawTexture(theme, star, place, size, theme.colours.star);
+        drawTexture(theme, star, place, moved, size, theme.colours.star);
     }
 }
 
-void drawIdentity(PanelFrame& frame, PanelElement, int) {
+void drawIdentity(PanelFrame& frame, PanelElement element, int) {
     stPlayerPool* pool = hostApi->getSAMP()->getPlayers();
     if (pool == nullptr) return;
     const int32_t id = localPlayerId(pool);
@@ -150,5 +153,6 @@ void drawIdentity(PanelFrame& frame, PanelElement, int) {
     // The name is data, never a format; snprintf cuts the line at 255 bytes.
     char text[256];
     std::snprintf(text, sizeof text, "%s[%d]", name != nullptr ? name : "", static_cast<int>(id));
-    printAt(frame.theme, text, frame.theme.colours.text, panelGeometry.name);
+    printAt(frame.theme, text, frame.theme.colours.text, panelGeometry.name,
+            placeOf(frame.theme, element));
 }

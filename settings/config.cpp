@@ -23,8 +23,6 @@ using namespace configkeys;
 // The longest piece of file text a notice repeats.
 constexpr std::size_t quotedBytes = 32;
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
 Text trimmed(Text text) {
     while (!text.empty() && isBlank(*text.begin)) ++text.begin;
     while (!text.empty() && isBlank(text.end[-1])) --text.end;
@@ -153,8 +151,8 @@ bool isText(const char* data, std::size_t size, ConfigProblem& problem, BadLineS
     return true;
 }
 
-// The canvas layout keeps its corner and has no offsets: such a setting goes back to its default,
-// and the first line that made one is named.
+// The canvas layout keeps its corner and has no offsets, places or area: such a setting goes back
+// to its default, and the first line that made one is named.
 struct FitOnly {
     unsigned long line = 0;  // the first line that set a fit-only key away from its default
     const Key* key = nullptr;
@@ -163,10 +161,15 @@ struct FitOnly {
         if (key == nullptr && read.needsFit && !isDefault(read, config)) line = at, key = &read;
     }
 
+    // Named with its section, as a bad value names it: "corner", "[place] money".
     void name(BadLines& bad) const {
-        // Every fit-only key is [zorvex]'s, named by its own name.
-        const Text name{key->name, key->name + std::strlen(key->name)};
-        bad.add(line, "", name, {" needs layout = fit"});
+        char named[48] = {};
+        Writer out{named, sizeof named};
+        for (const char* piece :
+             {sectionName(key->section), afterSectionName(key->section), key->name}) {
+            out.add(piece);
+        }
+        bad.add(line, "", {named, named + out.used}, {" needs layout = fit"});
     }
 
     // Named once the whole file is read, when the layout it ends with is known.
@@ -175,6 +178,8 @@ struct FitOnly {
         config.corner = defaults.corner;
         config.offsetX = defaults.offsetX;
         config.offsetY = defaults.offsetY;
+        config.place = defaults.place;
+        config.area = defaults.area;
         if (key != nullptr) name(bad);
     }
 };

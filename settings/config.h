@@ -15,7 +15,7 @@ constexpr std::size_t maxConfigBytes = 64 * 1024;
 
 // What the one notice says about the file: its first problem, or empty when there is none.
 struct ConfigProblem {
-    char text[160] = {};
+    char text[256] = {};
     bool wholeFile = false;  // the file is ignored whole: too large, not text, or no memory for it
 };
 
@@ -65,8 +65,20 @@ BadLineSink badLinesTo(Take& take) {
 Config parseConfig(const char* data, std::size_t size, ConfigProblem& problem);
 
 // zorvex.ini's keys as the reader takes them, for the tools that describe the file or edit it.
-// onOffAuto: on, off or auto; numberOrOff: a number in its range, or off.
-enum class ValueKind { word, onOff, onOffAuto, number, numberOrOff, colour, command };
+// onOffAuto: on, off or auto; numberOrOff: a number in its range, or off; integers: two or more
+// integers, each in its range, apart by blanks or one comma ([place]); ratio: "screen", or A:B
+// with A and B in the range ([zorvex] area).
+enum class ValueKind {
+    word,
+    onOff,
+    onOffAuto,
+    number,
+    numberOrOff,
+    colour,
+    command,
+    integers,
+    ratio
+};
 
 // What follows is for tools only: the library zorvex-settings-description
 // (settings/config_description.cpp) defines it, and the plug-in does not link it.
@@ -83,11 +95,15 @@ struct KeyDescription {
     const char* section;  // "zorvex", "colours", "show", "clock", "motion" or "warn"
     const char* name;
     ValueKind kind;
-    char allowed[64];          // as a notice lists it
+    char allowed[96];          // as a notice lists it
     const char* const* words;  // ValueKind::word: its words, in the order of the values they give
     std::size_t wordCount;
-    double least, most;     // ValueKind::number and numberOrOff: its range
-    int decimals;           // the most decimals such a number takes; -1: any
+    double least, most;  // ValueKind::number, numberOrOff and ratio: its range
+    int decimals;        // the most decimals such a number takes; -1: any
+    // ValueKind::integers: each integer's range, in order; the first `needed` must be given, the
+    // others may be left out together.
+    std::size_t partCount, needed;
+    double partLeast[4], partMost[4];
     bool needsFit;          // ignored, and named, in the canvas layout
     char defaultValue[40];  // as a player writes it; empty when there is none
 };

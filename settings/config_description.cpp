@@ -60,6 +60,12 @@ KeyDescription describeKey(std::size_t index) {
     description.least = how.range.least;
     description.most = how.range.most;
     description.decimals = how.range.decimals;
+    description.partCount = how.ranges.count;
+    description.needed = how.ranges.needed;
+    for (std::size_t i = 0; i < how.ranges.count && i < std::size(description.partLeast); ++i) {
+        description.partLeast[i] = how.ranges.list[i].least;
+        description.partMost[i] = how.ranges.list[i].most;
+    }
     description.needsFit = key.needsFit;
     // A command's is empty: none is registered unless the file names one.
     configValue(defaults, index, description.defaultValue, sizeof description.defaultValue);

@@ -85,8 +85,8 @@ void writeScale(const Reading&, const void* field, Writer& out) {
     out.add(text);
 }
 
-// An optional sign and decimal digits, within the reading's range.
-bool readInteger(const Reading& how, Text value, void* field) {
+// An optional sign and decimal digits, within the range.
+bool integerIn(Range range, Text value, int32_t& out) {
     const char* next = value.begin;
     const bool negative = next < value.end && *next == '-';
     if (next < value.end && (*next == '-' || *next == '+')) ++next;
@@ -99,17 +99,23 @@ bool readInteger(const Reading& how, Text value, void* field) {
         if (magnitude > int64_t{INT32_MAX}) return false;
     }
     const int64_t read = negative ? -magnitude : magnitude;
-    if (read < how.range.least || read > how.range.most) return false;
-    *static_cast<int32_t*>(field) = static_cast<int32_t>(read);
+    if (read < range.least || read > range.most) return false;
+    out = static_cast<int32_t>(read);
     return true;
 }
 
-void writeInteger(const Reading&, const void* field, Writer& out) {
+bool readInteger(const Reading& how, Text value, void* field) {
+    return integerIn(how.range, value, *static_cast<int32_t*>(field));
+}
+
+void addInteger(int32_t value, Writer& out) {
     char text[16];
-    const auto written =
-        std::to_chars(text, text + sizeof text - 1, *static_cast<const int32_t*>(field));
-    *written.ptr = '\0';
+    *std::to_chars(text, text + sizeof text - 1, value).ptr = '\0';
     out.add(text);
+}
+
+void writeInteger(const Reading&, const void* field, Writer& out) {
+    addInteger(*static_cast<const int32_t*>(field), out);
 }
 
 // "off", or an integer within the reading's range at which the warning starts.
@@ -224,6 +230,69 @@ void writeCommand(const Reading&, const void* field, Writer& out) {
     out.add(static_cast<const char*>(field));
 }
 
+// Integers apart by blanks, or by one comma with blanks around it or not: as many as the
+// reading has ranges, or the ones it needs.
+bool readPlace(const Reading& how, Text value, void* field) {
+    int32_t parts[4] = {};
+    std::size_t count = 0;
+    for (const char* next = value.begin;;) {
+        const char* end = next;
+        while (end < value.end && !isBlank(*end) && *end != ',') ++end;
+        if (count == how.ranges.count) return false;
+        if (!integerIn(how.ranges.list[count], {next, end}, parts[count])) return false;
+        ++count;
+        if (end == value.end) break;
+        while (end < value.end && isBlank(*end)) ++end;
+        if (end < value.end && *end == ',') ++end;
+        while (end < value.end && isBlank(*end)) ++end;
+        next = end;
+    }
+    if (count != how.ranges.needed && count != how.ranges.count) return false;
+    *static_cast<Place*>(field) = Place{parts[0], parts[1], parts[2], parts[3]};
+    return true;
+}
+
+// DX DY, and the growth when the reading takes one and it is not none.
+void writePlace(const Reading& how, const void* field, Writer& out) {
+    const auto& place = *static_cast<const Place*>(field);
+    const int32_t parts[] = {place.dx, place.dy, place.dw, place.dh};
+    const bool grown = how.ranges.count > 2 && (place.dw != 0 || place.dh != 0);
+    for (std::size_t i = 0; i < (grown ? 4u : 2u); ++i) {
+        if (i > 0) out.add(" ");
+        addInteger(parts[i], out);
+    }
+}
+
+// "screen", or A:B: decimal digits on either side of one colon, each within the range.
+bool readArea(const Reading& how, Text value, void* field) {
+    auto& area = *static_cast<Area*>(field);
+    if (sameWord(value, "screen")) {
+        area = Area{};
+        return true;
+    }
+    const auto* colon = static_cast<const char*>(std::memchr(value.begin, ':', value.size()));
+    if (colon == nullptr) return false;
+    const Text sides[] = {{value.begin, colon}, {colon + 1, value.end}};
+    int32_t read[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        if (sides[i].empty() || !isDigit(*sides[i].begin)) return false;
+        if (!integerIn(how.range, sides[i], read[i])) return false;
+    }
+    area = Area{read[0], read[1]};
+    return true;
+}
+
+void writeArea(const Reading&, const void* field, Writer& out) {
+    const auto& area = *static_cast<const Area*>(field);
+    if (area.wide == 0) {
+        out.add("screen");
+        return;
+    }
+    addInteger(area.wide, out);
+    out.add(":");
+    addInteger(area.high, out);
+}
+
 constexpr const char* layoutWords[] = {"canvas", "fit"};
 constexpr const char* cornerWords[] = {"top-right", "top-left", "bottom-right", "bottom-left"};
 constexpr const char* hourWords[] = {"24", "12"};
@@ -256,9 +325,20 @@ const Reading warningValue{ValueKind::numberOrOff, readWarning, writeWarning, nu
                            {-100000, 100000, 0}};
 const Reading hoursValue{ValueKind::word, readWord<bool>, writeWord<bool>, "24 or 12",
                          wordsOf(hourWords)};
+const Reading areaValue{ValueKind::ratio,    readArea, writeArea,
+                        "screen or A:B of ", {},       {1, 100, 0}};
+// An element's move, and the background's growth after it.
+constexpr Range placeRanges[] = {
+    {-1920, 1920, 0}, {-1080, 1080, 0}, {-405, 1920, 0}, {-217, 1080, 0}};
+const Reading placeValue{ValueKind::integers, readPlace, writePlace, "DX DY: ", {}, {},
+                         {placeRanges, 2, 2}};
+const Reading backgroundPlaceValue{
+    ValueKind::integers, readPlace, writePlace, "DX DY [DW DH]: ", {}, {}, {placeRanges, 4, 2}};
 
-constexpr const char* sectionWords[] = {"zorvex", "colours", "show", "clock", "motion", "warn"};
-constexpr const char* sectionNames[] = {"", "[colours]", "[show]", "[clock]", "[motion]", "[warn]"};
+constexpr const char* sectionWords[] = {"zorvex", "colours", "show", "clock",
+                                        "motion", "warn",    "place"};
+constexpr const char* sectionNames[] = {"",         "[colours]", "[show]", "[clock]",
+                                        "[motion]", "[warn]",    "[place]"};
 
 // A range's end as a player writes it: at most three decimals, none when it is whole.
 void addBound(double bound, Writer& out) {
@@ -280,19 +360,26 @@ void addBound(double bound, Writer& out) {
     out.add(text);
 }
 
+void addRange(Range range, Writer& out) {
+    addBound(range.least, out);
+    out.add(" to ");
+    addBound(range.most, out);
+}
+
 }  // namespace
 
 AllowedText allowedText(const Reading& how) {
     AllowedText allowed;
     Writer out{allowed.text, sizeof allowed.text};
-    out.add("");
-    if (how.allowed != nullptr) {
-        out.add(how.allowed);
-        return allowed;
+    out.add(how.allowed != nullptr ? how.allowed : "");
+    if (how.kind == ValueKind::number || how.kind == ValueKind::numberOrOff ||
+        how.kind == ValueKind::ratio) {
+        addRange(how.range, out);
     }
-    addBound(how.range.least, out);
-    out.add(" to ");
-    addBound(how.range.most, out);
+    for (std::size_t i = 0; i < how.ranges.count; ++i) {
+        if (i > 0) out.add(", ");
+        addRange(how.ranges.list[i], out);
+    }
     if (how.range.decimals > 0) {
         char decimals[32];
         std::snprintf(decimals, sizeof decimals, ", at most %d decimals", how.range.decimals);
@@ -322,6 +409,7 @@ const Key keys[] = {
     {Section::zorvex, "corner", cornerValue, LANDS_IN(corner), true},
     {Section::zorvex, "offset_x", offsetXValue, LANDS_IN(offsetX), true},
     {Section::zorvex, "offset_y", offsetYValue, LANDS_IN(offsetY), true},
+    {Section::zorvex, "area", areaValue, LANDS_IN(area), true},
     {Section::zorvex, "opacity", opacityValue, LANDS_IN(opacity)},
     {Section::zorvex, "toggle_command", commandValue, LANDS_IN(toggleCommand)},
     // clang-format off
@@ -336,6 +424,15 @@ const Key keys[] = {
     {Section::show, "stars", visibilityValue, LANDS_IN(show.stars)},
     {Section::show, "name", switchValue, LANDS_IN(show.name)},
     {Section::show, "clock", switchValue, LANDS_IN(show.clock)},
+    {Section::place, "background", backgroundPlaceValue, LANDS_IN(place.background), true},
+    {Section::place, "bars", placeValue, LANDS_IN(place.bars), true},
+    {Section::place, "numbers", placeValue, LANDS_IN(place.numbers), true},
+    {Section::place, "icon", placeValue, LANDS_IN(place.icon), true},
+    {Section::place, "ammo", placeValue, LANDS_IN(place.ammo), true},
+    {Section::place, "money", placeValue, LANDS_IN(place.money), true},
+    {Section::place, "stars", placeValue, LANDS_IN(place.stars), true},
+    {Section::place, "name", placeValue, LANDS_IN(place.name), true},
+    {Section::place, "clock", placeValue, LANDS_IN(place.clock), true},
     {Section::clock, "hours", hoursValue, LANDS_IN(twelveHour)},
     {Section::clock, "seconds", switchValue, LANDS_IN(seconds)},
     {Section::motion, "trail", switchValue, LANDS_IN(motion.trail)},

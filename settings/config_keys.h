@@ -34,6 +34,8 @@ inline bool sameWord(Text text, const char* word) {
 
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
 // Text written into a buffer of a given size, cut short when it is full, always terminated.
 struct Writer {
     char* out;
@@ -53,6 +55,14 @@ struct Range {
     int decimals;
 };
 
+// The ranges of a list of integers, in order: the first `needed` are required, the rest
+// optional together.
+struct Ranges {
+    const Range* list;
+    std::size_t count;
+    std::size_t needed;
+};
+
 // Word values, in the order of the values they give.
 struct Words {
     const char* const* list;
@@ -60,24 +70,24 @@ struct Words {
 };
 
 // How a key's value reads, and how it is written back as a player would write it. What a notice
-// lists as allowed is `allowed` for a word, a switch, a colour or a command, and follows from
-// `range` for a number.
+// lists as allowed is `allowed`, followed for a number, a ratio or integers by their ranges.
 struct Reading {
     ValueKind kind;
     bool (*read)(const Reading& how, Text value, void* field);
     void (*write)(const Reading& how, const void* field, Writer& out);
     const char* allowed = nullptr;
-    Words words = {};  // a word's
-    Range range = {};  // a number's
+    Words words = {};    // a word's
+    Range range = {};    // a number's or a ratio's
+    Ranges ranges = {};  // integers'
 };
 
 // The allowed values as a notice lists them.
 struct AllowedText {
-    char text[64] = {};
+    char text[96] = {};
 };
 AllowedText allowedText(const Reading& how);
 
-enum class Section { zorvex, colours, show, clock, motion, warn, other };
+enum class Section { zorvex, colours, show, clock, motion, warn, place, other };
 
 // A section's name in the file ("zorvex"); null for another section.
 const char* sectionWord(Section section);

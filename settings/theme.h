@@ -70,14 +70,38 @@ struct Motion {
     int32_t autoMs = 4000;  // 500 to 60000
 };
 
+// An element moved on its own in the fit layout, in 1920 x 1080 pixels: dx rightwards and dy
+// downwards in every corner; the background box also grows by dw and dh.
+struct Place {
+    int32_t dx = 0;  // -1920 to 1920
+    int32_t dy = 0;  // -1080 to 1080
+    int32_t dw = 0;  // the background's only: -405 to 1920
+    int32_t dh = 0;  // the background's only: -217 to 1080
+};
+
+// Each element's place, named as its [place] key.
+struct Places {
+    Place background, bars, numbers, icon, ammo, money, stars, name, clock;
+};
+
+// Where the fit layout's corners are: the screen's, or those of the widest wide:high rectangle
+// of the screen's height, centred on it (the whole screen when it is narrower).
+struct Area {
+    int32_t wide = 0;  // 1 to 100; 0 with high: the screen
+    int32_t high = 0;
+};
+
 struct Theme {
     Layout layout = Layout::canvas;
     double scale = 1.0;  // 0.5 to 3; the fit layout only
-    // Where the fit layout anchors the panel, and how far inward it moves it, in 1920 x 1080
-    // pixels; the canvas layout keeps the defaults.
+    // Where the fit layout anchors the panel, how far inward it moves it and where it moves each
+    // element, in 1920 x 1080 pixels, and the area whose corners it anchors to; the canvas layout
+    // keeps the defaults.
     Corner corner = Corner::topRight;
     int32_t offsetX = 0;
     int32_t offsetY = 0;
+    Places place;
+    Area area;
     int32_t opacity = 1000;  // thousandths, 0 to 1000: scales every alpha the panel draws
     Colours colours;
     Shown show;

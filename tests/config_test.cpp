@@ -703,13 +703,14 @@ TEST(ConfigFuzzInputs, FoundFailuresStayFixed) {
 
 }  // namespace
 
-// The element table and [show] name the same elements: each element has its key, and the key
-// takes auto exactly when the element shares a reading that an auto can watch.
-TEST(PanelElements, AreTheShowKeys) {
-    std::vector<std::string> showKeys;
+// The element table, [show] and [place] name the same elements: each element has its keys, and
+// its [show] key takes auto exactly when the element shares a reading that an auto can watch.
+TEST(PanelElements, AreTheShowAndPlaceKeys) {
+    std::vector<std::string> showKeys, placeKeys;
     for (std::size_t i = 0; i < configKeyCount(); ++i) {
         const KeyDescription key = describeKey(i);
         if (std::string(key.section) == "show") showKeys.push_back(key.name);
+        if (std::string(key.section) == "place") placeKeys.push_back(key.name);
     }
     std::vector<std::string> elementKeys;
     for (std::size_t i = 0; i < panelElementCount; ++i) {
@@ -722,7 +723,57 @@ TEST(PanelElements, AreTheShowKeys) {
                 << element.key;
         }
     }
-    std::sort(showKeys.begin(), showKeys.end());
-    std::sort(elementKeys.begin(), elementKeys.end());
+    for (std::vector<std::string>* keys : {&showKeys, &placeKeys, &elementKeys}) {
+        std::sort(keys->begin(), keys->end());
+    }
     EXPECT_EQ(showKeys, elementKeys);
+    EXPECT_EQ(placeKeys, elementKeys);
 }
+
+// [place] and [zorvex] area: read by the same rules as the other keys, fit-only like the corner.
+INSTANTIATE_TEST_SUITE_P(
+    PlaceAndArea, Keys,
+    testing::Values(
+        KeyCase{"PlaceForms",
+                "layout = fit\n[place]\nmoney = +7 -5\nbars = 1,2\nnumbers = -1920 , 1080\n"
+                "icon = 3\t\t4\nstars = \"0, 0\"\n",
+                "layout = fit, [place] bars = 1 2, [place] numbers = -1920 1080, "
+                "[place] icon = 3 4, [place] money = 7 -5",
+                ""},
+        KeyCase{"BackgroundGrows", "layout = fit\n[place]\nbackground = 0 0 -405 1080\n",
+                "layout = fit, [place] background = 0 0 -405 1080", ""},
+        KeyCase{"BackgroundMovedOnly", "layout = fit\n[place]\nbackground = 1 2 0 0\n",
+                "layout = fit, [place] background = 1 2", ""},
+        KeyCase{"PlacePastItsEnds", "layout = fit\n[place]\nname = 1921 0\nname = 0 -1081\n",
+                "layout = fit",
+                "zorvex.ini line 3: bad value \"1921 0\" for [place] name (DX DY: -1920 to 1920, "
+                "-1080 to 1080) (and 1 more bad line)"},
+        KeyCase{"PlaceBadForms",
+                "layout = fit\n[place]\nclock = 1 2 3\nclock = 1,,2\nclock = 1,\nclock = 7\n"
+                "clock = 1.5 2\nclock = \n",
+                "layout = fit",
+                "zorvex.ini line 3: bad value \"1 2 3\" for [place] clock (DX DY: -1920 to 1920, "
+                "-1080 to 1080) (and 5 more bad lines)"},
+        KeyCase{"BackgroundBadGrowth",
+                "layout = fit\n[place]\nbackground = 0 0 -406 0\nbackground = 0 0 5\n",
+                "layout = fit",
+                "zorvex.ini line 3: bad value \"0 0 -406 0\" for [place] background (DX DY "
+                "[DW DH]: -1920 to 1920, -1080 to 1080, -405 to 1920, -217 to 1080) (and 1 more "
+                "bad line)"},
+        KeyCase{"PlaceUnknownKey", "layout = fit\n[place]\ntrail = 1 2\n", "layout = fit",
+                "zorvex.ini line 3: unknown key \"trail\" in [place]"},
+        KeyCase{"PlaceInCanvas", "[place]\nmoney = 0 40\n", "",
+                "zorvex.ini line 2: \"[place] money\" needs layout = fit"},
+        KeyCase{"PlaceAtZeroInCanvas", "[place]\nmoney = 0, 0\n", "", ""},
+        KeyCase{"Areas", "layout = fit\narea = 21:9\narea = 100:1\narea = 016:09\n",
+                "layout = fit, area = 16:9", ""},
+        KeyCase{"AreaScreen", "layout = fit\narea = 16:9\narea = Screen\n", "layout = fit", ""},
+        KeyCase{"AreaBadForms",
+                "layout = fit\narea = 16 : 9\narea = 0:9\narea = 101:1\narea = +16:9\n"
+                "area = 16:9:1\narea = 16\narea = :9\narea = wide\n",
+                "layout = fit",
+                "zorvex.ini line 2: bad value \"16 : 9\" for area (screen or A:B of 1 to 100) "
+                "(and 7 more bad lines)"},
+        KeyCase{"AreaInCanvas", "area = 16:9\n[place]\nbars = 1 1\n", "",
+                "zorvex.ini line 1: \"area\" needs layout = fit"}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });

@@ -153,6 +153,36 @@ clock = maybe
 hours = 13
 """,
 }
+# Every element moved on its own and the background grown, in each corner; the corners of a 16:9
+# area, alone and with the elements moved; bad values of [place] and area; both in the canvas
+# layout, which ignores them.
+PLACES = b"""[place]
+background = -20 -10 40 20
+bars = 5, 3
+numbers = -6 2
+icon = -300 40
+ammo = -300 40
+money = 0 40
+stars = 10 -4
+name = 0 12
+clock = -8 12
+"""
+for _corner in ("top-right", "top-left", "bottom-right", "bottom-left"):
+    CONFIG_FILES[f"place-{_corner}.ini"] = (b"layout = fit\ncorner = " + _corner.encode() +
+                                            b"\n" + PLACES)
+CONFIG_FILES["area.ini"] = b"layout = fit\narea = 16:9\n"
+CONFIG_FILES["place-area.ini"] = b"layout = fit\narea = 16:9\n" + PLACES
+CONFIG_FILES["place-canvas.ini"] = b"area = 21:9\n" + PLACES
+CONFIG_FILES["place-bad.ini"] = b"""layout = fit
+area = 16 : 9
+[place]
+money = 0 40 1
+background = 0 0 -406 0
+clock = 1,,2
+stars = 1921 0
+name = 7
+sideways = 1 1
+"""
 # theme.ini and theme-bad.ini as Notepad saves them in "Unicode" and "Unicode big endian".
 for _name in ("theme", "theme-bad"):
     _text = CONFIG_FILES[_name + ".ini"].decode("ascii").replace("\n", "\r\n")

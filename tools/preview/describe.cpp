@@ -52,6 +52,8 @@ const char* kindName(ValueKind kind) {
         case ValueKind::numberOrOff: return "number-or-off";
         case ValueKind::colour: return "colour";
         case ValueKind::command: return "command";
+        case ValueKind::integers: return "integers";
+        case ValueKind::ratio: return "ratio";
     }
     return "";
 }
@@ -71,9 +73,18 @@ std::string keyJson(const KeyDescription& key) {
         }
         out += "]";
     }
-    if (key.kind == ValueKind::number || key.kind == ValueKind::numberOrOff) {
+    if (key.kind == ValueKind::number || key.kind == ValueKind::numberOrOff ||
+        key.kind == ValueKind::ratio) {
         out += ", \"least\": " + number(key.least) + ", \"most\": " + number(key.most) +
                ", \"decimals\": " + number(key.decimals);
+    }
+    if (key.kind == ValueKind::integers) {
+        out += ", \"parts\": [";
+        for (std::size_t i = 0; i < key.partCount; ++i) {
+            out += std::string(i > 0 ? ", " : "") + "[" + number(key.partLeast[i]) + ", " +
+                   number(key.partMost[i]) + "]";
+        }
+        out += "], \"needed\": " + number(key.needed);
     }
     return out + ", \"needsFit\": " + (key.needsFit ? "true" : "false") + "}";
 }
