@@ -37,7 +37,10 @@
     // The reader takes scale in either layout, but only the fit layout draws with it.
     const scaledInFitOnly = (key) => key.section === 'zorvex' && key.name === 'scale';
     const controlKinds = { word: 'choice', switch: 'switch', 'switch-auto': 'switch',
-        number: 'range', 'number-or-off': 'warning', colour: 'colour', command: 'text' };
+        number: 'range', 'number-or-off': 'warning', colour: 'colour', command: 'text',
+        integers: 'integers', ratio: 'ratio' };
+    // What a typed control shows while empty: the value it stands for, or its form.
+    const placeholders = { warning: 'off', text: 'none', integers: 'DX DY', ratio: 'screen' };
     const iniKeys = tables.keys.map((key, index) => {
         const row = { index, section: key.section, key: key.name, kind: controlKinds[key.kind],
             fallback: key.default, fitOnly: key.needsFit || scaledInFitOnly(key),
@@ -661,7 +664,7 @@
                     alpha, hex);
             } else {
                 const text = element('input', { type: 'text', id, spellcheck: 'false',
-                    maxlength: 32, placeholder: key.kind === 'warning' ? 'off' : 'none',
+                    maxlength: 32, placeholder: placeholders[key.kind],
                     'aria-label': name, 'aria-describedby': reason.id });
                 text.addEventListener('input', () => write(text.value.trim() === '' ? null
                     : text.value.trim()));
