@@ -1,9 +1,10 @@
 # The plug-in: the same sources make both deliverables; the clock build adds the clock line, which
 # only the file in ZORVEX_CLOCK_SOURCES tells apart.
-# zorvex.ini's reader, bytes in and the settings out: the plug-in, zorvex-check and the fuzz target
-# link it.
+# zorvex.ini's reader, the file's bytes and the settings they give: the plug-in, zorvex-check and
+# the fuzz target link it.
 set(ZORVEX_SETTINGS_SOURCES
     ${PROJECT_SOURCE_DIR}/settings/config.cpp
+    ${PROJECT_SOURCE_DIR}/settings/config_bytes.cpp
     ${PROJECT_SOURCE_DIR}/settings/config_keys.cpp
     ${PROJECT_SOURCE_DIR}/settings/utf16.cpp)
 # The rest of the plug-in but the clock's file.

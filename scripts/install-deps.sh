@@ -2,11 +2,11 @@
 # Installs the Debian packages the build and the tests need, only those that are missing.
 # Runs apt-get through sudo when not root. Wine needs the i386 architecture for wine32. lld and
 # llvm (Debian 12: version 14, with the unversioned lld-link, llvm-nm and llvm-undname) build and
-# check the stand-in host in Microsoft's C++ ABI. Emscripten builds Zorvex Studio's page, and
-# Chromium runs it headless for its tests; Debian's emscripten runs on Debian's Node modules,
-# which another node first on PATH does not look in without NODE_PATH. Then `npm ci` installs the
-# npm packages package-lock.json pins (the weapon icons' art) into node_modules/, when they are not
-# there as the lock has them.
+# check the stand-in host in Microsoft's C++ ABI. libpng decodes icons in the native
+# zorvex-check. Emscripten builds Zorvex Studio's page, and Chromium runs it headless for its
+# tests; Debian's emscripten runs on Debian's Node modules, which another node first on PATH does
+# not look in without NODE_PATH. Then `npm ci` installs the npm packages package-lock.json pins
+# (the weapon icons' art) into node_modules/, when they are not there as the lock has them.
 set -euo pipefail
 export NODE_PATH=/usr/share/nodejs
 cd "$(dirname "$0")/.."
@@ -22,7 +22,7 @@ npm_packages() {
 packages=(
     cmake ninja-build g++ pkg-config make
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    libcairo2-dev libfontconfig-dev fonts-dejavu-core librsvg2-dev nlohmann-json3-dev
+    libcairo2-dev libfontconfig-dev fonts-dejavu-core librsvg2-dev nlohmann-json3-dev libpng-dev
     locales
     clang libclang-rt-14-dev lld llvm binutils clang-format
     g++-mingw-w64-i686 wine wine32:i386

@@ -7,52 +7,18 @@
 #include <memory>
 #include <new>
 
-#include <sys/stat.h>
-
 #if defined(_WIN32)
 #include <windows.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#if !defined(__EMSCRIPTEN__)
+#elif !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
-#endif
 #endif
 
 #include "host/host_api.h"
+#include "settings/config_bytes.h"
 
 namespace {
 
 constexpr char configName[] = "zorvex.ini";
-
-// The file is opened only when it is a regular file, told without waiting: a FIFO under the
-// name would hang the game at the open, a device at the read.
-#if defined(_WIN32)
-std::FILE* openRegular(const wchar_t* path) {
-    std::FILE* file = _wfopen(path, L"rb");
-    struct _stat64 info;
-    if (file != nullptr &&
-        (_fstat64(_fileno(file), &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG)) {
-        std::fclose(file);
-        return nullptr;
-    }
-    return file;
-}
-#else
-std::FILE* openRegular(const char* path) {
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return nullptr;
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    std::FILE* file = fdopen(fd, "rb");
-    if (file == nullptr) close(fd);
-    return file;
-}
-#endif
 
 #if defined(_WIN32)
 constexpr wchar_t configNameWide[] = L"zorvex.ini";
@@ -73,13 +39,13 @@ std::FILE* openBesideModule() {
     DWORD folder = length;
     while (folder > 0 && path[folder - 1] != L'\\' && path[folder - 1] != L'/') --folder;
     std::memcpy(path + folder, configNameWide, sizeof configNameWide);
-    return openRegular(path);
+    return openRegularFile(path);
 }
 #elif defined(__EMSCRIPTEN__)
 std::FILE* openBesideModule() {
     // The web page links the plug-in into its program, which runs in the folder the module is
     // loaded from: the file beside it is the one in the current folder.
-    return openRegular(configName);
+    return openRegularFile(configName);
 }
 #else
 std::FILE* openBesideModule() {
@@ -92,7 +58,7 @@ std::FILE* openBesideModule() {
     std::size_t folder = length;
     while (folder > 0 && path[folder - 1] != '/') --folder;
     std::memcpy(path + folder, configName, sizeof configName);
-    return openRegular(path);
+    return openRegularFile(path);
 }
 #endif
 
@@ -101,10 +67,9 @@ std::FILE* openBesideModule() {
 Config readConfigFile(ConfigProblem& problem) {
     std::FILE* file = openBesideModule();
     if (file == nullptr) return Config{};
-    // One byte more than the largest file read, to tell a file that is too large.
-    const std::unique_ptr<char[]> text(new (std::nothrow) char[maxConfigBytes + 1]);
-    const std::size_t size = text ? std::fread(text.get(), 1, maxConfigBytes + 1, file) : 0;
-    const bool readWhole = text && !std::ferror(file);
+    const std::unique_ptr<char[]> text(new (std::nothrow) char[configReadBytes]);
+    std::size_t size = 0;
+    const bool readWhole = text && readConfigBytes(file, text.get(), size);
     std::fclose(file);
     // A file that cannot be read counts as no file, as one that cannot be opened does.
     if (!readWhole) return Config{};

@@ -19,7 +19,9 @@ import sys
 NOT_PRINTED = {
     "rb", "MZ", "Zorvex", "ProductName", "FileDescription", "StringFileInfo", "VS_VERSION_INFO",
     "scripts/", "SAMPFUNCS/", "SAMPFUNCS/weapons_icons/", "::", "@@", "#", "--help", "-h", "/?",
-    "?member@class@outer@@", "/proc/self/exe", "/*", "*",
+    "?member@class@outer@@", "/proc/self/exe", "/*", "*", "\\x89PNG\\r", "gdiplus.dll",
+    "GdiplusStartup", "GdipCreateBitmapFromStream", "GdipGetImageWidth", "GdipGetImageHeight",
+    "GdipBitmapLockBits", "GdipBitmapUnlockBits", "GdipDisposeImage",
 }
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 # Adjacent literals, joined by whitespace alone, are one piece of text.

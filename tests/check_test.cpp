@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -253,8 +254,9 @@ class BadIcon : public IconFiles, public testing::WithParamInterface<IconCase> {
 
 TEST_P(BadIcon, IsNamedWithWhyItDoesNotDecode) {
     write("SAMPFUNCS/weapons_icons/star.png", GetParam().bytes);
-    EXPECT_EQ(iconLines(), Lines{"problem: SAMPFUNCS/weapons_icons/star.png does not decode: " +
-                                 GetParam().why});
+    EXPECT_EQ(iconLines(),
+              Lines{"problem: SAMPFUNCS/weapons_icons/star.png does not decode: " + GetParam().why +
+                    "; unpack the zip again, or save your picture again as PNG"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -310,6 +312,86 @@ TEST_F(IconFiles, AnIconLargerThan1024PixelsOnASideIsNotedWithItsMemory) {
                      "the game"}));
 }
 
+// A file whose reported size is 0 but which has text is read to its end, as the plug-in reads it:
+// /proc/self/status through a link is lines of "Name:\t..." the plug-in names as bad.
+TEST_F(IconFiles, AnIniOfNoReportedSizeIsReadToItsEnd) {
+    fs::create_symlink("/proc/self/status", folder_ / "SAMPFUNCS/zorvex.ini");
+    const Lines lines = report();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("problem: zorvex.ini line ", 0), 0u) << lines.back();
+}
+
+// The program's report for a folder, its exit status, and how long it took.
+struct ProgramRun {
+    int status = -1;
+    std::string report;
+    double seconds = 0;     // from start to end
+    double cpuSeconds = 0;  // of the processor's time, which a loaded machine does not stretch
+    long peakKiB = 0;
+};
+
+ProgramRun runProgram(const fs::path& game, const fs::path& out) {
+    const std::string program = ZORVEX_CHECK, folder = game.string();
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(folder.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const auto started = std::chrono::steady_clock::now();
+    ProgramRun run;
+    pid_t pid;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return run;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    run.status = WEXITSTATUS(status);
+    run.peakKiB = usage.ru_maxrss;
+    const auto seconds = [](const timeval& t) {
+        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+    };
+    run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    std::ifstream in(out, std::ios::binary);
+    run.report.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return run;
+}
+
+// No plug-in and 100,000 files named like it, each holding MZ: each was a line (13.3 MB).
+TEST_F(GameFolder, ManyStrayNamesAreFiftyLinesThenACount) {
+    write("SAMPFUNCS.asi", pe_builder::dllExporting({"?f@@YAXXZ"}));
+    constexpr int strays = 100000;
+    for (int i = 0; i < strays; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "SAMPFUNCS/zorvex%06d.bak", i);
+        write(name, "MZ");
+    }
+    const ProgramRun run = runProgram(folder_, folder_ / "report.txt");
+    std::printf(
+        "%d stray names: %zu bytes of report in %.2f s (%.2f s of processor time), peak "
+        "resident %ld KiB\n",
+        strays, run.report.size(), run.seconds, run.cpuSeconds, run.peakKiB);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_LT(run.report.size(), 1u << 20);
+#if !defined(ZORVEX_CHECK_UNDER_ASAN)
+    EXPECT_LT(run.cpuSeconds, 2.0);
+#endif
+    Lines strayLines;
+    std::istringstream lines(run.report);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("zorvex0") != std::string::npos ||
+            line.find(" more files") != std::string::npos)
+            strayLines.push_back(line);
+    }
+    ASSERT_EQ(strayLines.size(), 51u);
+    EXPECT_EQ(strayLines[49],
+              "problem: SAMPFUNCS/zorvex000049.bak is named like Zorvex's plug-in but is no Zorvex "
+              "build: unpack the zip into the game folder again");
+    EXPECT_EQ(strayLines[50],
+              "problem: 99950 more files in the game folder, scripts and SAMPFUNCS are named like "
+              "Zorvex's plug-in or are one");
+}
+
 // A host of 65,536 exports of one member against a plug-in that imports one of them and 2,000
 // names the host lacks: unbounded, it listed every export for every lacking name (1.55 GB).
 class CraftedHost : public GameFolder {
@@ -344,30 +426,14 @@ TEST_F(CraftedHost, TheReportNamesFiftyLacksThenCountsTheRest) {
 }
 
 TEST_F(CraftedHost, TheProgramStaysWithinItsTimeAndMemory) {
-    const fs::path out = folder_ / "report.txt";
-    const std::string program = ZORVEX_CHECK, game = folder_.string();
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(game.c_str()), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const auto started = std::chrono::steady_clock::now();
-    pid_t pid;
-    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage usage{};
-    ASSERT_EQ(wait4(pid, &status, 0, &usage), pid);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    const auto bytes = fs::file_size(out);
-    std::printf("crafted host: %ju bytes of report in %.2f s, peak resident %ld KiB\n",
-                static_cast<uintmax_t>(bytes), seconds, usage.ru_maxrss);
-    EXPECT_LT(bytes, 64u * 1024);
+    const ProgramRun run = runProgram(folder_, folder_ / "report.txt");
+    EXPECT_EQ(run.status, 1);
+    std::printf("crafted host: %zu bytes of report in %.2f s, peak resident %ld KiB\n",
+                run.report.size(), run.seconds, run.peakKiB);
+    EXPECT_LT(run.report.size(), 64u * 1024);
 #if !defined(ZORVEX_CHECK_UNDER_ASAN)
-    EXPECT_LT(seconds, 2.0);
-    EXPECT_LT(usage.ru_maxrss, 64L * 1024);  // KiB
+    EXPECT_LT(run.seconds, 2.0);
+    EXPECT_LT(run.peakKiB, 64L * 1024);
 #endif
 }
 

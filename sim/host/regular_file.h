@@ -9,6 +9,8 @@
 
 #if defined(_WIN32)
 #include <sys/stat.h>
+
+#include "sim/host/wide_names.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,7 +27,7 @@ inline std::FILE* openRegularFile(const std::string& path, FileOpen* why = nullp
     std::FILE* file = nullptr;
 #if defined(_WIN32)
     // Windows has no FIFO in its folders; a folder or a device is told apart once open.
-    file = std::fopen(path.c_str(), "rb");
+    file = _wfopen(wideName(path).c_str(), L"rb");
     struct _stat64 info;
     if (file == nullptr) {
         result = errno == ENOENT ? FileOpen::missing : FileOpen::failed;
@@ -54,6 +56,17 @@ inline std::FILE* openRegularFile(const std::string& path, FileOpen* why = nullp
 #endif
     if (why != nullptr) *why = result;
     return file;
+}
+
+// Whether path names a folder, links followed.
+inline bool isFolder(const std::string& path) {
+#if defined(_WIN32)
+    struct _stat64 info;
+    return _wstat64(wideName(path).c_str(), &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFDIR;
+#else
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+#endif
 }
 
 // What FileOpen says, as a reason after "cannot read PATH: ".

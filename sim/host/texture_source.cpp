@@ -3,9 +3,9 @@
 #include "sim/host/texture_source.h"
 
 #if defined(_WIN32)
-#include <windows.h>
-
 #include <vector>
+
+#include "sim/host/wide_names.h"
 #else
 #include <unistd.h>
 
@@ -24,29 +24,16 @@ std::string resolveGamePath(const std::string& gameDir, const char* path) {
 #if defined(_WIN32)
 namespace {
 
-std::wstring wide(const std::string& utf8) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
-    if (length <= 0) return {};
-    std::vector<wchar_t> text(static_cast<std::size_t>(length));
-    MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, text.data(), length);
-    return text.data();
-}
-
 std::string currentFolder() {
     const DWORD length = GetCurrentDirectoryW(0, nullptr);
     if (length == 0) return {};
     std::vector<wchar_t> text(length);
     if (GetCurrentDirectoryW(length, text.data()) == 0) return {};
-    const int bytes =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), -1, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0) return {};
-    std::vector<char> utf8(static_cast<std::size_t>(bytes));
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), -1, utf8.data(), bytes, nullptr, nullptr);
-    return utf8.data();
+    return utf8Name(text.data());
 }
 
 bool enter(const std::string& folder) {
-    const std::wstring target = wide(folder);
+    const std::wstring target = wideName(folder);
     return !target.empty() && SetCurrentDirectoryW(target.c_str());
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sim/host/standin.h"
+#include "sim/host/wide_names.h"
 #include "sim/loader/clock_import.h"
 #include "sim/loader/plugin_loader.h"
 
@@ -32,27 +33,27 @@ std::string lastError() {
 }
 
 std::string privateCopy(const std::string& path) {
-    char folder[MAX_PATH + 1];
-    char name[MAX_PATH + 1];
-    if (GetTempPathA(sizeof folder, folder) == 0 || GetTempFileNameA(folder, "zvx", 0, name) == 0 ||
-        !CopyFileA(path.c_str(), name, FALSE)) {
+    wchar_t folder[MAX_PATH + 1];
+    wchar_t name[MAX_PATH + 1];
+    if (GetTempPathW(MAX_PATH + 1, folder) == 0 || GetTempFileNameW(folder, L"zvx", 0, name) == 0 ||
+        !CopyFileW(wideName(path).c_str(), name, FALSE)) {
         throw std::runtime_error("cannot make a copy of plug-in " + path + ": " + lastError());
     }
-    return name;
+    return utf8Name(name);
 }
 
 // A new, empty folder in the temporary folder. CreateDirectory refuses a name that exists, so a
 // name that another run holds, or held and left behind, is passed over, never shared.
 std::string privateFolder(const std::string& path) {
-    char temp[MAX_PATH + 1];
+    wchar_t temp[MAX_PATH + 1];
     static std::atomic<unsigned> next{0};
-    const DWORD length = GetTempPathA(sizeof temp, temp);
-    if (length != 0 && length < sizeof temp) {
+    const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
+    if (length != 0 && length < MAX_PATH + 1) {
         const std::string stem =
-            std::string(temp) + "zvx" + std::to_string(GetCurrentProcessId()) + "-";
+            utf8Name(temp) + "zvx" + std::to_string(GetCurrentProcessId()) + "-";
         for (int attempt = 0; attempt < 1000; ++attempt) {
             const std::string name = stem + std::to_string(next++);
-            if (CreateDirectoryA(name.c_str(), nullptr)) return name;
+            if (CreateDirectoryW(wideName(name).c_str(), nullptr)) return name;
             if (GetLastError() != ERROR_ALREADY_EXISTS) break;
         }
     }
@@ -66,7 +67,7 @@ std::string fileName(const std::string& path) {
 }
 
 void copyInto(const std::string& from, const std::string& to, const char* what) {
-    if (!CopyFileA(from.c_str(), to.c_str(), TRUE)) {
+    if (!CopyFileW(wideName(from).c_str(), wideName(to).c_str(), TRUE)) {
         throw std::runtime_error(std::string("cannot copy ") + what + " " + from + ": " +
                                  lastError());
     }
@@ -86,12 +87,12 @@ Entry entryPoint(HMODULE module) {
 PluginModule::PluginModule(const std::string& path, const std::string& configFile,
                            ConfigEdits edits) {
     const bool editable = edits == ConfigEdits::allowed;
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(wideName(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         throw std::runtime_error("cannot read plug-in " + path);
     }
     if (configFile.empty() && !editable) {
-        path_ = GetModuleHandleA(path.c_str()) != nullptr ? privateCopy(path) : path;
+        path_ = GetModuleHandleW(wideName(path).c_str()) != nullptr ? privateCopy(path) : path;
         copied_ = path_ != path;
         return;
     }
@@ -105,26 +106,26 @@ PluginModule::PluginModule(const std::string& path, const std::string& configFil
         if (!configFile.empty())
             copyInto(configFile, folder_ + "\\" + configFileName, "config file");
     } catch (...) {
-        DeleteFileA(path_.c_str());
-        RemoveDirectoryA(folder_.c_str());
+        DeleteFileW(wideName(path_).c_str());
+        RemoveDirectoryW(wideName(folder_).c_str());
         throw;
     }
 }
 
 PluginModule::~PluginModule() {
     // The config has been read at start-up; the module's copy can go only once it is unloaded.
-    if (!folder_.empty()) DeleteFileA((folder_ + "\\" + configFileName).c_str());
+    if (!folder_.empty()) DeleteFileW(wideName(folder_ + "\\" + configFileName).c_str());
     if (!unload_ || handle_ == nullptr) return;
     FreeLibrary(static_cast<HMODULE>(handle_));
-    if (copied_) DeleteFileA(path_.c_str());
-    if (!folder_.empty()) RemoveDirectoryA(folder_.c_str());
+    if (copied_) DeleteFileW(wideName(path_).c_str());
+    if (!folder_.empty()) RemoveDirectoryW(wideName(folder_).c_str());
 }
 
 void PluginModule::writeConfig(const std::string& bytes) {
     if (folder_.empty()) throw std::logic_error("the plug-in has no folder of its own");
     const std::string file = folder_ + "\\" + configFileName;
-    const HANDLE config = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE config = CreateFileW(wideName(file).c_str(), GENERIC_WRITE, 0, nullptr,
+                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     DWORD written = 0;
     const bool wrote =
         config != INVALID_HANDLE_VALUE &&
@@ -138,7 +139,7 @@ void PluginModule::writeConfig(const std::string& bytes) {
 void PluginModule::removeConfig() {
     if (folder_.empty()) throw std::logic_error("the plug-in has no folder of its own");
     const std::string file = folder_ + "\\" + configFileName;
-    if (!DeleteFileA(file.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
+    if (!DeleteFileW(wideName(file).c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
         throw std::runtime_error("cannot delete " + file + ": " + lastError());
     }
 }
@@ -148,7 +149,7 @@ int PluginModule::callEntry(unsigned long reason) {
     int result;
     if (handle_ == nullptr && reason == processAttach) {
         // The system calls the entry with the attach reason; a FALSE from it fails the load.
-        handle_ = LoadLibraryA(path_.c_str());
+        handle_ = LoadLibraryW(wideName(path_).c_str());
         if (handle_ == nullptr && GetLastError() != ERROR_DLL_INIT_FAILED) {
             throw std::runtime_error("cannot load plug-in " + path_ + ": " + lastError());
         }

@@ -27,6 +27,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "sim/host/wide_names.h"
 #include "sim/paint/raster_shared.h"
 #include "sim/paint/text_runs.h"
 
@@ -472,8 +473,8 @@ bool Raster::writePng(const std::string& path, int scale, const CropRect* crop) 
     if (picture.GetLastStatus() != Gdiplus::Ok || !stream ||
         picture.Save(stream.get(), &png, nullptr) != Gdiplus::Ok)
         return false;
-    // The bytes go to the file through the C library, which takes the path as fopen everywhere
-    // else in the stand-in does.
+    // The bytes go to the file through the C library, by the path's wide name as every file of
+    // the stand-in is opened.
     STATSTG stat{};
     if (stream->Stat(&stat, STATFLAG_NONAME) != S_OK || stat.cbSize.QuadPart > 0x7FFFFFFF)
         return false;
@@ -484,7 +485,7 @@ bool Raster::writePng(const std::string& path, int scale, const CropRect* crop) 
         stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &got) != S_OK ||
         got != bytes.size())
         return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = _wfopen(wideName(path).c_str(), L"wb");
     if (!file) return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && written;

@@ -181,6 +181,78 @@ def locked_folder(game, _):
     return os.path.join(game, "locked")
 
 
+def beside(name):
+    """A second copy of the plug-in beside it, under name."""
+    return lambda game, _: shutil.copy(os.path.join(game, "SAMPFUNCS", "zorvex.sf"),
+                                       os.path.join(game, "SAMPFUNCS", name))
+
+
+def folder_at(relative):
+    return lambda game, _: os.makedirs(os.path.join(game, relative))
+
+
+def fifo_at(relative):
+    return lambda game, _: os.mkfifo(os.path.join(game, relative))
+
+
+def dangling_at(relative):
+    return lambda game, _: os.symlink("gone", os.path.join(game, relative))
+
+
+def in_place_of(relative, make):
+    """The file at relative taken away, and make's thing put there."""
+    def change(game, args):
+        os.remove(os.path.join(game, relative))
+        make(game, args)
+    return change
+
+
+def looped_sampfuncs(game, _):
+    shutil.rmtree(os.path.join(game, "SAMPFUNCS"))
+    os.symlink("SAMPFUNCS-2", os.path.join(game, "SAMPFUNCS"))
+    os.symlink("SAMPFUNCS", os.path.join(game, "SAMPFUNCS-2"))
+
+
+def extract_all(game, _):
+    """The zip unpacked by Windows' Extract All: its files in a folder of the zip's name."""
+    os.makedirs(os.path.join(game, UNPACKED))
+    shutil.move(os.path.join(game, "SAMPFUNCS"), os.path.join(game, UNPACKED, "SAMPFUNCS"))
+
+
+def icons_moved(target):
+    """The icon files unpacked into target (from SAMPFUNCS) in place of weapons_icons."""
+    def change(game, _):
+        icons = os.path.join(game, ICONS_DIR)
+        into = os.path.join(game, "SAMPFUNCS", target)
+        os.makedirs(into, exist_ok=True)
+        for name in os.listdir(icons):
+            shutil.move(os.path.join(icons, name), os.path.join(into, name))
+        os.rmdir(icons)
+    return change
+
+
+def icons_as_file(game, _):
+    shutil.rmtree(os.path.join(game, ICONS_DIR))
+    write(os.path.join(game, ICONS_DIR), b"not a folder")
+
+
+def example_as_ini(game, args):
+    """The example copied to zorvex.ini as it comes: every setting behind its ';'."""
+    with open(os.path.join(args.game_dir, "..", "zorvex-example.ini"), "rb") as shipped:
+        write(os.path.join(game, "SAMPFUNCS", "zorvex.ini"), shipped.read().replace(b"\n", b"\r\n"))
+
+
+def stray_names(count):
+    """count files named like the plug-in, each holding MZ, and no plug-in."""
+    def change(game, _):
+        os.remove(os.path.join(game, "SAMPFUNCS", "zorvex.sf"))
+        for i in range(count):
+            write(os.path.join(game, "SAMPFUNCS", f"zorvex{i:06}.bak"), b"MZ")
+    return change
+
+
+UNPACKED = "zorvex-1.1.0"
+STRAYS = 100000
 FIRST_TEN_ICONS = ("fist.png, brassknuckleicon.png, golfclubicon.png, nitestickicon.png, "
                    "knifecuricon.png, baticon.png, shovelicon.png, poolcueicon.png, "
                    "katanaicon.png, chnsawicon.png")
@@ -190,9 +262,13 @@ PLUGIN = ["ok: SAMPFUNCS/zorvex.sf is the one Zorvex plug-in (the HUD with the c
 ICONS = ["ok: SAMPFUNCS/weapons_icons holds the 44 icon files, each a whole PNG"]
 NO_INI = ["ok: no zorvex.ini: the default layout"]
 NO_PLUGIN = ["problem: no Zorvex plug-in: SAMPFUNCS holds neither zorvex.sf nor zorvex-lite.sf"]
+DECODE_FIX = "; unpack the zip again, or save your picture again as PNG"
+NO_ICONS = ["problem: no SAMPFUNCS/weapons_icons folder: the 44 icon files are missing; unpack the "
+            "zip into the game folder again"]
 REINSTALL = "; reinstall SAMPFUNCS"
 DENIED = ("permission denied; give your Windows user the right to read it (Properties, Security) "
           "and run the check again")
+DANGLING = "it is a link to a file that is not there"
 HIDDEN = " (Windows may hide the {}: in File Explorer, View, show File name extensions)"
 
 
@@ -205,11 +281,22 @@ def report(host=None, plugin=None, icons=None, ini=None):
 def ini(text):
     return lambda game, _: write(os.path.join(game, "SAMPFUNCS", "zorvex.ini"), text)
 
+WINE_NO_HOST = report(host=[
+    "problem: no SAMPFUNCS.asi in {folder} nor in its scripts folder: is it the game folder? If it "
+    "is, install SAMPFUNCS"], plugin=PLUGIN[:1])
 
-Case = collections.namedtuple("Case", "change status lines locked", defaults=(False,))
+
+Case = collections.namedtuple("Case", "change status lines locked where run_in quote wine",
+                              defaults=(False, "game", "", False, None))
 # name: what changes in the install, the exit status, the whole report, and whether the change
 # takes a right away (the check then runs without root's right to read every file). A status of
-# 2 runs the check on the path that change returns instead.
+# 2 runs the check on the path that change returns instead. Then the game folder's path below the
+# test's folder, the folder inside it that the check runs in (zorvex-check.exe moved there), and
+# whether the folder is given with the stray quote of "C:\Games\GTA\" as typed. Last, where Wine
+# shows the install otherwise than the system does, the Wine report: Wine lists no FIFO and no
+# link that leads nowhere, and says of a name in a folder it may not read that it is not there,
+# so that zorvex-check.exe sees nothing at all (Windows' folders hold no FIFO, and a link there
+# is a reparse point, which it tells).
 CASES = {
     "good": Case(None, 0, report()),
     "lite": Case(lite_only, 0, report(plugin=[
@@ -225,10 +312,21 @@ CASES = {
         "ok: SAMPFUNCS.asi exports all 24 names zorvex-lite.sf imports"])),
     "no-plugin": Case(lambda game, _: os.remove(os.path.join(game, "SAMPFUNCS", "zorvex.sf")), 1,
                       report(plugin=NO_PLUGIN)),
-    "renamed-plugin": Case(moved("SAMPFUNCS/zorvex.sf", "SAMPFUNCS/zorvex (1).sf"), 1,
-                           report(plugin=NO_PLUGIN + [
-                               "problem: SAMPFUNCS/zorvex (1).sf is Zorvex's plug-in under "
-                               "another name: rename it zorvex.sf"])),
+    "renamed-plugin": Case(moved("SAMPFUNCS/zorvex.sf", "SAMPFUNCS/zorvex (1).sf"), 0,
+                           report(plugin=[
+                               "ok: SAMPFUNCS/zorvex (1).sf is the one Zorvex plug-in (the HUD "
+                               "with the clock)",
+                               "note: rename SAMPFUNCS/zorvex (1).sf to zorvex.sf, so that the "
+                               "next update replaces it",
+                               "ok: SAMPFUNCS.asi exports all 24 names zorvex (1).sf imports"])),
+    "copy-beside": Case(beside("zorvex (1).sf"), 1, report(plugin=[
+        "problem: SAMPFUNCS holds 2 copies of Zorvex's plug-in, zorvex.sf and zorvex (1).sf: the "
+        "game loads each and draws 2 panels; delete zorvex (1).sf",
+        PLUGIN[1], "ok: SAMPFUNCS.asi exports all 24 names zorvex (1).sf imports"])),
+    "old-copy-beside": Case(beside("zorvex-old.sf"), 1, report(plugin=[
+        "problem: SAMPFUNCS holds 2 copies of Zorvex's plug-in, zorvex.sf and zorvex-old.sf: the "
+        "game loads each and draws 2 panels; delete zorvex-old.sf",
+        PLUGIN[1], "ok: SAMPFUNCS.asi exports all 24 names zorvex-old.sf imports"])),
     "backup-plugin": Case(moved("SAMPFUNCS/zorvex.sf", "SAMPFUNCS/ZORVEX.sf.bak"), 1,
                           report(plugin=NO_PLUGIN + [
                               "problem: SAMPFUNCS/ZORVEX.sf.bak is Zorvex's plug-in under "
@@ -266,16 +364,33 @@ CASES = {
     "cut-icon": Case(lambda game, _: cut_in_half(os.path.join(game, ICONS_DIR, "m4icon.png")), 1,
                      report(icons=[
                          "problem: SAMPFUNCS/weapons_icons/m4icon.png does not decode: it is cut "
-                         "short in its IDAT chunk"])),
+                         "short in its IDAT chunk" + DECODE_FIX])),
     "undecodable-icon": Case(undecodable_star, 1, report(icons=[
         "problem: SAMPFUNCS/weapons_icons/star.png does not decode: its image data does not "
-        "decode"])),
+        "decode" + DECODE_FIX])),
+    "tiny-icon": Case(lambda game, _: write(os.path.join(game, ICONS_DIR, "fist.png"), png(1, 1)),
+                      0, report(icons=ICONS + [
+                          "note: SAMPFUNCS/weapons_icons/fist.png is 1x1 pixels: under 16 on a "
+                          "side, the panel draws it as a blur or a solid block; save it at 16 "
+                          "pixels a side or more"])),
+    "icons-in-sampfuncs": Case(icons_moved("."), 1, report(icons=[
+        "problem: SAMPFUNCS holds 44 of the 44 icon files itself, and the game looks for them "
+        "only in SAMPFUNCS/weapons_icons: make that folder and move them into it"])),
+    "icons-misspelt": Case(icons_moved("weapon_icons"), 1, report(icons=[
+        "problem: no SAMPFUNCS/weapons_icons folder, but SAMPFUNCS/weapon_icons holds 44 of the "
+        "44 icon files: rename it weapons_icons"])),
+    "icons-a-file": Case(icons_as_file, 1, report(icons=[
+        "problem: SAMPFUNCS/weapons_icons is no folder: it is a file; delete it and unpack the "
+        "zip into the game folder again"])),
     "squeezed-icon": Case(lambda game, _: write(os.path.join(game, ICONS_DIR, "fist.png"),
                                                 png(6, 3)), 0,
                           report(icons=ICONS + [
                               "note: SAMPFUNCS/weapons_icons holds 1 of the 44 icon files that "
                               "are not square, which the panel draws squeezed into its square: "
-                              "fist.png (6 x 3)"])),
+                              "fist.png (6 x 3)",
+                              "note: SAMPFUNCS/weapons_icons/fist.png is 6x3 pixels: under 16 on "
+                              "a side, the panel draws it as a blur or a solid block; save it at "
+                              "16 pixels a side or more"])),
     "no-icons": Case(no_icons, 1, report(icons=[
         f"problem: SAMPFUNCS/weapons_icons lacks 44 of the 44 icon files: {FIRST_TEN_ICONS} and "
         "34 more; the panel shows no picture for those weapons and no wanted stars: unpack the "
@@ -342,6 +457,16 @@ CASES = {
         "problem: zorvex.txt in the game folder is never read: move it into SAMPFUNCS and rename "
         "it zorvex.ini" + HIDDEN.format(".txt"), *NO_INI])),
     "example-as-shipped": Case(example(False), 0, report()),
+    "example-as-ini": Case(example_as_ini, 0, report(ini=[
+        "ok: SAMPFUNCS/zorvex.ini sets nothing: the default layout",
+        "note: every setting line of SAMPFUNCS/zorvex.ini is behind its ';': take away the ';' "
+        "of each setting you change"])),
+    "utf16-without-mark-ini": Case(ini("[zorvex]\r\nlayout = fit\r\n".encode("utf-16-le")), 1,
+                                   report(ini=[
+                                       "problem: zorvex.ini is not text (byte 0x00 on line 1); "
+                                       "ignored",
+                                       "note: SAMPFUNCS/zorvex.ini looks like UTF-16 without its "
+                                       "byte-order mark: save it as UTF-8"])),
     "edited-example": Case(example(True), 1, report(ini=[
         "problem: SAMPFUNCS/zorvex-example.ini is changed, but only zorvex.ini is read: copy it "
         "to SAMPFUNCS/zorvex.ini", *NO_INI])),
@@ -367,6 +492,69 @@ CASES = {
         "SAMPFUNCS"], plugin=PLUGIN[:1])),
     "host-in-scripts": Case(host_in_scripts, 0, report(host=[
         "ok: scripts/SAMPFUNCS.asi is a 32-bit Windows DLL with 24 exported names"])),
+    "host-a-folder": Case(in_place_of("SAMPFUNCS.asi", folder_at("SAMPFUNCS.asi")), 1,
+                          report(host=["problem: SAMPFUNCS.asi cannot be read: it is a folder"],
+                                 plugin=PLUGIN[:1])),
+    "host-a-fifo": Case(in_place_of("SAMPFUNCS.asi", fifo_at("SAMPFUNCS.asi")), 1,
+                        report(host=["problem: SAMPFUNCS.asi cannot be read: it is not a regular "
+                                     "file"], plugin=PLUGIN[:1]), wine=WINE_NO_HOST),
+    "host-a-dangling-link": Case(in_place_of("SAMPFUNCS.asi", dangling_at("SAMPFUNCS.asi")), 1,
+                                 report(host=["problem: SAMPFUNCS.asi cannot be read: " +
+                                              DANGLING], plugin=PLUGIN[:1]), wine=WINE_NO_HOST),
+    "scripts-host-a-folder": Case(folder_at("scripts/SAMPFUNCS.asi"), 0, report(host=[
+        "note: scripts/SAMPFUNCS.asi is not loaded by the game: it is a folder", *HOST])),
+    "scripts-host-a-dangling-link": Case(lambda game, _: (os.makedirs(os.path.join(game, "scripts")),
+                                                          dangling_at("scripts/SAMPFUNCS.asi")(
+                                                              game, _)), 0, report(host=[
+        "note: scripts/SAMPFUNCS.asi is not loaded by the game: " + DANGLING, *HOST]),
+        wine=report()),
+    "unreadable-scripts": Case(lambda game, _: (os.makedirs(os.path.join(game, "scripts")),
+                                                locked("scripts")(game, _)), 0, report(host=[
+        "note: whether scripts/SAMPFUNCS.asi is there cannot be told: " + DENIED, *HOST]), True,
+        wine=report()),
+    "lite-a-folder": Case(folder_at("SAMPFUNCS/zorvex-lite.sf"), 0, report(plugin=[
+        "note: SAMPFUNCS/zorvex-lite.sf is not loaded by the game: it is a folder", *PLUGIN])),
+    "lite-a-fifo": Case(fifo_at("SAMPFUNCS/zorvex-lite.sf"), 0, report(plugin=[
+        "note: SAMPFUNCS/zorvex-lite.sf is not loaded by the game: it is not a regular file",
+        *PLUGIN]), wine=report()),
+    "lite-a-dangling-link": Case(dangling_at("SAMPFUNCS/zorvex-lite.sf"), 0, report(plugin=[
+        "note: SAMPFUNCS/zorvex-lite.sf is not loaded by the game: " + DANGLING, *PLUGIN]),
+        wine=report()),
+    "plugin-a-folder": Case(in_place_of("SAMPFUNCS/zorvex.sf", folder_at("SAMPFUNCS/zorvex.sf")),
+                            1, report(plugin=["problem: SAMPFUNCS/zorvex.sf cannot be read: it is "
+                                              "a folder"])),
+    "plugin-a-fifo": Case(in_place_of("SAMPFUNCS/zorvex.sf", fifo_at("SAMPFUNCS/zorvex.sf")), 1,
+                          report(plugin=["problem: SAMPFUNCS/zorvex.sf cannot be read: it is not "
+                                         "a regular file"]), wine=report(plugin=NO_PLUGIN)),
+    "plugin-a-dangling-link": Case(in_place_of("SAMPFUNCS/zorvex.sf",
+                                               dangling_at("SAMPFUNCS/zorvex.sf")), 1,
+                                   report(plugin=["problem: SAMPFUNCS/zorvex.sf cannot be read: " +
+                                                  DANGLING]), wine=report(plugin=NO_PLUGIN)),
+    "unlistable-sampfuncs": Case(locked("SAMPFUNCS"), 1, HOST + [
+        "problem: SAMPFUNCS cannot be listed: " + DENIED], True),
+    "looped-sampfuncs": Case(looped_sampfuncs, 1, HOST + [
+        "problem: SAMPFUNCS is a link that leads to no folder: delete it and unpack the zip into "
+        "the game folder again"], wine=report(plugin=NO_PLUGIN, icons=NO_ICONS)),
+    "extract-all": Case(extract_all, 1, report(plugin=NO_PLUGIN + [
+        f"problem: {UNPACKED} holds the zip's files, unpacked into a folder of their own (as "
+        f"Windows' Extract All does): move everything in {UNPACKED} up into the game folder"],
+        icons=NO_ICONS)),
+    "extract-all-inside": Case(extract_all, 1, [
+        f"problem: {UNPACKED} holds the zip's files, unpacked into a folder of their own (as "
+        "Windows' Extract All does) inside the game folder {folder}: move everything in "
+        f"{UNPACKED} up into the game folder"], run_in=UNPACKED),
+    "inside-sampfuncs": Case(None, 0, [
+        "note: this is the SAMPFUNCS folder; the check reads the game folder above it, {folder}",
+        *report()], run_in="SAMPFUNCS"),
+    "stray-quote": Case(None, 0, report(), quote=True),
+    "good-latin": Case(None, 0, report(), where="Users/Zoë Ångström/GTA San Andreas"),
+    "good-cyrillic": Case(None, 0, report(), where="Users/Жора/Игры/GTA San Andreas"),
+    "good-cjk": Case(None, 0, report(), where="Users/小明/ゲーム 한국/GTA San Andreas"),
+    "stray-names": Case(stray_names(STRAYS), 1, report(plugin=NO_PLUGIN + [
+        f"problem: SAMPFUNCS/zorvex{i:06}.bak is named like Zorvex's plug-in but is no Zorvex "
+        "build: unpack the zip into the game folder again" for i in range(50)] + [
+        f"problem: {STRAYS - 50} more files in the game folder, scripts and SAMPFUNCS are named "
+        "like Zorvex's plug-in or are one"])),
     "two-hosts": Case(two_hosts, 1, report(host=[
         "problem: two hosts, SAMPFUNCS.asi and scripts/SAMPFUNCS.asi: the game loads both; keep "
         "one (this check reads SAMPFUNCS.asi)", *HOST])),
@@ -378,12 +566,12 @@ CASES = {
 }
 
 
-def install(root, args):
-    """The game folder as the player's install has it: the zip unpacked, or the Windows build's
-    files laid out as the zip has them."""
+def install(root, args, where):
+    """The game folder, at where below root, as the player's install has it: the zip unpacked,
+    or the Windows build's files laid out as the zip has them."""
     if not os.path.isfile(args.unmarked_host):
         fail(f"no {args.unmarked_host}: run `make windows` first")
-    game = os.path.join(root, "game")
+    game = os.path.join(root, where)
     if args.zip:
         with zipfile.ZipFile(args.zip) as archive:
             archive.extractall(game)
@@ -458,29 +646,40 @@ def unlock(root):
 
 
 def check_case(args):
-    change, status, lines, takes_rights = CASES[args.case]
+    case = CASES[args.case]
     if not os.path.isfile(os.path.join(args.prefix, READY_MARK)):
         fail(f"no Wine prefix at {args.prefix}: the test wine-prefix makes it")
     with tempfile.TemporaryDirectory(prefix="zorvex-check-") as root:
         try:
-            return check_in(root, args, change, status, lines, takes_rights)
+            return check_in(root, args, case)
         finally:
             unlock(root)
 
 
-def check_in(root, args, change, status, lines, takes_rights):
-    game = install(root, args)
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+def check_in(root, args, case):
+    change, status, lines, takes_rights = case.change, case.status, case.lines, case.locked
+    game = install(root, args, case.where)
     prefix, limit = args.prefix, []
     if takes_rights:
         prefix = own_prefix(root, args.prefix)
         limit = WITHOUT_DAC if os.geteuid() == 0 else []
     target = change(game, args) if change else None
     exe = os.path.join(game, "zorvex-check.exe")
+    if case.run_in:
+        exe = shutil.move(exe, os.path.join(game, case.run_in, "zorvex-check.exe"))
     if status == 2:
         native_cmd = [args.native, target]
         wine_cmd = ["wine", exe, "Z:" + target]
+    elif case.quote:
+        # "C:\Games\GTA\" as typed: the last backslash takes the quote into the name.
+        native_cmd = [args.native, game + '"']
+        wine_cmd = ["wine", exe, windows_path(game) + '"']
     else:
-        native_cmd = [args.native, game]
+        native_cmd = [args.native, os.path.join(game, case.run_in) if case.run_in else game]
         wine_cmd = ["wine", exe]
     native = run(limit + native_cmd, wine_env(prefix), root, "zorvex-check")
     wine = run(limit + wine_cmd, wine_env(prefix), root, "zorvex-check.exe under Wine")
@@ -505,9 +704,9 @@ def check_in(root, args, change, status, lines, takes_rights):
             fail(f"{name}: lines that are neither ok, note nor problem: {bad}")
         if (status == 0) != all(not line.startswith("problem: ") for line in report):
             fail(f"{name}: status {status} and the problem lines disagree")
-        folders = (game, "Z:" + game.replace("/", "\\"))
-        report = [re.sub(r"in (.*) nor in", lambda m: "in {folder} nor in"
-                         if m.group(1) in folders else m.group(0), line) for line in report]
+        # The game folder's path, as each system writes it, stands as {folder}.
+        for folder in (windows_path(game), game):
+            report = [line.replace(folder, "{folder}") for line in report]
         reports[name] = report
     if status == 2:
         print(f"{args.case}: status 2, both name the folder and why")
@@ -531,7 +730,10 @@ def check_in(root, args, change, status, lines, takes_rights):
     stripped = [without_declarations(line) for line in reports["Wine"]]
     if args.case == "changed-font" and stripped == reports["Wine"]:
         fail("Wine: the lacking name carries no readable declaration in parentheses")
-    if stripped != reports["native"]:
+    if case.wine is not None:
+        if stripped != case.wine:
+            fail("the Wine report is not the case's Wine report:\n  " + "\n  ".join(case.wine))
+    elif stripped != reports["native"]:
         fail("the Wine report, without the declarations, differs from the native one")
     if reports["native"] != lines:
         fail("the report is not the case's:\n  " + "\n  ".join(lines))

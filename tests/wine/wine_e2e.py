@@ -559,6 +559,47 @@ def kit(args):
         return status
 
 
+# Folders of names outside ASCII, as players' are (C:\Users\Жора\...), with spaces; each run
+# must give the trace of the same run in an ASCII folder.
+FOLDER_NAMES = ("ascii folder", "Zoë Ångström", "Жора Игры", "小明 ゲーム 한국")
+
+
+def folders(args):
+    """zorvex-preview.exe, its plug-ins, icons and zorvex.ini copied into folders named in Latin,
+    Cyrillic and CJK letters, and run there with --icons, --config and --out naming them."""
+    require_tools(args.windows_bin)
+    if not os.path.isfile(os.path.join(args.prefix, READY_MARK)):
+        fail(f"no Wine prefix at {args.prefix}: the test wine-prefix makes it")
+    traces = {}
+    with tempfile.TemporaryDirectory(prefix="zorvex-folders-") as root:
+        for name in FOLDER_NAMES:
+            folder = os.path.join(root, "Users", name, "GTA San Andreas")
+            shutil.copytree(os.path.join(args.game_dir, "SAMPFUNCS"),
+                            os.path.join(folder, "SAMPFUNCS"))
+            for built in os.listdir(args.windows_bin):
+                if built.endswith((".sf", ".asi", ".dll")) or built == "zorvex-preview.exe":
+                    shutil.copy(os.path.join(args.windows_bin, built), folder)
+            with open(os.path.join(folder, "zorvex.ini"), "wb") as config:
+                config.write(CONFIG_FILES["fit.ini"])
+            windows = "Z:" + folder.replace("/", "\\")
+            out = os.path.join(folder, "hud.png")
+            done = run(["wine", os.path.join(folder, "zorvex-preview.exe"), "--icons", windows,
+                        "--config", windows + "\\zorvex.ini", "--out", windows + "\\hud.png",
+                        "--trace"], wine_env(args.prefix), f"the Windows preview in {name}")
+            if done.returncode != 0 or not os.path.isfile(out):
+                fail(f"zorvex-preview.exe in {folder} failed (status {done.returncode}) or wrote "
+                     f"no picture:\n{done.stderr.decode(errors='replace')}")
+            traces[name] = masked(done.stdout.decode("latin-1"))
+            print(f"{name}: {len(traces[name]) - 1} lines, {os.path.getsize(out)} bytes of picture")
+    for name in FOLDER_NAMES[1:]:
+        if traces[name] != traces[FOLDER_NAMES[0]]:
+            fail(f"the trace in '{name}' differs from the one in '{FOLDER_NAMES[0]}'")
+    if not any("LoadTextureFromFile" in line and "nullptr" not in line
+               for line in traces[FOLDER_NAMES[0]]):
+        print("note: no texture line to show the icons were read")
+    return 0
+
+
 def run_gtest(args):
     require_tools(args.windows_bin)
     if not os.path.isfile(os.path.join(args.prefix, READY_MARK)):
@@ -632,6 +673,8 @@ def main():
     held.add_argument("--rows", required=True)
     held.add_argument("--digests", required=True)
     held.add_argument("--write", action="store_true")
+    named = sub.add_parser("folders", parents=[with_bin])
+    named.add_argument("--game-dir", required=True)
     gtest = sub.add_parser("gtest", parents=[with_bin])
     gtest.add_argument("program", nargs=argparse.REMAINDER)
     args = parser.parse_args()
@@ -641,7 +684,8 @@ def main():
         if getattr(args, name, None):
             setattr(args, name, os.path.abspath(getattr(args, name)))
     commands = {"prefix": make_prefix, "compare": compare, "picture": picture, "sheet": sheet,
-                "kit": kit, "digests": digests, "gtest": run_gtest, "chat": chat}
+                "kit": kit, "digests": digests, "gtest": run_gtest, "chat": chat,
+                "folders": folders}
     return commands[args.command](args)
 
 

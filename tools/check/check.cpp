@@ -4,6 +4,7 @@
 #include "tools/check/check.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -12,14 +13,14 @@
 #include <set>
 #include <string_view>
 
+#include "host/escaped_text.h"
 #include "hud/icon_table.h"
 #include "settings/config.h"
-#include "sim/host/escaped_text.h"
-#include "sim/paint/raster.h"
-#include "sim/paint/raster_shared.h"
+#include "settings/config_bytes.h"
 #include "tools/check/example_ini.h"
 #include "tools/check/pe_image.h"
 #include "tools/check/platform.h"
+#include "tools/check/png_file.h"
 
 namespace zcheck {
 
@@ -34,8 +35,15 @@ constexpr std::size_t namedIcons = 10;
 // rest. A host of any size and a plug-in of any imports so make a report of a few kilobytes.
 constexpr std::size_t namedLacks = 50;
 constexpr std::size_t nearNames = 3;
-// An icon larger than this on a side is noted with the memory the game keeps it in.
+// An icon larger than this on a side is noted with the memory the game keeps it in, and one
+// smaller than smallSide as a picture the panel cannot show.
 constexpr std::uint32_t largeSide = 1024;
+constexpr std::uint32_t smallSide = 16;
+// The first bytes of a file read to tell whether it is a Windows image: the whole of most small
+// files, in one read.
+constexpr std::size_t firstBytes = 4096;
+// The largest icon file the game's loader reads.
+constexpr std::uintmax_t maxIconBytes = std::uintmax_t{64} << 20;
 
 // The two builds, each under its own name, told apart by their version resource.
 struct Build {
@@ -70,6 +78,11 @@ bool sameName(const std::string& a, const std::string& b) {
 
 bool startsWithFolded(const std::string& name, const std::string& prefix) {
     return name.size() >= prefix.size() && sameName(name.substr(0, prefix.size()), prefix);
+}
+
+bool endsWithFolded(const std::string& name, const std::string& suffix) {
+    return name.size() >= suffix.size() &&
+           sameName(name.substr(name.size() - suffix.size()), suffix);
 }
 
 // What the system's refusal means, and what to do about it.
@@ -137,6 +150,17 @@ std::string pathIn(const std::string& folder, const std::string& name) {
     const bool ended = !folder.empty() && folder.back() == '/';
 #endif
     return folder.empty() || ended ? folder + name : folder + "/" + name;
+}
+
+// The items as "a, b and c", the first of them named and the rest counted.
+std::string listed(const std::vector<std::string>& items, std::size_t named = 10) {
+    std::string out;
+    const std::size_t shown = std::min(items.size(), named);
+    for (std::size_t i = 0; i < shown; ++i) {
+        out += (i == 0 ? "" : i + 1 == shown && shown == items.size() ? " and " : ", ") + items[i];
+    }
+    if (items.size() > shown) out += " and " + std::to_string(items.size() - shown) + " more";
+    return out;
 }
 
 std::string joined(const std::vector<std::string>& items, std::size_t named) {
@@ -207,8 +231,23 @@ public:
     Checker(const std::string& folder, Undecorate undecorate, const LineSink& write)
         : folder_(folder), undecorate_(undecorate), write_(write) {}
 
+    // Started in SAMPFUNCS itself (the program moved there): the game folder that holds it,
+    // which this says it checks instead.
+    std::optional<std::string> gameAbove() {
+        const std::optional<Parent> parent = parentOf(folder_);
+        if (!parent || !sameName(parent->name, "SAMPFUNCS") || present(hostModule) ||
+            statusOf(located("SAMPFUNCS")).kind == PathKind::folder) {
+            return std::nullopt;
+        }
+        note("this is the SAMPFUNCS folder; the check reads the game folder above it, " +
+             parent->folder);
+        return parent->folder;
+    }
+
     bool run() {
+        if (unpackedInsideGame()) return problem_;
         const std::optional<std::vector<std::string>> hostExports = checkHost();
+        if (!sampfuncsListed()) return problem_;
         checkPlugins(hostExports);
         checkIcons();
         checkConfig();
@@ -237,13 +276,29 @@ private:
         return readable.empty() || readable == name ? name : name + " (" + readable + ")";
     }
 
-    // The folder's entries in name order; none when it cannot be listed.
-    const std::vector<std::string>& entriesOf(const std::string& folder) {
+    // A folder's entries in name order, and what each is; none when it cannot be listed.
+    struct Listing {
+        std::vector<std::string> names;
+        std::vector<PathKind> kinds;
+    };
+    const Listing& listingOf(const std::string& folder) {
         const auto known = listings_.find(folder);
         if (known != listings_.end()) return known->second;
-        std::vector<std::string> names = listFolder(folder).names;
-        std::sort(names.begin(), names.end());
-        return listings_.emplace(folder, std::move(names)).first->second;
+        FolderEntries entries = listFolder(folder);
+        std::vector<std::size_t> order(entries.names.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return entries.names[a] < entries.names[b];
+        });
+        Listing listing;
+        for (const std::size_t i : order) {
+            listing.names.push_back(std::move(entries.names[i]));
+            listing.kinds.push_back(i < entries.kinds.size() ? entries.kinds[i] : PathKind::none);
+        }
+        return listings_.emplace(folder, std::move(listing)).first->second;
+    }
+    const std::vector<std::string>& entriesOf(const std::string& folder) {
+        return listingOf(folder).names;
     }
 
     // The path of relative ('/' between its parts) in the game folder, each part the folder's
@@ -256,7 +311,7 @@ private:
             const std::string part = relative.substr(start, slash - start);
             const std::vector<std::string>& names = entriesOf(path);
             std::string match = part;
-            if (std::find(names.begin(), names.end(), part) == names.end()) {
+            if (!std::binary_search(names.begin(), names.end(), part)) {
                 const auto same =
                     std::find_if(names.begin(), names.end(),
                                  [&](const std::string& n) { return sameName(n, part); });
@@ -268,17 +323,112 @@ private:
         }
     }
 
-    // Something is there, or the system would not say whether it is.
+    // A file is there: only a file is a host, a plug-in or a settings file to the game.
     bool present(const std::string& relative) {
-        const PathStatus status = statusOf(located(relative));
-        return status.kind != PathKind::none || status.refusal.kind != Refusal::Kind::missing;
+        return statusOf(located(relative)).kind == PathKind::file;
+    }
+
+    // What stands at a name the game loads: a file, nothing, or what it is instead.
+    struct Place {
+        std::string label;
+        PathStatus status;
+        bool file() const { return status.kind == PathKind::file; }
+        bool missing() const {
+            return status.kind == PathKind::none && status.refusal.kind == Refusal::Kind::missing;
+        }
+        // Why it is no file the game loads, of what is neither.
+        std::string why() const { return refusalText(status.refusal); }
+    };
+    Place place(const std::string& relative) { return {relative, statusOf(located(relative))}; }
+
+    // The places that are neither a file nor missing, each named with what it is.
+    void noteUnloaded(const std::vector<Place>& places) {
+        for (const Place& at : places) {
+            if (at.file() || at.missing()) continue;
+            // A folder that may not be read hides whether anything of the name is in it.
+            if (at.status.kind == PathKind::none) {
+                note("whether " + at.label + " is there cannot be told: " + at.why());
+            } else {
+                note(at.label + " is not loaded by the game: " + at.why());
+            }
+        }
+    }
+
+    // The game folder's path and its last part, or nothing for a root.
+    struct Parent {
+        std::string folder, name;
+    };
+    std::optional<Parent> parentOf(std::string path) const {
+        const auto separator = [](char c) {
+#ifdef _WIN32
+            return c == '/' || c == '\\';
+#else
+            return c == '/';
+#endif
+        };
+        while (path.size() > 1 && separator(path.back())) path.pop_back();
+        std::size_t at = path.size();
+        while (at > 0 && !separator(path[at - 1])) --at;
+        const std::string name = path.substr(at);
+        if (name.empty() || name == "." || name == ".." || name.back() == ':') return std::nullopt;
+        while (at > 1 && separator(path[at - 1]) && path[at - 2] != ':') --at;
+        return Parent{at == 0 ? std::string(".") : path.substr(0, at), name};
+    }
+
+    // The check run in a folder that holds the zip's files, inside a game folder that holds
+    // SAMPFUNCS: Windows' Extract All unpacks a zip into a folder of the zip's name.
+    bool unpackedInsideGame() {
+        if (present(hostModule) || present(std::string("scripts/") + hostModule)) return false;
+        if (!present("SAMPFUNCS/zorvex.sf") && !present("SAMPFUNCS/zorvex-lite.sf")) return false;
+        const std::optional<Parent> parent = parentOf(folder_);
+        if (!parent) return false;
+        if (statusOf(pathIn(parent->folder, hostModule)).kind != PathKind::file &&
+            statusOf(pathIn(parent->folder, std::string("scripts/") + hostModule)).kind !=
+                PathKind::file) {
+            return false;
+        }
+        problem(parent->name +
+                " holds the zip's files, unpacked into a folder of their own (as "
+                "Windows' Extract All does) inside the game folder " +
+                parent->folder + ": move everything in " + parent->name +
+                " up into the game folder");
+        return true;
+    }
+
+    // SAMPFUNCS as a folder whose entries can be read, or missing, which the plug-in's lines
+    // tell; else one line with why, and nothing guessed about what it holds.
+    bool sampfuncsListed() {
+        const Place at = place("SAMPFUNCS");
+        if (at.missing()) return true;
+        if (at.status.kind == PathKind::folder) {
+            const Refusal listing = listFolder(located("SAMPFUNCS")).refusal;
+            if (listing.kind == Refusal::Kind::none) return true;
+            problem("SAMPFUNCS cannot be listed: " + refusalText(listing));
+        } else if (at.file()) {
+            problem(
+                "SAMPFUNCS is a file, not a folder: delete it and unpack the zip into the "
+                "game folder again");
+        } else if (at.status.brokenLink) {
+            problem(
+                "SAMPFUNCS is a link that leads to no folder: delete it and unpack the zip "
+                "into the game folder again");
+        } else {
+            problem("SAMPFUNCS cannot be listed: " + at.why());
+        }
+        return false;
     }
 
     // The host's export names, or nothing when there is no usable host.
     std::optional<std::vector<std::string>> checkHost() {
-        const bool top = present(hostModule);
-        const bool scripts = present(std::string("scripts/") + hostModule);
+        const std::vector<Place> hosts = {place(hostModule),
+                                          place(std::string("scripts/") + hostModule)};
+        const bool top = hosts[0].file(), scripts = hosts[1].file();
         if (!top && !scripts) {
+            for (const Place& at : hosts) {
+                if (at.file() || at.missing()) continue;
+                problem(at.label + " cannot be read: " + at.why());
+                return std::nullopt;
+            }
             problem("no SAMPFUNCS.asi in " + folder_ +
                     " nor in its scripts folder: is it the game folder? If it is, install "
                     "SAMPFUNCS");
@@ -289,6 +439,7 @@ private:
                 "two hosts, SAMPFUNCS.asi and scripts/SAMPFUNCS.asi: the game loads both; "
                 "keep one (this check reads SAMPFUNCS.asi)");
         }
+        noteUnloaded(hosts);
         const std::string label = top ? "SAMPFUNCS.asi" : "scripts/SAMPFUNCS.asi";
         const FileBytes file = readFile(located(label), maxImageBytes);
         if (file.status == Read::tooLarge) {
@@ -325,31 +476,73 @@ private:
         return exports;
     }
 
+    // A plug-in the host loads: a file in SAMPFUNCS named .sf, under its own name or, when its
+    // version resource says it is one, under any other.
+    struct Copy {
+        std::string name;
+        const Build* named;  // the build whose name it has, or null
+        const Build* build;  // the build its version resource names, or null
+    };
+
     void checkPlugins(const std::optional<std::vector<std::string>>& hostExports) {
-        std::vector<const Build*> installed;
+        std::vector<Copy> copies;
+        std::vector<Place> unloaded;  // what else stands at the plug-ins' own names
         for (const Build& build : builds) {
-            if (present(std::string("SAMPFUNCS/") + build.file)) installed.push_back(&build);
+            const Place at = place(std::string("SAMPFUNCS/") + build.file);
+            if (at.file()) {
+                copies.push_back({build.file, &build, nullptr});
+            } else if (!at.missing()) {
+                unloaded.push_back(at);
+            }
         }
-        if (installed.empty()) {
+        const std::string sampfuncs = located("SAMPFUNCS");
+        const Listing& listing = listingOf(sampfuncs);
+        for (std::size_t i = 0; i < listing.names.size(); ++i) {
+            const std::string& name = listing.names[i];
+            const bool own = std::any_of(copies.begin(), copies.end(),
+                                         [&](const Copy& c) { return sameName(c.name, name); });
+            if (own || listing.kinds[i] != PathKind::file || !endsWithFolded(name, ".sf")) continue;
+            const std::string path = pathIn(sampfuncs, name);
+            if (const Build* build = buildInFile(path, leadingBytes(path, firstBytes))) {
+                copies.push_back({name, nullptr, build});
+            }
+        }
+        if (copies.empty()) {
+            for (const Place& at : unloaded) problem(at.label + " cannot be read: " + at.why());
+            if (!unloaded.empty()) return;
             problem("no Zorvex plug-in: SAMPFUNCS holds neither zorvex.sf nor zorvex-lite.sf");
             findStrayPlugins();
+            findUnpackedFolder();
             return;
         }
-        if (installed.size() > 1) {
+        noteUnloaded(unloaded);
+        if (copies.size() > 1) tellCopies(copies);
+        for (const Copy& copy : copies) checkPlugin(copy, copies.size() == 1, hostExports);
+    }
+
+    // Two or more plug-ins, each of which the game loads and draws a panel for: all are named,
+    // and those to delete; the one kept is under its own name where one is.
+    void tellCopies(const std::vector<Copy>& copies) {
+        if (copies.size() == 2 && copies[0].named != nullptr && copies[1].named != nullptr) {
             problem(
                 "both SAMPFUNCS/zorvex.sf and SAMPFUNCS/zorvex-lite.sf are installed: two "
                 "panels would be drawn; delete one of them");
+            return;
         }
-        for (const Build* build : installed) {
-            checkPlugin(*build, installed.size() == 1, hostExports);
+        std::vector<std::string> names, deleted;
+        for (const Copy& copy : copies) {
+            names.push_back(copy.name);
+            if (&copy != &copies[0]) deleted.push_back(copy.name);
         }
+        const std::string count = std::to_string(copies.size());
+        problem("SAMPFUNCS holds " + count + " copies of Zorvex's plug-in, " + listed(names) +
+                ": the game loads each and draws " + count + " panels; delete " + listed(deleted));
     }
 
-    // The plug-in under build's name: read, then named by what its version resource says it is,
-    // then its bindings.
-    void checkPlugin(const Build& named, bool alone,
+    // The plug-in read, then named by what its version resource says it is, then its bindings.
+    void checkPlugin(const Copy& copy, bool alone,
                      const std::optional<std::vector<std::string>>& hostExports) {
-        const std::string label = std::string("SAMPFUNCS/") + named.file;
+        const std::string label = "SAMPFUNCS/" + copy.name;
         const FileBytes file = readFile(located(label), maxImageBytes);
         if (file.status == Read::tooLarge) {
             problem(label + " is over 64 MiB, which no Zorvex plug-in is; unpack it again");
@@ -372,17 +565,22 @@ private:
             return;
         }
         if (alone) {
-            const Build* build = buildOf(image);
-            const std::string role = build == &named ? named.role
-                                     : build != nullptr
-                                         ? build->strayRole
-                                         : "a build its version resource does not name";
+            // A copy under another name was found by its version resource.
+            const Build* build = copy.named == nullptr ? copy.build : buildOf(image);
+            const std::string role = build == nullptr ? "a build its version resource does not name"
+                                     : build == copy.named || copy.named == nullptr
+                                         ? build->role
+                                         : build->strayRole;
             ok(label + " is the one Zorvex plug-in (" + role + ")");
+            if (copy.named == nullptr) {
+                note("rename " + label + " to " + copy.build->file +
+                     ", so that the next update replaces it");
+            }
         }
-        if (hostExports) checkBinding(named, imports, *hostExports);
+        if (hostExports) checkBinding(copy.name, imports, *hostExports);
     }
 
-    void checkBinding(const Build& plugin, const std::vector<std::string>& imports,
+    void checkBinding(const std::string& plugin, const std::vector<std::string>& imports,
                       const std::vector<std::string>& hostExports) {
         std::vector<std::string> offered = hostExports;
         std::sort(offered.begin(), offered.end());
@@ -395,13 +593,13 @@ private:
             if (seen.insert(name).second && isOffered(name)) ++found;
         }
         if (found == seen.size()) {
-            ok("SAMPFUNCS.asi exports all " + std::to_string(seen.size()) + " names " +
-               plugin.file + " imports");
+            ok("SAMPFUNCS.asi exports all " + std::to_string(seen.size()) + " names " + plugin +
+               " imports");
             return;
         }
         if (found == 0) {
             problem("SAMPFUNCS.asi exports none of the " + std::to_string(seen.size()) + " names " +
-                    plugin.file + " imports: it is not SAMPFUNCS");
+                    plugin + " imports: it is not SAMPFUNCS");
             return;
         }
         seen.clear();
@@ -417,14 +615,14 @@ private:
             if (near.count > near.nearest.size()) {
                 has += " (and " + std::to_string(near.count - near.nearest.size()) + " more)";
             }
-            problem("SAMPFUNCS.asi lacks " + declaredMember(name) + " as " + plugin.file +
+            problem("SAMPFUNCS.asi lacks " + declaredMember(name) + " as " + plugin +
                     " imports it: " + shown(name) + "; " +
                     (has.empty() ? std::string("SAMPFUNCS.asi has no export of that member")
                                  : "SAMPFUNCS.asi has " + has));
         }
         if (lacking > namedLacks) {
             problem("SAMPFUNCS.asi lacks " + std::to_string(lacking - namedLacks) +
-                    " more of the names " + plugin.file + " imports");
+                    " more of the names " + plugin + " imports");
         }
     }
 
@@ -432,44 +630,85 @@ private:
     // version resource names a Zorvex build, or whose name starts with "zorvex", is named with
     // what to do with it.
     void findStrayPlugins() {
+        // As many as the lacking names, then a count: a folder of many such files stays a
+        // report of a few kilobytes.
+        std::size_t strays = 0;
+        const auto stray = [&](const std::string& text) {
+            if (++strays <= namedLacks) problem(text);
+        };
         for (const std::string where : {"", "scripts/", "SAMPFUNCS/"}) {
             const std::string folder = where.empty() ? folder_ : located(where);
-            for (const std::string& name : entriesOf(folder)) {
+            const Listing& listing = listingOf(folder);
+            for (std::size_t i = 0; i < listing.names.size(); ++i) {
+                const std::string& name = listing.names[i];
                 const bool ours = std::any_of(std::begin(notPlugins), std::end(notPlugins),
                                               [&](const char* n) { return sameName(name, n); });
-                if (ours || statusOf(pathIn(folder, name)).kind != PathKind::file) continue;
+                if (ours || listing.kinds[i] != PathKind::file) continue;
                 const std::string label = where + name;
-                const Build* build = buildInFile(pathIn(folder, name));
+                const std::string path = pathIn(folder, name);
+                const std::string start = leadingBytes(path, firstBytes);
+                // Listed as a file, yet none to read: Wine lists a FIFO so, at times.
+                if (start.empty() && statusOf(path).kind != PathKind::file) continue;
+                const Build* build = buildInFile(path, start);
                 if (build == nullptr) {
                     if (startsWithFolded(name, "zorvex")) {
-                        problem(label +
-                                " is named like Zorvex's plug-in but is no Zorvex build: unpack "
-                                "the zip into the game folder again");
+                        stray(label +
+                              " is named like Zorvex's plug-in but is no Zorvex build: unpack "
+                              "the zip into the game folder again");
                     }
                 } else if (where == "SAMPFUNCS/") {
-                    problem(label + " is Zorvex's plug-in under another name: rename it " +
-                            build->file);
+                    stray(label + " is Zorvex's plug-in under another name: rename it " +
+                          build->file);
                 } else if (sameName(name, build->file)) {
-                    problem(label +
-                            " is Zorvex's plug-in in the wrong folder: move it into SAMPFUNCS");
+                    stray(label +
+                          " is Zorvex's plug-in in the wrong folder: move it into SAMPFUNCS");
                 } else {
-                    problem(label +
-                            " is Zorvex's plug-in in the wrong folder and under another name: move "
-                            "it into SAMPFUNCS as SAMPFUNCS/" +
-                            build->file);
+                    stray(label +
+                          " is Zorvex's plug-in in the wrong folder and under another name: move "
+                          "it into SAMPFUNCS as SAMPFUNCS/" +
+                          build->file);
                 }
             }
         }
+        if (strays > namedLacks) {
+            problem(std::to_string(strays - namedLacks) +
+                    " more files in the game folder, scripts and SAMPFUNCS are named like "
+                    "Zorvex's plug-in or are one");
+        }
     }
 
-    // The Zorvex build the file is, by its version resource; null for any other file. Only a
-    // Windows image is read whole: the game folder's other files may be large.
-    static const Build* buildInFile(const std::string& path) {
-        const FileBytes start = readFile(path, 2, true);
-        if (start.status != Read::ok || start.bytes != "MZ") return nullptr;
-        const FileBytes file = readFile(path, maxImageBytes);
-        if (file.status != Read::ok) return nullptr;
-        PeImage image(reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size());
+    // No plug-in, and a folder of the game folder holding the zip's files: Windows' Extract All
+    // unpacks a zip into a folder of the zip's name.
+    void findUnpackedFolder() {
+        const Listing& listing = listingOf(folder_);
+        for (std::size_t i = 0; i < listing.names.size(); ++i) {
+            const std::string& name = listing.names[i];
+            if (listing.kinds[i] != PathKind::folder) continue;
+            const std::string inside = pathIn(pathIn(folder_, name), "SAMPFUNCS");
+            const bool zip = std::any_of(std::begin(builds), std::end(builds), [&](const Build& b) {
+                return statusOf(pathIn(inside, b.file)).kind == PathKind::file;
+            });
+            if (!zip) continue;
+            problem(name +
+                    " holds the zip's files, unpacked into a folder of their own (as "
+                    "Windows' Extract All does): move everything in " +
+                    name + " up into the game folder");
+            return;
+        }
+    }
+
+    // The Zorvex build the file is, by its version resource; null for any other file. bytes are
+    // its first firstBytes; only a Windows image larger than that is read whole, since the game
+    // folder's other files may be large.
+    static const Build* buildInFile(const std::string& path, std::string bytes) {
+        // Shorter than a DOS header, no Windows image.
+        if (bytes.size() < 64 || bytes.compare(0, 2, "MZ") != 0) return nullptr;
+        if (bytes.size() == firstBytes) {
+            FileBytes file = readFile(path, maxImageBytes);
+            if (file.status != Read::ok) return nullptr;
+            bytes = std::move(file.bytes);
+        }
+        PeImage image(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
         return image.fault().empty() && image.isDll() ? buildOf(image) : nullptr;
     }
 
@@ -491,18 +730,26 @@ private:
         const std::string icons = located("SAMPFUNCS/weapons_icons");
         const PathStatus folder = statusOf(icons);
         if (folder.kind == PathKind::none && folder.refusal.kind == Refusal::Kind::missing) {
+            if (findMisplacedIcons(names)) return;
             problem("no SAMPFUNCS/weapons_icons folder: the " + std::to_string(names.size()) +
                     " icon files are missing; unpack the zip into the game folder again");
             return;
         }
-        std::vector<std::string> missing, damaged, squeezed, large;
+        if (folder.kind != PathKind::folder && folder.kind != PathKind::none) {
+            problem("SAMPFUNCS/weapons_icons is no folder: " +
+                    (folder.kind == PathKind::file ? std::string("it is a file")
+                                                   : refusalText(folder.refusal)) +
+                    "; delete it and unpack the zip into the game folder again");
+            return;
+        }
+        std::vector<std::string> missing, damaged, squeezed, large, small;
         // The files that cannot be read, by the reason, with one of them to tell it.
         std::map<std::string, std::pair<FileBytes, std::vector<std::string>>> unread;
         std::uint64_t largeBytes = 0;
         std::size_t largeFiles = 0;
         for (std::size_t i = 0; i < names.size(); ++i) {
             const std::string path = located("SAMPFUNCS/weapons_icons/" + names[i]);
-            const FileBytes file = readFile(path, standin::maxPngBytes);
+            const FileBytes file = readFile(path, maxIconBytes);
             if (file.status == Read::missing) {
                 missing.push_back(names[i]);
                 continue;
@@ -513,14 +760,23 @@ private:
                 group.second.push_back(names[i]);
                 continue;
             }
-            const std::string why = iconProblem(file, path);
-            if (!why.empty()) {
+            const PngFile png = file.status == Read::tooLarge ? PngFile{"it is over 64 MiB"}
+                                                              : readPngFile(file.bytes);
+            if (!png.problem.empty()) {
                 damaged.push_back("SAMPFUNCS/weapons_icons/" + names[i] +
-                                  " does not decode: " + why);
+                                  " does not decode: " + png.problem +
+                                  "; unpack the zip again, or save your picture again as PNG");
                 continue;
             }
-            const auto* header = reinterpret_cast<const unsigned char*>(file.bytes.data()) + 16;
-            const std::uint32_t width = be32(header), height = be32(header + 4);
+            const std::uint32_t width = png.width, height = png.height;
+            if (width < smallSide || height < smallSide) {
+                small.push_back("SAMPFUNCS/weapons_icons/" + names[i] + " is " +
+                                std::to_string(width) + "x" + std::to_string(height) +
+                                " pixels: under " + std::to_string(smallSide) +
+                                " on a side, the panel draws it as a blur or a solid block; "
+                                "save it at " +
+                                std::to_string(smallSide) + " pixels a side or more");
+            }
             if (width != height) {
                 squeezed.push_back(names[i] + " (" + std::to_string(width) + " x " +
                                    std::to_string(height) + ")");
@@ -570,12 +826,54 @@ private:
                  " that are not square, which the panel draws squeezed into its square: " +
                  joined(squeezed, namedIcons));
         }
+        for (std::size_t i = 0; i < small.size() && i < namedIcons; ++i) note(small[i]);
+        if (small.size() > namedIcons) {
+            note("SAMPFUNCS/weapons_icons holds " + std::to_string(small.size() - namedIcons) +
+                 " more icon files under " + std::to_string(smallSide) + " pixels on a side");
+        }
         for (std::size_t i = 0; i < large.size() && i < namedIcons; ++i) note(large[i]);
         if (largeFiles > 1) {
             note("the " + std::to_string(largeFiles) + " icon files larger than " +
                  std::to_string(largeSide) + " pixels on a side take " + memoryText(largeBytes) +
                  " in the game");
         }
+    }
+
+    // How many of the icon files the folder holds, by name without regard to case.
+    std::size_t iconsIn(const std::string& folder, const std::vector<std::string>& names) {
+        std::set<std::string> held;
+        for (std::string name : entriesOf(folder)) {
+            std::transform(name.begin(), name.end(), name.begin(), folded);
+            held.insert(std::move(name));
+        }
+        return std::size_t(std::count_if(names.begin(), names.end(),
+                                         [&](const std::string& n) { return held.count(n) > 0; }));
+    }
+
+    // No icon folder: the icons unpacked into SAMPFUNCS itself, or into a folder there of
+    // another name; each place that holds some is named with what to do. False when none does.
+    bool findMisplacedIcons(const std::vector<std::string>& names) {
+        const std::string sampfuncs = located("SAMPFUNCS");
+        const std::string of = " of the " + std::to_string(names.size()) + " icon files";
+        bool found = false;
+        if (const std::size_t here = iconsIn(sampfuncs, names)) {
+            problem("SAMPFUNCS holds " + std::to_string(here) + of +
+                    " itself, and the game looks for them only in SAMPFUNCS/weapons_icons: make "
+                    "that folder and move them into it");
+            found = true;
+        }
+        const Listing& listing = listingOf(sampfuncs);
+        for (std::size_t i = 0; i < listing.names.size(); ++i) {
+            if (listing.kinds[i] != PathKind::folder) continue;
+            const std::string& name = listing.names[i];
+            const std::string inside = pathIn(sampfuncs, name);
+            if (const std::size_t held = iconsIn(inside, names)) {
+                problem("no SAMPFUNCS/weapons_icons folder, but SAMPFUNCS/" + name + " holds " +
+                        std::to_string(held) + of + ": rename it weapons_icons");
+                found = true;
+            }
+        }
+        return found;
     }
 
     template <typename Groups>
@@ -596,21 +894,6 @@ private:
         }
         if (stars) out += std::string(out.empty() ? "" : " and ") + "no wanted stars";
         return out;
-    }
-
-    // Why an icon file the game would load gives no texture, or empty: the painters' own check
-    // of the file, then a full decode by the stand-in's own decoder.
-    static std::string iconProblem(const FileBytes& file, const std::string& path) {
-        if (file.status == Read::tooLarge) return "it is over 64 MiB";
-        if (file.status != Read::ok) return "it cannot be read";
-        std::string why = standin::pngProblem(file.bytes);
-        if (why.empty() && !standin::loadPng(path)) why = "its image data does not decode";
-        return why;
-    }
-
-    static std::uint32_t be32(const unsigned char* b) {
-        return (std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) |
-               (std::uint32_t(b[2]) << 8) | b[3];
     }
 
     // KiB below a MiB, MiB below a GiB, then GiB with one decimal; each rounded.
@@ -634,8 +917,7 @@ private:
                 "zorvex.ini in the game folder is never read: it belongs in SAMPFUNCS, as "
                 "SAMPFUNCS/zorvex.ini");
         }
-        // As the plug-in reads it: one byte more than the largest file it takes.
-        const FileBytes file = readFile(located("SAMPFUNCS/zorvex.ini"), maxConfigBytes + 1, true);
+        const FileBytes file = readConfig(located("SAMPFUNCS/zorvex.ini"));
         if (file.status == Read::missing) {
             findConfigMisnames();
             ok("no zorvex.ini: the default layout");
@@ -654,12 +936,94 @@ private:
         if (notice.text[0] != '\0') {
             if (badLines.empty()) badLines.push_back(notice.text);
             for (const std::string& line : badLines) problem(line);
+            const std::string_view zero = "zorvex.ini is not text (byte 0x00 ";
+            if (std::string_view(notice.text).substr(0, zero.size()) == zero &&
+                looksLikeUtf16(file.bytes)) {
+                note(
+                    "SAMPFUNCS/zorvex.ini looks like UTF-16 without its byte-order mark: save it "
+                    "as UTF-8");
+            }
             return;
         }
         const std::string changes = settingsText(config);
         ok("SAMPFUNCS/zorvex.ini sets " +
            (changes.empty() ? std::string("nothing: the default layout") : changes));
+        if (changes.empty() && settingsCommentedOut(file.bytes)) {
+            note(
+                "every setting line of SAMPFUNCS/zorvex.ini is behind its ';': take away the ';' "
+                "of each setting you change");
+        }
         noteUnseenPanel(config);
+    }
+
+    // The settings file's bytes, taken as the plug-in takes them.
+    static FileBytes readConfig(const std::string& path) {
+        const PathStatus status = statusOf(path);
+        if (status.kind == PathKind::none) {
+            if (status.refusal.kind == Refusal::Kind::missing) return {Read::missing, {}, {}};
+            return {Read::refused, {}, status.refusal};
+        }
+        if (status.kind != PathKind::file) return {Read::notAFile, {}, status.refusal};
+        const OpenFile opened = openForReading(path);
+        if (opened.file == nullptr) {
+            if (opened.refusal.kind == Refusal::Kind::missing) return {Read::missing, {}, {}};
+            return {Read::refused, {}, opened.refusal};
+        }
+        std::string bytes(configReadBytes, '\0');
+        std::size_t size = 0;
+        const bool read = readConfigBytes(opened.file, bytes.data(), size);
+        std::fclose(opened.file);
+        if (!read)
+            return {Read::refused, {}, {Refusal::Kind::other, "it cannot be read to its end"}};
+        bytes.resize(size);
+        return {Read::ok, std::move(bytes), {}};
+    }
+
+    // Text of one byte a character written as UTF-16 without the mark that says so: in most
+    // pairs of its start one byte is 0 and the other a character.
+    static bool looksLikeUtf16(const std::string& bytes) {
+        std::size_t pairs = 0, wide = 0;
+        for (std::size_t at = 0; at + 1 < bytes.size() && pairs < 256; at += 2, ++pairs) {
+            const unsigned char a = static_cast<unsigned char>(bytes[at]),
+                                b = static_cast<unsigned char>(bytes[at + 1]);
+            if ((a == 0) != (b == 0) && (a | b) != 0 &&
+                ((a | b) >= 0x20 || (a | b) == '\t' || (a | b) == '\n' || (a | b) == '\r')) {
+                ++wide;
+            }
+        }
+        return pairs >= 2 && wide * 4 >= pairs * 3;
+    }
+
+    // Every line that is no comment, section or blank line is gone, and some comment is a
+    // setting with a ';' before it: the example copied as it comes.
+    static bool settingsCommentedOut(const std::string& text) {
+        bool commented = false;
+        for (std::size_t start = 0; start < text.size();) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            std::string_view line(text.data() + start, end - start);
+            start = end + 1;
+            const auto trim = [](std::string_view& l) {
+                while (!l.empty() && (l.front() == ' ' || l.front() == '\t')) l.remove_prefix(1);
+                while (!l.empty() && (l.back() == ' ' || l.back() == '\t' || l.back() == '\r'))
+                    l.remove_suffix(1);
+            };
+            trim(line);
+            if (line.empty() || line.front() == '[') continue;
+            if (line.front() != ';' && line.front() != '#') return false;
+            while (!line.empty() && (line.front() == ';' || line.front() == '#'))
+                line.remove_prefix(1);
+            trim(line);
+            std::size_t key = 0;
+            while (key < line.size() && (std::isalnum(static_cast<unsigned char>(line[key])) ||
+                                         line[key] == '_' || line[key] == '-')) {
+                ++key;
+            }
+            std::string_view rest = line.substr(key);
+            trim(rest);
+            commented = commented || (key > 0 && !rest.empty() && rest.front() == '=');
+        }
+        return commented;
     }
 
     // Settings that are good but leave nothing to see, which is seldom what the player meant.
@@ -699,8 +1063,7 @@ private:
                 }
             }
         }
-        const FileBytes example =
-            readFile(located("SAMPFUNCS/zorvex-example.ini"), maxConfigBytes + 1, true);
+        const FileBytes example = readConfig(located("SAMPFUNCS/zorvex-example.ini"));
         if (example.status == Read::ok &&
             unixLines(example.bytes) != unixLines(shippedExampleIni)) {
             problem(
@@ -721,13 +1084,17 @@ private:
     Undecorate undecorate_;
     const LineSink& write_;
     bool problem_ = false;
-    std::map<std::string, std::vector<std::string>> listings_;
+    std::map<std::string, Listing> listings_;
 };
 
 }  // namespace
 
 bool checkGameFolder(const std::string& folder, Undecorate undecorate, const LineSink& write) {
-    return Checker(folder, undecorate, write).run();
+    Checker checker(folder, undecorate, write);
+    if (const std::optional<std::string> game = checker.gameAbove()) {
+        return Checker(*game, undecorate, write).run();
+    }
+    return checker.run();
 }
 
 }  // namespace zcheck

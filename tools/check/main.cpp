@@ -56,7 +56,13 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "zorvex-check: unexpected argument '%s'\n%s", bad.c_str(), usage);
         return 2;
     }
-    const std::string folder = args.empty() ? zcheck::programFolder() : args[0];
+    std::string folder = args.empty() ? zcheck::programFolder() : args[0];
+    // "C:\Games\GTA\" typed with its last backslash reaches the program as C:\Games\GTA": the
+    // backslash took the quote for a character of the name.
+    if (folder.size() > 1 && folder.back() == '"' &&
+        zcheck::statusOf(folder).kind != zcheck::PathKind::folder) {
+        folder.pop_back();
+    }
     const std::string why = unreadableFolder(folder);
     if (!why.empty()) {
         std::fprintf(stderr, "zorvex-check: GAME_FOLDER '%s' is not a readable folder: %s\n",

@@ -33,6 +33,7 @@ struct PathStatus {
     PathKind kind = PathKind::none;  // none when the path names nothing or the system cannot tell
     std::uintmax_t size = 0;         // of a file
     Refusal refusal;                 // why, with none; of a folder or other, why it is no file
+    bool brokenLink = false;         // a link that leads nowhere: to nothing, or in a loop
 };
 
 // What path names, following links. A link that leads nowhere (to nothing, or in a loop) is
@@ -41,6 +42,7 @@ PathStatus statusOf(const std::string& path);
 
 struct FolderEntries {
     std::vector<std::string> names;  // without "." and ".."
+    std::vector<PathKind> kinds;     // what each name is, links followed, as statusOf tells it
     Refusal refusal;                 // why the folder could not be listed
 };
 
@@ -55,6 +57,11 @@ struct OpenFile {
 // The file opened for reading bytes; not what is not a regular file, which is told without
 // waiting (a FIFO's open would wait for a writer).
 OpenFile openForReading(const std::string& path);
+
+// The first bytes of the file at path, at most limit of them, by one open that waits for
+// nothing (a FIFO or a device gives what it has at once, if anything); empty when it cannot be
+// opened.
+std::string leadingBytes(const std::string& path, std::size_t limit);
 
 // The declaration a decorated name reads back as (dbghelp's UnDecorateSymbolName); empty
 // natively.

@@ -1,6 +1,7 @@
 // zorvex-check natively: the folder comes from /proc/self/exe, the reasons from errno, and names
 // stay decorated.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +9,7 @@
 #include <climits>
 #include <cstring>
 
-#include "sim/host/regular_file.h"
+#include "settings/config_bytes.h"
 #include "tools/check/platform.h"
 
 namespace zcheck {
@@ -51,10 +52,11 @@ PathStatus statusOf(const std::string& path) {
     struct stat info;
     if (stat(path.c_str(), &info) != 0) {
         const int error = errno;
-        if (error == ELOOP)
-            return {PathKind::other, 0, notAFile("it is a link in a loop of links")};
+        if (error == ELOOP) {
+            return {PathKind::other, 0, notAFile("it is a link in a loop of links"), true};
+        }
         if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-            return {PathKind::other, 0, notAFile("it is a link to a file that is not there")};
+            return {PathKind::other, 0, notAFile("it is a link to a file that is not there"), true};
         }
         return {PathKind::none, 0, refusalOf(error)};
     }
@@ -70,22 +72,54 @@ FolderEntries listFolder(const std::string& path) {
         out.refusal = refusalOf(errno);
         return out;
     }
+    // The listing tells most kinds itself; a link, or a file system that does not say, is
+    // looked at.
     while (const dirent* entry = readdir(entries)) {
         const std::string name = entry->d_name;
-        if (name != "." && name != "..") out.names.push_back(name);
+        if (name == "." || name == "..") continue;
+        out.names.push_back(name);
+        switch (entry->d_type) {
+            case DT_REG: out.kinds.push_back(PathKind::file); break;
+            case DT_DIR: out.kinds.push_back(PathKind::folder); break;
+            case DT_LNK:
+            case DT_UNKNOWN: out.kinds.push_back(statusOf(path + "/" + name).kind); break;
+            default: out.kinds.push_back(PathKind::other);
+        }
     }
     closedir(entries);
     return out;
 }
 
+// By the plug-in's own open, which takes only a regular file and does not wait for a FIFO.
 OpenFile openForReading(const std::string& path) {
-    standin::FileOpen result;
-    std::FILE* const file = standin::openRegularFile(path, &result);
+    errno = 0;
+    std::FILE* const file = openRegularFile(path.c_str());
+    const int error = errno;
     if (file != nullptr) return {file, {}};
-    if (result == standin::FileOpen::notRegular) {
+    if (error == 0 || statusOf(path).kind != PathKind::file) {
         return {nullptr, notAFile("it is not a regular file")};
     }
-    return {nullptr, refusalOf(errno)};
+    return {nullptr, refusalOf(error)};
+}
+
+std::string leadingBytes(const std::string& path, std::size_t limit) {
+    std::string bytes;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return bytes;
+    bytes.resize(limit);
+    // A read shorter than asked ends the file: the second read a file of a few bytes would take
+    // is one system call more for each of the many files a folder may hold.
+    std::size_t got = 0;
+    while (got < limit) {
+        const std::size_t asked = limit - got;
+        const ssize_t n = read(fd, bytes.data() + got, asked);
+        if (n <= 0) break;
+        got += std::size_t(n);
+        if (std::size_t(n) < asked) break;
+    }
+    close(fd);
+    bytes.resize(got);
+    return bytes;
 }
 
 std::string readableDeclaration(const std::string&) { return {}; }

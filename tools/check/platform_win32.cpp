@@ -115,7 +115,7 @@ PathStatus statusOf(const std::string& path) {
         // The link itself is there, and leads to no file (to nothing, or round in a loop).
         const DWORD attributes = GetFileAttributesW(name.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-            return {PathKind::other, 0, notAFile("it is a link that leads to no file")};
+            return {PathKind::other, 0, notAFile("it is a link that leads to no file"), true};
         }
         return {PathKind::none, 0, refusalOfErrno(error)};
     }
@@ -127,10 +127,19 @@ PathStatus statusOf(const std::string& path) {
     return {PathKind::other, 0, notAFile("it is not a regular file")};
 }
 
+namespace {
+
+// The path of name in the folder at path.
+std::string pathIn(const std::string& path, const std::string& name) {
+    const char last = path.empty() ? '/' : path.back();
+    return path + (last == '/' || last == '\\' ? "" : "/") + name;
+}
+
+}  // namespace
+
 FolderEntries listFolder(const std::string& path) {
     FolderEntries out;
-    const char last = path.empty() ? '/' : path.back();
-    const std::string pattern = path + (last == '/' || last == '\\' ? "*" : "/*");
+    const std::string pattern = pathIn(path, "*");
     WIN32_FIND_DATAW entry;
     const HANDLE entries = FindFirstFileW(wide(pattern).c_str(), &entry);
     if (entries == INVALID_HANDLE_VALUE) {
@@ -140,7 +149,13 @@ FolderEntries listFolder(const std::string& path) {
     }
     do {
         const std::string name = utf8(entry.cFileName, wcslen(entry.cFileName));
-        if (name != "." && name != "..") out.names.push_back(name);
+        if (name == "." || name == "..") continue;
+        out.names.push_back(name);
+        const DWORD attributes = entry.dwFileAttributes;
+        out.kinds.push_back((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0
+                                ? statusOf(pathIn(path, name)).kind
+                            : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::folder
+                                                                           : PathKind::file);
     } while (FindNextFileW(entries, &entry));
     FindClose(entries);
     return out;
@@ -169,6 +184,24 @@ OpenFile openForReading(const std::string& path) {
         return {nullptr, notAFile("it is not a regular file")};
     }
     return {file, {}};
+}
+
+std::string leadingBytes(const std::string& path, std::size_t limit) {
+    std::string bytes;
+    const HANDLE handle =
+        CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return bytes;
+    bytes.resize(limit);
+    std::size_t got = 0;
+    DWORD n = 0;
+    while (got < limit && ReadFile(handle, bytes.data() + got, DWORD(limit - got), &n, nullptr) &&
+           n > 0) {
+        got += n;
+    }
+    CloseHandle(handle);
+    bytes.resize(got);
+    return bytes;
 }
 
 std::string readableDeclaration(const std::string& decorated) {

@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     preview::prepareStreams();
     // A preview stopped by Ctrl+C or kill leaves no private folder of the plug-in behind.
     standin::removeFoldersOnSignals();
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = preview::arguments(argc, argv);
     preview::ParseResult parsed = preview::parseOptions(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "zorvex-preview: %s\n", parsed.error.c_str());

@@ -1,8 +1,6 @@
 // The preview's command line: every flag, its value and its checks, and the usage text.
 #include "tools/preview/options.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -193,9 +191,8 @@ void readField(const standin::SceneField& field, const std::string& text, standi
         case SceneKind::real: real = floatValue(text); break;
         case SceneKind::missing: number = missingValue(text); break;
         case SceneKind::folder: {
-            struct stat info;
             if (text.empty()) throw BadValue("the folder name is empty");
-            if (stat(text.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+            if (!standin::isFolder(text)) {
                 throw BadValue("there is no folder '" + text + "'");
             }
             break;

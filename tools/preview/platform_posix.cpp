@@ -3,6 +3,10 @@
 
 namespace preview {
 
+std::vector<std::string> arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
 void prepareStreams() {}
 
 std::string pluginPath(bool lite) { return lite ? ZORVEX_LITE_PLUGIN : ZORVEX_PLUGIN; }

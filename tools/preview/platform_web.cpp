@@ -6,6 +6,10 @@
 
 namespace preview {
 
+std::vector<std::string> arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
 void prepareStreams() {}
 
 std::string pluginPath(bool lite) { return lite ? "/game/zorvex-lite.sf" : "/game/zorvex.sf"; }
