@@ -10,13 +10,15 @@ included, and a pixel read from the picture, which makes the browser paint what 
 put off; the sheet at 1:1 is painted as the page paints it, the squares of a view's worth of it
 (VIEW_WIDTH x VIEW_HEIGHT from its top left). The figure is the median of the N. Then the sheet
 with the fit layout at each scale of SHEET_SCALES, whose largest tiles cost the most, fitted to
-the views (`sheet max`, the slowest of those medians) and at 1:1 (`sheet 1:1 max`).
+the views (`sheet max`, the slowest of those medians) and at 1:1 (`sheet 1:1 max`). Then the
+money is dragged on the screen view, a pointer move at a time: `drag ms` is the median from a
+move to the next frame after its redraw.
 Then Play (tools/studio/play.js) runs its scene at 1920x1080 in the panel view, a frame a
 browser frame from one start-up of the plug-in: `play fps` is its frames over its real time (the
 browser's frame rate at most), and the median step, the frame drawn and shown, says how much of
 a frame it takes. The last line is
 
-  studio redraw ms: panel X, sheet Y, sheet max Z, sheet 1:1 max F, play fps P
+  studio redraw ms: panel X, sheet Y, sheet max Z, sheet 1:1 max F, drag ms D, play fps P
 """
 
 import argparse
@@ -87,6 +89,39 @@ def sheet_max(browser, redraws, view="sheet at scale"):
     return max(medians.values()), medians
 
 
+def drag_times(browser, moves):
+    """Each of MOVES pointer moves of a drag of the money on the screen view at 1920x1080 in
+    the fit layout, from the move to the next frame after its redraw, in ms."""
+    browser.evaluate("location.hash = 'view=screen&ini=' + encodeURIComponent("
+                     "'[zorvex]\\nlayout = fit\\n')")
+    browser.wait_for(READY + " && ZorvexPage.state.view === 'screen' && "
+                     "ZorvexPage.lastResult && ZorvexPage.lastResult.drawn", "the screen view")
+    return browser.evaluate(f"""(async () => {{
+        const canvas = document.getElementById('screen-view');
+        const rect = canvas.getBoundingClientRect();
+        const scale = rect.width / 1920;
+        const money = ZorvexPage.lastResult.drawn.find((call) => call.element === 'money');
+        const x = rect.left + (money.extent[0] + 2) * scale;
+        const y = rect.top + (money.extent[1] + 2) * scale;
+        const event = (type, dx) => canvas.dispatchEvent(new PointerEvent(type, {{
+            bubbles: true, clientX: x + dx, clientY: y, pointerId: 1, buttons: 1}}));
+        event('pointerdown', 0);
+        const times = [];
+        for (let i = 1; i <= {moves}; ++i) {{
+            const started = performance.now();
+            event('pointermove', i * 3);
+            await new Promise((done) => {{
+                const wait = () => document.body.dataset.ready === '1'
+                    ? requestAnimationFrame(() => done()) : setTimeout(wait, 0);
+                setTimeout(wait, 0);
+            }});
+            times.push(performance.now() - started);
+        }}
+        event('pointerup', {moves} * 3);
+        return times;
+    }})()""")
+
+
 def play_once(browser):
     """Play's scene in the page's default state, 1920x1080 in the panel view, to its end."""
     browser.evaluate("location.hash = ''")
@@ -116,6 +151,9 @@ def main():
                 medians[name] = statistics.median(times)
                 print(f"studio {name}: median {medians[name]:.1f} ms, fastest {min(times):.1f}, "
                       f"slowest {max(times):.1f} of {len(times)} redraws")
+            drags = drag_times(browser, args.redraws)
+            print(f"studio drag: median {statistics.median(drags):.1f} ms, slowest "
+                  f"{max(drags):.1f} of {len(drags)} moves")
             play = play_once(browser)
             print(f"studio play: {play['frames']} frames in {play['ms'] / 1000:.1f} s, "
                   f"median step {statistics.median(play['stepMs']):.1f} ms, slowest "
@@ -126,7 +164,7 @@ def main():
     slowest_full = max(medians[f"sheet 1:1 at scale {scale}"] for scale in SHEET_SCALES)
     print(f"studio redraw ms: panel {medians['panel']:.1f}, sheet {medians['sheet']:.1f}, "
           f"sheet max {slowest:.1f}, sheet 1:1 max {slowest_full:.1f}, "
-          f"play fps {play['fps']:.1f}")
+          f"drag ms {statistics.median(drags):.1f}, play fps {play['fps']:.1f}")
 
 
 if __name__ == "__main__":

@@ -1,11 +1,12 @@
 # The web build (preset "web", Emscripten's em++): Zorvex Studio, build/web/zorvex-studio.html.
 # The plug-in's code for both builds, the stand-in host and game of sim/ with a painter on an
-# HTML canvas (sim/paint/raster_canvas.cpp), and the preview's own code, linked into one
-# WebAssembly program per build; the page runs the preview's entry in a fresh instance of it for
-# each redraw, and Play one instance for a whole scene. tools/studio/build_page.py inlines both programs, the page's scripts and styles,
-# the icons with their credit and the tables the native `zorvex-preview --describe` printed
-# (zorvex.ini's keys, the icon files, the sheet's sizes, the scene's defaults) into the one HTML
-# file. Included from the root CMakeLists.txt.
+# HTML canvas (sim/paint/raster_canvas.cpp), the preview's own code and Studio's
+# (tools/studio/), linked into one WebAssembly program per build; the page runs a request in a
+# fresh instance of it for each redraw, and Play one instance for a whole scene.
+# tools/studio/build_page.py inlines both programs, the page's scripts and styles, the icons with
+# their credit and the tables the native `zorvex-preview --describe` printed (zorvex.ini's keys,
+# the icon files, the sheet's sizes, the scene's fields) into the one HTML file. Included from
+# the root CMakeLists.txt.
 
 # Emscripten's C++ library lacks the floating-point to_chars and from_chars: every source gets
 # them first. C++ exceptions as WebAssembly's own, which the preview's errors are thrown as.
@@ -22,22 +23,22 @@ include(sim/paint/raster.cmake)
 add_subdirectory(sim)
 zorvex_add_plugin_code()
 add_subdirectory(tools/preview)
+add_subdirectory(tools/studio)
 
 # zorvex_add_studio_program(NAME PLUGIN FACTORY CODE): NAME.js and NAME.wasm, the preview with the
 # plug-in PLUGIN (its file name, zorvex.sf or zorvex-lite.sf) linked in, zorvex-plugin-code with
 # CODE (zorvex-clock-code or zorvex-lite-code); NAME.js defines the Emscripten module factory
 # FACTORY.
 function(zorvex_add_studio_program name plugin factory code)
-    add_executable(${name} ${STANDIN_LINKED_LOADER_SOURCES}
-        ${PROJECT_SOURCE_DIR}/tools/studio/ini_reader.cpp)
+    add_executable(${name} ${STANDIN_LINKED_LOADER_SOURCES})
     target_compile_definitions(${name} PRIVATE ZORVEX_LINKED_PLUGIN="${plugin}")
-    target_link_libraries(${name} PRIVATE zorvex-play-code zorvex-preview-code
+    target_link_libraries(${name} PRIVATE zorvex-studio-code zorvex-preview-code
         zorvex-plugin-code ${code})
     # The fixed game addresses (0x58DB60, 0xB7CDB4) lie below the data at 16 MiB. The page
-    # calls the preview's main itself, in a fresh instance for each run, and reads zorvex.ini
-    # texts with the plug-in's reader (tools/studio/ini_reader.cpp) in one instance it keeps;
-    # Play starts the plug-in once in an instance of its own and steps it frame by frame
-    # (tools/preview/play_web.cpp).
+    # runs each redraw's request in a fresh instance (tools/studio/request_web.cpp; the tests
+    # call the preview's main there too), and reads zorvex.ini texts with the plug-in's reader
+    # (tools/studio/ini_reader.cpp) in one instance it keeps; Play starts the plug-in once in an
+    # instance of its own and steps it frame by frame (tools/studio/play_web.cpp).
     target_link_options(${name} PRIVATE
         -fwasm-exceptions
         -sENVIRONMENT=web
@@ -46,7 +47,7 @@ function(zorvex_add_studio_program name plugin factory code)
         -sINVOKE_RUN=0
         -sEXIT_RUNTIME=0
         -sFORCE_FILESYSTEM=1
-        -sEXPORTED_FUNCTIONS=_main,_zorvexReadIni,_malloc,_free,_zorvexPlayStart,_zorvexPlayStep,_zorvexPlayOutput
+        -sEXPORTED_FUNCTIONS=_main,_zorvexRun,_zorvexReadIni,_malloc,_free,_zorvexPlayStart,_zorvexPlayStep,_zorvexPlayOutput
         -sEXPORTED_RUNTIME_METHODS=FS,callMain,UTF8ToString,ccall
         -sGLOBAL_BASE=16777216
         -sINITIAL_MEMORY=67108864

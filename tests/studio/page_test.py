@@ -27,6 +27,10 @@
       the default run.
   page_test.py --page HTML captions
       With nothing drawn, the caption and the picture's text say why.
+  page_test.py --page HTML native-captions --native PREVIEW
+      Each reason for an empty picture, in both builds: the caption says what the native
+      preview's result says for the same request (`PREVIEW --result`); a screen of 10000x10000
+      is drawn, its size box not marked bad.
 """
 
 import argparse
@@ -340,12 +344,69 @@ def check_captions(browser, args):
         print(caption)
 
 
+SHOW_OFF = "[show]\n" + "".join(f"{key} = off\n" for key in (
+    "background", "bars", "numbers", "icon", "ammo", "money", "stars", "name", "clock"))
+# Each reason a frame draws nothing for, as the page's state, the native preview's flags and
+# zorvex.ini's text; every row in both builds.
+EMPTY_PICTURES = [
+    ("game-state=8", ["--game-state", "8"], None),
+    ("samp-ready=0", ["--samp-ready", "0"], None),
+    ("no-game=1", ["--no-game"], None),
+    ("begin-render=-1", ["--begin-render", "-1"], None),
+    ("menu=1", ["--menu", "1"], None),
+    ("missing=pool", ["--missing", "pool"], None),
+    ("missing=local", ["--missing", "local"], None),
+    ("missing=ped", ["--missing", "ped"], None),
+    ("local-active=0", ["--local-active", "0"], None),
+    ("size=99999x99999", ["--size", "99999x99999"], None),
+    ("", [], SHOW_OFF),
+    # zorvex-lite draws no clock: with the clock alone on, it draws nothing; zorvex the clock.
+    ("", [], SHOW_OFF.replace("clock = off", "clock = on")),
+]
+
+
+def check_native_captions(browser, args, folder):
+    wrong = []
+    for lite in (False, True):
+        for state, flags, ini in EMPTY_PICTURES:
+            build = ["lite=1"] if lite else []
+            text = ["ini=" + urllib.parse.quote(ini, safe="")] if ini else []
+            address = "&".join([part for part in [state] if part] + build + text)
+            native = [args.native, "--result"] + (["--lite"] if lite else []) + flags
+            if ini:
+                path = os.path.join(folder, "zorvex.ini")
+                with open(path, "w", encoding="utf-8") as out:
+                    out.write(ini)
+                native += ["--config", path]
+            result = json.loads(subprocess.run(native, check=True, capture_output=True,
+                                               timeout=120).stdout)
+            open_page(browser, args.page, address)
+            caption = browser.evaluate(
+                "document.getElementById('panel-caption').textContent")
+            size = "99999x99999" if "99999" in state else "1920x1080"
+            # What natively drew something (the clock alone, in zorvex) is drawn here too, at
+            # the scale the caption gives (design_test.py holds it).
+            want = (f"Nothing drawn at {size}: {result['nothingDrawn']}" if result["nothingDrawn"]
+                    else f"the panel at {size}, shown at ")
+            if not (caption == want or not result["nothingDrawn"] and caption.startswith(want)):
+                wrong.append(f"#{address}: the caption is {caption!r}, natively {want!r}")
+            print(caption)
+    open_page(browser, args.page, "size=10000x10000")
+    shown = browser.evaluate("({caption: document.getElementById('panel-caption').textContent,"
+                             " bad: document.getElementById('size-custom').classList"
+                             ".contains('bad')})")
+    if not shown["caption"].startswith("the panel at 10000x10000, shown at ") or shown["bad"]:
+        wrong.append(f"#size=10000x10000: {shown}")
+    if wrong:
+        raise Failed("\n".join(wrong))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--page", required=True)
     commands = parser.add_subparsers(dest="command", required=True)
     commands.add_parser("in-view").add_argument("size")
-    for name in ("bad-lines", "ignored", "open", "steps"):
+    for name in ("bad-lines", "ignored", "open", "steps", "native-captions"):
         commands.add_parser(name).add_argument("--native", required=True)
     commands.add_parser("long-tasks").add_argument("input")
     commands.add_parser("sheet-max")
@@ -366,7 +427,8 @@ def main():
                 checks[args.command](browser, args)
             else:
                 {"bad-lines": check_bad_lines, "ignored": check_ignored, "open": check_open,
-                 "steps": check_steps}[args.command](browser, args, folder)
+                 "steps": check_steps, "native-captions": check_native_captions}[
+                    args.command](browser, args, folder)
             stray = stray_requests(browser, args.page)
             thrown = browser.console_errors()
             if stray or thrown:

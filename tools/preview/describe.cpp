@@ -2,7 +2,6 @@
 // from the plug-in's icon table, the sheet's sizes and the scene's defaults from the preview.
 #include "tools/preview/describe.h"
 
-#include <charconv>
 #include <cstdio>
 #include <string_view>
 #include <type_traits>
@@ -12,36 +11,13 @@
 #include "settings/config.h"
 #include "sim/host/standin.h"
 #include "sim/paint/raster.h"
+#include "tools/preview/json_text.h"
 #include "tools/preview/options.h"
 #include "tools/preview/sheet_sizes.h"
 
 namespace preview {
 
 namespace {
-
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-// The shortest text that reads back as the same value, as the preview's flags take it.
-template <typename Number>
-std::string number(Number value) {
-    char text[32];
-    return {text, std::to_chars(text, text + sizeof text, value).ptr};
-}
 
 const char* kindName(ValueKind kind) {
     switch (kind) {
@@ -62,31 +38,37 @@ const char* kindName(ValueKind kind) {
 std::string_view fileName(std::string_view path) { return path.substr(path.rfind('\\') + 1); }
 
 std::string keyJson(const KeyDescription& key) {
-    std::string out = "{\"section\": " + quoted(key.section) + ", \"name\": " + quoted(key.name) +
-                      ", \"kind\": " + quoted(kindName(key.kind)) +
-                      ", \"allowed\": " + quoted(key.allowed) +
-                      ", \"default\": " + quoted(key.defaultValue);
+    std::string out = "{\"section\": " + jsonString(key.section) +
+                      ", \"name\": " + jsonString(key.name) +
+                      ", \"kind\": " + jsonString(kindName(key.kind)) +
+                      ", \"allowed\": " + jsonString(key.allowed) +
+                      ", \"default\": " + jsonString(key.defaultValue);
     if (key.kind == ValueKind::word) {
         out += ", \"words\": [";
         for (std::size_t i = 0; i < key.wordCount; ++i) {
-            out += (i > 0 ? ", " : "") + quoted(key.words[i]);
+            out += (i > 0 ? ", " : "") + jsonString(key.words[i]);
         }
         out += "]";
     }
     if (key.kind == ValueKind::number || key.kind == ValueKind::numberOrOff ||
         key.kind == ValueKind::ratio) {
-        out += ", \"least\": " + number(key.least) + ", \"most\": " + number(key.most) +
-               ", \"decimals\": " + number(key.decimals);
+        out += ", \"least\": " + jsonNumber(key.least) + ", \"most\": " + jsonNumber(key.most) +
+               ", \"decimals\": " + jsonNumber(key.decimals);
     }
     if (key.kind == ValueKind::integers) {
         out += ", \"parts\": [";
         for (std::size_t i = 0; i < key.partCount; ++i) {
-            out += std::string(i > 0 ? ", " : "") + "[" + number(key.partLeast[i]) + ", " +
-                   number(key.partMost[i]) + "]";
+            out += std::string(i > 0 ? ", " : "") + "[" + jsonNumber(key.partLeast[i]) + ", " +
+                   jsonNumber(key.partMost[i]) + "]";
         }
-        out += "], \"needed\": " + number(key.needed);
+        out += "], \"needed\": " + jsonNumber(key.needed);
     }
-    return out + ", \"needsFit\": " + (key.needsFit ? "true" : "false") + "}";
+    // zorvex-lite reads the clock's keys, and draws no clock.
+    const bool clockOnly =
+        std::string_view(key.section) == "clock" ||
+        (std::string_view(key.section) == "show" && std::string_view(key.name) == "clock");
+    return out + ", \"needsFit\": " + (key.needsFit ? "true" : "false") +
+           ", \"clockOnly\": " + (clockOnly ? "true" : "false") + "}";
 }
 
 const char* sceneKindName(standin::SceneKind kind) {
@@ -107,7 +89,7 @@ const char* sceneKindName(standin::SceneKind kind) {
 std::string defaultText(const standin::SceneField& field) {
     const standin::Scene scene;
     if (field.kind == standin::SceneKind::side) {
-        return number(scene.width) + "x" + number(scene.height);
+        return jsonNumber(scene.width) + "x" + jsonNumber(scene.height);
     }
     if (field.kind == standin::SceneKind::missing) {
         std::string words;
@@ -123,9 +105,9 @@ std::string defaultText(const standin::SceneField& field) {
             if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
                 return value;
             } else if constexpr (std::is_same_v<std::decay_t<decltype(value)>, float>) {
-                return number(value);
+                return jsonNumber(value);
             } else {
-                return number(static_cast<long long>(value));
+                return jsonNumber(static_cast<long long>(value));
             }
         },
         field.at);
@@ -140,12 +122,13 @@ std::string sceneJson() {
             continue;
         }
         sizeWritten = sizeWritten || field.kind == standin::SceneKind::side;
-        out += std::string(out.empty() ? "\n  " : ",\n  ") + "{\"name\": " + quoted(field.flag) +
-               ", \"kind\": " + quoted(sceneKindName(field.kind)) +
-               ", \"default\": " + quoted(defaultText(field));
+        out += std::string(out.empty() ? "\n  " : ",\n  ") +
+               "{\"name\": " + jsonString(field.flag) +
+               ", \"kind\": " + jsonString(sceneKindName(field.kind)) +
+               ", \"default\": " + jsonString(defaultText(field));
         if (field.kind == standin::SceneKind::whole) {
-            out +=
-                ", \"least\": " + number(field.least) + ", \"greatest\": " + number(field.greatest);
+            out += ", \"least\": " + jsonNumber(field.least) +
+                   ", \"greatest\": " + jsonNumber(field.greatest);
         }
         out += std::string(", \"settable\": ") +
                (field.change == standin::SceneChange::settable ? "true" : "false") + "}";
@@ -162,20 +145,20 @@ std::string describeTables() {
     }
     out += "],\n\"icons\": [";
     for (std::size_t i = 0; i < std::size(iconTable); ++i) {
-        out += (i > 0 ? ", " : "") + std::string("[") + number(iconTable[i].weaponId) + ", " +
-               quoted(fileName(iconTable[i].path)) + "]";
+        out += (i > 0 ? ", " : "") + std::string("[") + jsonNumber(iconTable[i].weaponId) + ", " +
+               jsonString(fileName(iconTable[i].path)) + "]";
     }
-    out += "],\n\"star\": " + quoted(fileName(starIconPath)) + ",\n\"sheetSizes\": [";
+    out += "],\n\"star\": " + jsonString(fileName(starIconPath)) + ",\n\"sheetSizes\": [";
     for (std::size_t i = 0; i < defaultSheetSizes.size(); ++i) {
-        out += (i > 0 ? ", " : "") + quoted(sizeText(defaultSheetSizes[i]));
+        out += (i > 0 ? ", " : "") + jsonString(sizeText(defaultSheetSizes[i]));
     }
     out += "],\n\"scene\": [" + sceneJson() + "],\n\"missing\": [";
     const std::vector<std::string> missing = missingWords();
     for (std::size_t i = 0; i < missing.size(); ++i) {
-        out += (i > 0 ? ", " : "") + quoted(missing[i]);
+        out += (i > 0 ? ", " : "") + jsonString(missing[i]);
     }
-    out += "],\n\"largestSide\": " + number(standin::maxScreenSide) +
-           ",\n\"maxConfigBytes\": " + number(maxConfigBytes) + "\n}\n";
+    out += "],\n\"largestSide\": " + jsonNumber(standin::maxScreenSide) +
+           ",\n\"maxConfigBytes\": " + jsonNumber(maxConfigBytes) + "\n}\n";
     return out;
 }
 

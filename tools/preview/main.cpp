@@ -17,6 +17,7 @@
 #include "tools/preview/options.h"
 #include "tools/preview/platform.h"
 #include "tools/preview/request.h"
+#include "tools/preview/result_json.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ bool given(const std::optional<std::string>& out) { return out.has_value(); }
 
 // The command line's run as a request: a picture when --out is given, cut to the panel with
 // --crop panel; the trace on standard output as it is made, and without it the chat's notices on
-// standard error, as the player would read them in the game.
+// standard error, as the player would read them in the game; with --result, neither.
 preview::Request requestOf(const preview::Options& options) {
     preview::Request request;
     request.lite = options.lite;
@@ -35,10 +36,13 @@ preview::Request requestOf(const preview::Options& options) {
     request.sheetSizes = options.sheetSizes;
     request.trace = options.trace;
     request.threads = options.threads;
+    const preview::View alone = options.result ? preview::View::report : preview::View::none;
     request.view = options.sheet         ? preview::View::sheet
-                   : !given(options.out) ? preview::View::none
+                   : !given(options.out) ? alone
                    : options.cropPanel   ? preview::View::panel
                                          : preview::View::screen;
+    // With --result, standard output is the result's alone.
+    if (options.result) return request;
     request.traceEcho = stdout;
     if (options.trace == standin::TraceLevel::off && !options.sheet) request.chatEcho = stderr;
     return request;
@@ -64,22 +68,44 @@ int writePicture(const preview::Options& options, const preview::Result& result)
     if (const int status = writePng(*result.picture, *options.out, options.scale, crop)) {
         return status;
     }
-    // With the trace on standard output, the path goes where it does not mix with it.
-    std::fprintf(options.trace == standin::TraceLevel::off ? stdout : stderr, "%s\n",
-                 options.out->c_str());
+    // With the trace or the result on standard output, the path goes where it does not mix
+    // with them.
+    const bool quiet = options.trace == standin::TraceLevel::off && !options.result;
+    std::fprintf(quiet ? stdout : stderr, "%s\n", options.out->c_str());
     return 0;
+}
+
+// The run, or, for a sheet too large for a picture, exit status 2 and the reason.
+int runRequest(const preview::Request& request, preview::Result& result) {
+    try {
+        result = preview::run(request);
+    } catch (const std::length_error& tooLarge) {
+        std::fprintf(stderr, "zorvex-preview: --sizes: %s\n", tooLarge.what());
+        return 2;
+    }
+    return 0;
+}
+
+// --result: the result on standard output, then the picture when --out asks for one.
+int printResult(const preview::Options& options, const preview::Request& request) {
+    preview::Result result;
+    if (const int status = runRequest(request, result)) return status;
+    std::fputs((preview::resultJson(result) + "\n").c_str(), stdout);
+    std::fflush(stdout);
+    if (!given(options.out)) return 0;
+    if (options.sheet) {
+        if (const int status = writePng(*result.picture, *options.out, 1, nullptr)) return status;
+        std::fprintf(stderr, "%s\n", options.out->c_str());
+        return 0;
+    }
+    return writePicture(options, result);
 }
 
 // The resolution sheet: the report on standard output once the picture is written, its path on
 // standard error.
 int runSheet(const preview::Options& options) {
     preview::Result result;
-    try {
-        result = preview::run(requestOf(options));
-    } catch (const std::length_error& tooLarge) {
-        std::fprintf(stderr, "zorvex-preview: --sizes: %s\n", tooLarge.what());
-        return 2;
-    }
+    if (const int status = runRequest(requestOf(options), result)) return status;
     if (const int status = writePng(*result.picture, *options.out, 1, nullptr)) return status;
     for (const preview::SheetTile& tile : result.tiles) {
         const std::string line = preview::reportLine(tile.screen, tile.panelDrawn, tile.findings);
@@ -104,6 +130,7 @@ int runPreview(const preview::Options& options) {
         return 2;
     }
 #endif
+    if (options.result) return printResult(options, request);
     if (options.sheet) return runSheet(options);
     const preview::Result result = preview::run(request);
     std::fflush(stdout);

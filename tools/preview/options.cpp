@@ -59,7 +59,10 @@ const char* const usage =
     "                         (--out, sheet.png) and the layout report on standard output\n"
     "  --sizes W1xH1,...      the sheet's screen sizes (15 from 640x480 to 3840x2160)\n"
     "  --describe             print zorvex.ini's keys, the icon files, the sheet's sizes and\n"
-    "                         the scene's defaults as JSON, and run nothing\n"
+    "                         the scene's fields as JSON, and run nothing\n"
+    "  --result               print the run's result as JSON on standard output: the trace,\n"
+    "                         the chat, the drawn elements, why nothing was drawn, the\n"
+    "                         layout report (no picture unless --out is given)\n"
     "  --help                 this text\n";
 
 namespace {
@@ -404,7 +407,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         }
         const standin::SceneField* presence = presenceFlag(flag);
         if (flag == "--lite" || presence != nullptr || flag == "--sheet" || flag == "--help" ||
-            flag == "-h" || flag == "--describe") {
+            flag == "-h" || flag == "--describe" || flag == "--result") {
             if (inlineValue) {
                 result.error = flag + " takes no value";
                 return result;
@@ -415,6 +418,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (flag == "--sheet") options.sheet = true;
             if (flag == "--help" || flag == "-h") options.help = true;
             if (flag == "--describe") options.describe = true;
+            if (flag == "--result") options.result = true;
             continue;
         }
         const auto setter = valueFlags().find(flag);
@@ -446,7 +450,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
     result.error = sheetConflict(options, given);
     if (!result.error.empty()) return result;
-    if (!options.outGiven && options.trace == standin::TraceLevel::off) {
+    if (!options.outGiven && options.trace == standin::TraceLevel::off && !options.result) {
         options.out = options.sheet ? "sheet.png" : "hud.png";
     }
     return result;

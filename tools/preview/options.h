@@ -39,6 +39,7 @@ struct Options {
     bool cropPanel = false;
     bool help = false;
     bool describe = false;  // print the tables (tools/preview/describe.h) and run nothing
+    bool result = false;    // print the run's Result as JSON (tools/preview/result_json.h)
     bool sheet = false;     // draw the resolution sheet and print the layout report
     std::vector<ScreenSize> sheetSizes = defaultSheetSizes;
 };

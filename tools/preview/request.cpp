@@ -2,9 +2,9 @@
 #include "tools/preview/request.h"
 
 #include <algorithm>
-#include <iterator>
 #include <string_view>
 
+#include "hud/panel_elements.h"
 #include "sim/host/picture.h"
 #include "sim/loader/plugin_loader.h"
 #include "tools/preview/panel_crop.h"
@@ -18,6 +18,11 @@ namespace preview {
 namespace {
 
 using standin::PaintedCall;
+
+// An element's [show] key, as the panel's table (hud/panel_elements.h) has it.
+const char* keyOf(PanelElement element) {
+    return panelElementNames[static_cast<std::size_t>(element)].key;
+}
 
 bool drawable(const standin::Scene& scene) {
     return scene.width >= 1 && scene.height >= 1 && scene.width <= standin::maxScreenSide &&
@@ -48,15 +53,15 @@ bool isTrail(const std::vector<PaintedCall>& calls, std::size_t i) {
 // money several text heights to the right of it.
 bool atTheLeft(const std::vector<DrawnElement>& drawn, std::size_t text) {
     const auto left = std::find_if(drawn.begin(), drawn.end(), [](const DrawnElement& d) {
-        return d.element == "icon" || d.element == "name";
+        return d.element == keyOf(PanelElement::icon) || d.element == keyOf(PanelElement::name);
     });
     if (left == drawn.end()) return false;
     const standin::PixelBox& ink = drawn[text].extent;
     return ink.left - left->extent.left < 3 * (ink.bottom - ink.top);
 }
 
-// The status lines' texts, in the frame's order: the ammunition, the money, then the stars, the
-// identity line and the clock.
+// The status lines' texts, in the panel table's drawing order: the ammunition, the money, then
+// the stars, the identity line and the clock.
 void nameStatusTexts(std::vector<DrawnElement>& drawn, const std::vector<PaintedCall>& calls,
                      const std::vector<std::size_t>& texts, bool clock) {
     const auto firstStar = std::find_if(calls.begin(), calls.end(), [](const PaintedCall& c) {
@@ -70,11 +75,12 @@ void nameStatusTexts(std::vector<DrawnElement>& drawn, const std::vector<Painted
         after.insert(after.begin(), before.back());
         before.pop_back();
     }
-    const char* const late[] = {"name", "clock"};
+    const char* const late[] = {keyOf(PanelElement::name), keyOf(PanelElement::clock)};
     for (std::size_t k = 0; k < after.size(); ++k) drawn[after[k]].element = late[k < 2 ? k : 1];
-    for (std::size_t k = 0; k < before.size(); ++k) drawn[before[k]].element = "money";
+    for (std::size_t k = 0; k < before.size(); ++k)
+        drawn[before[k]].element = keyOf(PanelElement::money);
     if (before.size() >= 2 || (before.size() == 1 && atTheLeft(drawn, before[0]))) {
-        drawn[before[0]].element = "ammo";
+        drawn[before[0]].element = keyOf(PanelElement::ammo);
     }
 }
 
@@ -88,15 +94,19 @@ std::vector<DrawnElement> drawnElements(const std::vector<PaintedCall>& calls, b
         const PaintedCall& call = calls[i];
         std::string element;
         switch (call.kind) {
-            case PaintedCall::Kind::box: element = isTrail(calls, i) ? "bars" : "background"; break;
-            case PaintedCall::Kind::borderedBox: element = "bars"; break;
+            case PaintedCall::Kind::box:
+                element =
+                    isTrail(calls, i) ? keyOf(PanelElement::bars) : keyOf(PanelElement::background);
+                break;
+            case PaintedCall::Kind::borderedBox: element = keyOf(PanelElement::bars); break;
             case PaintedCall::Kind::texture:
-                element = isStar(call.texturePath) ? "stars" : "icon";
+                element = isStar(call.texturePath) ? keyOf(PanelElement::stars)
+                                                   : keyOf(PanelElement::icon);
                 break;
             case PaintedCall::Kind::text:
                 // A bar's number comes right before its bar (or the trail under it).
                 if (i + 1 < calls.size() && (isBar(calls[i + 1]) || isTrail(calls, i + 1))) {
-                    element = "numbers";
+                    element = keyOf(PanelElement::numbers);
                 } else {
                     statusTexts.push_back(i);
                 }
@@ -226,6 +236,7 @@ Result run(const Request& request) {
         standin::drawPictures(false);
         result.ownPicture = layOutSheet(result.tiles);
         result.picture = result.ownPicture.get();
+        result.chat = standin::chatMessages();
         return result;
     }
 #if ZORVEX_RENDER_THREAD

@@ -54,7 +54,7 @@ struct DrawnElement {
 
 struct Result {
     std::vector<std::string> trace;          // at the request's level
-    std::vector<standin::ChatMessage> chat;  // every message, in order, colour codes kept
+    std::vector<standin::ChatMessage> chat;  // the messages, in order (the last chatKept)
     std::vector<DrawnElement> drawn;         // View::report and the pictures
     std::string nothingDrawn;                // why the last frame drew nothing; empty if it did
     std::vector<Finding> findings;           // the last frame's (View::report and the pictures)

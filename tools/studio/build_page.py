@@ -11,7 +11,7 @@ TABLES.json is what `zorvex-preview --describe` prints: the page builds its cont
 Each DIR/NAME.ini of --themes is a preset the page's menu starts a theme from.
 
 Each PATH.js has its PATH.wasm beside it. The page's own scripts go in in this order: engine.js,
-state.js, page.js, ui.js, play.js; ui.css goes in with the styles.
+state.js, page.js, ui.js, place.js, play.js; ui.css goes in with the styles.
 """
 
 import argparse
@@ -22,7 +22,7 @@ import os
 import re
 import sys
 
-PAGE_SCRIPTS = ["engine.js", "state.js", "page.js", "ui.js", "play.js"]
+PAGE_SCRIPTS = ["engine.js", "state.js", "page.js", "ui.js", "place.js", "play.js"]
 PAGE_STYLES = ["ui.css"]
 
 

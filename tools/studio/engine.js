@@ -1,13 +1,15 @@
 // Zorvex Studio's engine: the plug-in, the stand-in host and game and the preview, compiled to
-// WebAssembly (cmake/web.cmake), run for the page. Every redraw calls the preview's own entry
-// with a command line, exactly as `zorvex-preview` runs natively, in a FRESH instance of the
-// build's program: each program is compiled once, and instantiated anew for every run, so the
-// plug-in starts with fresh globals (it has no reset of its own).
+// WebAssembly (cmake/web.cmake), run for the page. Every redraw hands the program a request and
+// reads back its result (tools/studio/request_web.cpp), in a FRESH instance of the build's
+// program: each program is compiled once, and instantiated anew for every run, so the plug-in
+// starts with fresh globals (it has no reset of its own).
 //
 //   const engine = await ZorvexEngine.create();
 //   const result = await engine.render({
 //       lite: false,                      // zorvex-lite instead of zorvex
-//       flags: ['--size', '1920x1080', '--weapon', '31'],  // the preview's scene flags
+//       scene: {size: '1920x1080', weapon: '31'},  // the scene's fields by their flags' names
+//                                         // (ZorvexStudioAssets.tables.scene), as text
+//       flags: ['--weapon', '31'],        // or the preview's scene flags, read the same way
 //       ini: '[zorvex]\nlayout = fit\n',  // zorvex.ini beside the plug-in; null: no file
 //       icons: {'fist.png': bytes},       // laid over the shipped set by file name (a null
 //                                         // value removes that file); null: the shipped set
@@ -25,31 +27,34 @@
 //   engine.readIni(text) -> zorvex.ini's text as the plug-in's own reader takes it
 //       (tools/studio/ini_reader.cpp): {notice, wholeFile, values, lines, bad}, at once
 //   result = {
-//       trace,       // what `zorvex-preview --trace FLAGS` prints natively: the default run
-//                    // (tick,frame) at the default level, one line after another, each ending
-//                    // in '\n'; '' when the flags were refused
-//       notice,      // the config notice as the plug-in posts it to the chat, colour codes
-//                    // included ("{ff9933}Zorvex: zorvex.ini line 3: ..."), or ''
-//       report,      // view 'sheet': the layout report, one line per size, each ending in '\n'
-//       image,       // a canvas: 'panel' the panel cut out at 1:1 (the preview's --crop panel),
-//                    // 'screen' the whole screen, 'sheet' the resolution sheet; null for 'trace'
-//                    // or when nothing was drawn. The sheet at 1:1 is a tiled picture,
-//                    // {width, height, tiled: true, paint(x, y, w, h) -> canvas}, painted a
-//                    // part at a time (sim/paint/raster_canvas.js)
-//       pngDataUrl,  // png: the last frame at the screen's size over the preview's backdrop
-//       ms,          // how long the render took, in milliseconds
-//       error,       // what the preview said on standard error when it refused the flags, or ''
-//       refusal,     // views 'panel' and 'screen': why the preview drew no picture of a screen
-//                    // it traced
-//                    // (a size over the picture's limit), or ''
+//       trace,        // what `zorvex-preview --trace FLAGS` prints natively: the default run
+//                     // (tick,frame) at the default level, one line after another, each ending
+//                     // in '\n'; '' when the scene was refused
+//       notice,       // the config notice as the plug-in posts it to the chat, colour codes
+//                     // included ("{ff9933}Zorvex: zorvex.ini line 3: ..."), or ''
+//       chat,         // every chat message: [{colour: '0xAARRGGBB', text}], colour codes kept
+//       drawn,        // the last frame's painted calls: [{element, name, extent}], element its
+//                     // [show] key, name the layout report's, extent [left, top, right, bottom]
+//       nothingDrawn, // why the last frame drew nothing, or ''
+//       loads,        // each icon load of the run: [[file, 'tex:N' or 'null'], ...]
+//       report,       // view 'sheet': the layout report, one line per size, each ending in '\n'
+//       image,        // a canvas: 'panel' the panel cut out at 1:1 (the preview's --crop panel),
+//                     // 'screen' the whole screen, 'sheet' the resolution sheet; null for
+//                     // 'trace' or when nothing was drawn. The sheet at 1:1 is a tiled picture,
+//                     // {width, height, tiled: true, paint(x, y, w, h) -> canvas}, painted a
+//                     // part at a time (sim/paint/raster_canvas.js)
+//       pngDataUrl,   // png: the last frame at the screen's size over the backdrop
+//       ms,           // how long the render took, in milliseconds
+//       error,        // why the request was refused (a scene value the preview does not take),
+//                     // or ''
 //   };
 //
 // Each render is a promise because the browser decodes PNG files only asynchronously: icons not
 // seen before are decoded first, then each run is synchronous, the sheet's and the PNG's each in
-// a task after the trace's, so that no task of a redraw holds all three. The engine keeps the
+// a task after the first's, so that no task of a redraw holds them all. The engine keeps the
 // decoded files of the latest render's icon set only, so a player trying one file after another
 // holds one set's pixels and canvases, not every file's. The sheet view makes two runs (the
-// trace's and the sheet's), png one more.
+// trace's and the sheet's); the screen view with png one more, the PNG at the screen's size.
 'use strict';
 
 const ZorvexEngine = (() => {
@@ -113,46 +118,20 @@ const ZorvexEngine = (() => {
         }
     }
 
-    // Command-line flags that do not belong to the default run of one frame.
-    function withoutFlags(flags, names) {
-        const kept = [];
-        for (let i = 0; i < flags.length; ++i) {
-            const name = flags[i].split('=')[0];
-            if (names.includes(name)) {
-                if (!flags[i].includes('=')) ++i;  // its value
-                continue;
-            }
-            kept.push(flags[i]);
-        }
-        return kept;
-    }
-
-    // A quoted trace string's text: \\, \" and \xHH (bytes outside 0x20..0x7E) undone, then
-    // read as UTF-8.
-    function traceString(quoted) {
-        const bytes = [];
-        for (let i = 0; i < quoted.length; ++i) {
-            const c = quoted[i];
-            if (c === '\\' && quoted[i + 1] === 'x') {
-                bytes.push(parseInt(quoted.slice(i + 2, i + 4), 16));
-                i += 3;
-            } else if (c === '\\') {
-                bytes.push(quoted.charCodeAt(++i));
+    // The preview's flags for a scene of fields by name, for the runs of the preview's own
+    // command line (Play, and the tests that hold a run to the native preview).
+    function sceneFlags(scene) {
+        const flags = [];
+        const presence = new Set(ZorvexStudioAssets.tables.scene
+            .filter((field) => field.kind === 'presence').map((field) => field.name));
+        for (const [name, value] of Object.entries(scene || {})) {
+            if (presence.has(name)) {
+                if (String(value) === '1') flags.push('--' + name);
             } else {
-                bytes.push(quoted.charCodeAt(i));
+                flags.push('--' + name, String(value));
             }
         }
-        return new TextDecoder().decode(new Uint8Array(bytes));
-    }
-
-    // The config notice in a trace: the chat message the plug-in posts as "{ff9933}Zorvex: ...".
-    function noticeOf(traceLines) {
-        const pattern = /^AddChatMessage 0x[0-9A-F]{8} "(\{ff9933\}Zorvex: .*)"$/;
-        for (const line of traceLines) {
-            const found = pattern.exec(line);
-            if (found) return traceString(found[1]);
-        }
-        return '';
+        return flags;
     }
 
     // The key of a file the page holds, hashed once for each array of bytes.
@@ -184,11 +163,6 @@ const ZorvexEngine = (() => {
             // contentKey -> the promise of the decoded file's record (null: it does not decode),
             // for the files of the latest icon set
             this.decoded = new Map();
-        }
-
-        // The page's chat reads the trace's strings as the notice is read.
-        static traceString(quoted) {
-            return traceString(quoted);
         }
 
         static async create(assets = globalThis.ZorvexStudioAssets) {
@@ -320,7 +294,8 @@ const ZorvexEngine = (() => {
             const records = await this.decodeIcons(icons);
             const files = {};
             for (const [name, bytes] of Object.entries(icons)) files[iconFolder + '/' + name] = bytes;
-            const scene = (request.lite ? ['--lite'] : []).concat(request.flags || []);
+            const scene = (request.lite ? ['--lite'] : []).concat(sceneFlags(request.scene),
+                request.flags || []);
             if (request.ini !== null && request.ini !== undefined) {
                 files[configPath] = new TextEncoder().encode(request.ini);
                 scene.push('--config', configPath);
@@ -328,60 +303,61 @@ const ZorvexEngine = (() => {
             return {files, records, scene};
         }
 
+        // One request on a fresh instance of the build's program (request_web.cpp): its result,
+        // with the pictures it wrote as canvases in place of their paths.
+        ask(lite, request, files, records, pictureWidth, textAsDrawn, tiled) {
+            const module = this.loaded(lite, files, records, {print: () => {}, printErr: () => {}},
+                pictureWidth, textAsDrawn, tiled);
+            const bytes = new TextEncoder().encode(JSON.stringify(request));
+            const result = JSON.parse(module.ccall('zorvexRun', 'string', ['array', 'number'],
+                                                   [bytes, bytes.length]));
+            for (const [name, path] of Object.entries(result.pictures)) {
+                result.pictures[name] = module.zorvexPictures[path] || null;
+            }
+            return result;
+        }
+
         async render(request) {
             const started = performance.now();
             const lite = !!request.lite;
             const view = request.view || 'panel';
-            const {files, records, scene} = await this.inputs(request);
+            const {files, records} = await this.inputs(request);
             // Kept: Play's instance takes the latest render's backdrop too.
             this.backdrop = request.backdrop || null;
-            const run = (args, pictureWidth, textAsDrawn, tiled) =>
-                this.run(lite, args, files, records, pictureWidth, textAsDrawn, tiled);
-            const result = {trace: '', notice: '', report: '', image: null, pngDataUrl: null,
-                            ms: 0, error: '', refusal: ''};
+            const asked = {lite, scene: request.scene || {}, flags: request.flags || [],
+                           ini: request.ini === undefined ? null : request.ini};
+            const ask = (what, pictureWidth, textAsDrawn, tiled) => this.ask(lite,
+                Object.assign({}, asked, what), files, records, pictureWidth, textAsDrawn, tiled);
 
-            // The default run and its trace, with the picture of the panel or the screen when the
-            // view shows it.
-            const traced = scene.concat(['--trace']);
-            const pictured = view === 'panel' || view === 'screen';
-            let main = view === 'panel'
-                ? run(traced.concat(['--out', '/out/panel.png', '--crop', 'panel']))
-                : view === 'screen' ? run(traced.concat(['--out', '/out/panel.png']),
-                                          request.screenWidth, true)
-                    : run(traced);
-            if (pictured && main.status === 2) {
-                // A screen no picture can hold is still traced.
-                result.refusal = main.err.join('\n');
-                main = run(traced);
+            // The default run and its trace, with the picture of the panel or of the screen when
+            // the view shows it; the screen view's painted at the size it is shown at.
+            const screenView = view === 'screen';
+            const main = screenView
+                ? ask({view: 'screen', screen: true}, request.screenWidth, true)
+                : ask({view: view === 'panel' ? 'panel' : request.png ? 'screen' : 'report',
+                       screen: !!request.png});
+            const image = view === 'panel' ? main.pictures.panel : screenView ? main.pictures.screen
+                : null;
+            const result = {trace: joinLines(main.trace), notice: main.notice, chat: main.chat,
+                            drawn: main.drawn, nothingDrawn: main.nothingDrawn, loads: main.loads,
+                            report: '', image: image || null, pngDataUrl: null, ms: 0,
+                            error: main.error};
+            if (request.png && !screenView && main.pictures.screen) {
+                result.pngDataUrl = main.pictures.screen.toDataURL('image/png');
             }
-            if (main.status === 0) {
-                result.trace = joinLines(main.out);
-                result.notice = noticeOf(main.out);
-                // With no panel to cut out the preview writes the whole screen, and says so.
-                const noPanel = view === 'panel' &&
-                    main.err.some((line) => line.includes('drew no panel'));
-                result.image = noPanel ? null : main.pictures['/out/panel.png'] || null;
-            } else {
-                result.error = main.err.join('\n');
+            if (request.png && screenView && !main.error) {
+                await nextTask();
+                const shot = ask({view: 'screen', screen: true});
+                const screen = shot.pictures.screen;
+                if (screen) result.pngDataUrl = screen.toDataURL('image/png');
             }
-
-            if (view === 'sheet' && main.status === 0) {
+            if (view === 'sheet' && !main.error) {
                 // Each run of the sheet's is a task of its own.
                 await nextTask();
-                const args = withoutFlags(scene, ['--size']).concat(['--sheet', '--out', '/out/sheet.png']);
-                const sheet = run(args, request.sheetWidth, false, !request.sheetWidth);
-                if (sheet.status === 0) {
-                    result.report = joinLines(sheet.out);
-                    result.image = sheet.pictures['/out/sheet.png'] || null;
-                } else {
-                    result.error = sheet.err.join('\n');
-                }
-            }
-            if (request.png && main.status === 0) {
-                await nextTask();
-                const shot = run(scene.concat(['--out', '/out/screen.png']));
-                const canvas = shot.pictures['/out/screen.png'];
-                if (canvas) result.pngDataUrl = canvas.toDataURL('image/png');
+                const sheet = ask({view: 'sheet'}, request.sheetWidth, false, !request.sheetWidth);
+                result.report = joinLines(sheet.report);
+                result.image = sheet.pictures.sheet || null;
+                result.error = sheet.error;
             }
             result.ms = performance.now() - started;
             return result;

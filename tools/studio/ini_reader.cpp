@@ -17,26 +17,12 @@
 #include <string>
 
 #include "settings/config.h"
+#include "tools/preview/json_text.h"
 
 namespace {
 
 std::string quoted(const char* text) {
-    if (text == nullptr) return "null";
-    std::string out = "\"";
-    for (; *text != '\0'; ++text) {
-        const auto c = static_cast<unsigned char>(*text);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            out += escape;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
+    return text == nullptr ? "null" : preview::jsonString(text);
 }
 
 // A list's next item: after "[", or after ", ".

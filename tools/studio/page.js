@@ -13,6 +13,7 @@
 //   ZorvexPage.icons              those files
 //   ZorvexPage.setBackdrop(image) the player's screenshot under every picture (null: the
 //                                 preview's backdrop), kept in the page only, and redraws
+//   ZorvexPage.lastResult         the result shown last
 //   ZorvexPage.onRender(fn)       fn(result, state) after each redraw (engine.render's result),
 //                                 which shows its picture
 //   ZorvexPage.onAddress(fn)      fn(written) when the state is written to the address or, too
@@ -43,10 +44,13 @@ const ZorvexPage = (() => {
     // The last redraw of a file the plug-in ignores whole, which any other such file with the
     // same notice and the same scene draws the same: {key, result}.
     let ignoredWhole = null;
+    // The result shown last (engine.render's).
+    let lastResult = null;
 
     const byId = (id) => document.getElementById(id);
 
     function show(result) {
+        lastResult = result;
         byId('trace').textContent = result.trace;
         byId('notice').textContent = result.notice;
         byId('report').textContent = state.view === 'sheet' ? result.report : '';
@@ -106,7 +110,7 @@ const ZorvexPage = (() => {
     async function renderOf(request) {
         const read = request.ini === null ? null : engine.readIni(request.ini);
         if (!read || !read.wholeFile) return engine.render(request);
-        const key = JSON.stringify([request.lite, request.flags, request.view, request.png,
+        const key = JSON.stringify([request.lite, request.scene, request.view, request.png,
                                     request.sheetWidth, request.screenWidth, read.notice]);
         if (ignoredWhole && ignoredWhole.key === key && ignoredWhole.icons === request.icons &&
             ignoredWhole.backdrop === request.backdrop) {
@@ -164,6 +168,7 @@ const ZorvexPage = (() => {
         get state() { return state; },
         get engine() { return engine; },
         get icons() { return icons; },
+        get lastResult() { return lastResult; },
         setState(next) {
             state = next;
             writeAddress();

@@ -1,12 +1,12 @@
 // The page's state in its address, after '#': key=value pairs joined by '&', each part
-// percent-encoded, so that a theme is shared as a link. The scene's keys are the preview's flags
-// without their dashes; `ini` is the whole zorvex.ini text, `view` panel, screen, sheet or trace,
-// `png=1`
-// the picture as a PNG too, `zoom=2` the panel view doubled.
+// percent-encoded, so that a theme is shared as a link. The scene's keys are its fields' names,
+// the preview's flags without their dashes, from the scene's table the page carries
+// (ZorvexStudioAssets.tables.scene); `ini` is the whole zorvex.ini text, `view` panel, screen,
+// sheet or trace, `png=1` the picture as a PNG too, `zoom=2` the panel view doubled.
 //
 //   ZorvexState.parse('#size=1366x768&lite=1&ini=...')  -> {size: '1366x768', lite: true, ...}
 //   ZorvexState.write(state)                             -> '#size=1366x768&lite=1&...'
-//   ZorvexState.toRender(state) -> {lite, flags, ini, view, png}, engine.render's request
+//   ZorvexState.toRender(state) -> {lite, scene, ini, view, png}, engine.render's request
 //                                  without icons
 //
 // A state holds only what differs from the preview's defaults: a scene key that is absent takes
@@ -15,9 +15,9 @@
 'use strict';
 
 const ZorvexState = (() => {
-    // In the order they are written.
-    const sceneKeys = ['size', 'weapon', 'clip', 'ammo', 'money', 'stars', 'orange', 'blue',
-                       'red', 'white', 'name', 'id', 'missing'];
+    // In the order they are written: the table's. The icons are the page's own files.
+    const sceneKeys = ZorvexStudioAssets.tables.scene.filter((field) => field.kind !== 'folder')
+        .map((field) => field.name);
     const views = ['panel', 'screen', 'sheet', 'trace'];
 
     function decode(part) {
@@ -69,24 +69,24 @@ const ZorvexState = (() => {
         return '#' + pairs.join('&');
     }
 
-    // The preview's flags for the state's scene, in the order of sceneKeys.
-    function toFlags(state) {
-        const flags = [];
+    // The state's scene: its fields that differ from the defaults, by name.
+    function toScene(state) {
+        const scene = {};
         for (const key of sceneKeys) {
-            if (state[key] !== undefined && state[key] !== null) flags.push('--' + key, String(state[key]));
+            if (state[key] !== undefined && state[key] !== null) scene[key] = String(state[key]);
         }
-        return flags;
+        return scene;
     }
 
     function toRender(state) {
         return {
             lite: !!state.lite,
-            flags: toFlags(state),
+            scene: toScene(state),
             ini: state.ini === undefined ? null : state.ini,
             view: state.view || 'panel',
             png: !!state.png,
         };
     }
 
-    return {sceneKeys, views, parse, write, toFlags, toRender};
+    return {sceneKeys, views, parse, write, toScene, toRender};
 })();

@@ -5,30 +5,21 @@
     'use strict';
 
     // The tables the C++ owns, as `zorvex-preview --describe` printed them at build time:
-    // zorvex.ini's keys, the icon files by weapon id, the sheet's sizes, the scene's defaults.
+    // zorvex.ini's keys, the icon files by weapon id, the sheet's sizes, the scene's fields.
     const tables = ZorvexStudioAssets.tables;
     const sheetSizes = tables.sheetSizes;
-    // A canvas larger than this on a side takes the browser's memory, not the plug-in's time.
-    const largestSide = 8192;
     const weaponIcons = tables.icons.map(([id, file]) => [id, file.replace(/\.png$/, '')]);
     const starIcon = tables.star.replace(/\.png$/, '');
     const missingWords = tables.missing;
     // The example themes (docs/themes), each a preset a theme starts from, by name.
     const presets = ZorvexStudioAssets.themes || {};
 
-    // The scene: the preview's flags, by the address key that carries each one.
-    const sceneFields = [
-        { key: 'clip', label: 'clip', kind: 'int' },
-        { key: 'ammo', label: 'ammunition', kind: 'int' },
-        { key: 'money', label: 'money', kind: 'int' },
-        { key: 'stars', label: 'stars', kind: 'int' },
-        { key: 'orange', label: 'orange', kind: 'float' },
-        { key: 'blue', label: 'blue', kind: 'float' },
-        { key: 'red', label: 'red', kind: 'float' },
-        { key: 'white', label: 'white', kind: 'float' },
-        { key: 'name', label: 'name', kind: 'text' },
-        { key: 'id', label: 'id', kind: 'id' },
-    ];
+    // The scene's fields by name, each with its control and its check, from the scene's table.
+    // The screen's size, the weapon and what is missing have controls of their own; the icons
+    // are the dropped files.
+    const sceneFields = tables.scene.filter((field) =>
+        !['size', 'missing', 'folder'].includes(field.kind) && field.name !== 'weapon');
+    const sceneField = Object.fromEntries(tables.scene.map((field) => [field.name, field]));
     const sceneDefaults = Object.fromEntries(tables.scene.map((field) => [field.name,
         field.default]));
 
@@ -44,6 +35,7 @@
     const iniKeys = tables.keys.map((key, index) => {
         const row = { index, section: key.section, key: key.name, kind: controlKinds[key.kind],
             fallback: key.default, fitOnly: key.needsFit || scaledInFitOnly(key),
+            clockOnly: key.clockOnly,
             allowed: key.allowed };
         if (key.kind === 'word') row.choices = key.words;
         // auto: shown a while after a change; the box shows it half set.
@@ -163,15 +155,10 @@
         return spans;
     }
 
-    // The chat as the run left it: each AddChatMessage of the trace, in order, with its colour.
-    function chatMessages(trace) {
-        const messages = [];
-        for (const line of trace.split('\n')) {
-            const match = /^AddChatMessage 0x[0-9A-F]{2}([0-9A-F]{6}) "(.*)"$/.exec(line);
-            if (match) messages.push({ colour: '#' + match[1].toLowerCase(),
-                text: ZorvexEngine.traceString(match[2]) });
-        }
-        return messages;
+    // The chat as the run left it: each message, in order, in its colour (0xAARRGGBB's RGB).
+    function chatMessages(chat) {
+        return (chat || []).map((message) => ({ colour: '#' + message.colour.slice(4)
+            .toLowerCase(), text: message.text }));
     }
 
     // ---- the page ----
@@ -189,18 +176,25 @@
 
     function isSize(text) {
         const match = /^(\d+)x(\d+)$/.exec(text);
-        return match !== null && +match[1] >= 1 && +match[2] >= 1 && +match[1] <= largestSide &&
-            +match[2] <= largestSide;
+        return match !== null && +match[1] >= 1 && +match[2] >= 1 &&
+            +match[1] <= tables.largestSide && +match[2] <= tables.largestSide;
     }
 
-    // The preview's checks of a scene value, so that a control only hands on values it takes.
-    const sceneChecks = {
-        int: (text) => /^-?\d+$/.test(text) && +text >= -2147483648 && +text <= 2147483647,
-        float: (text) => /^-?((\d+\.?\d*|\.\d+)(e[-+]?\d+)?|inf|infinity|nan)$/i.test(text),
-        text: () => true,
-        id: (text) => /^\d+$/.test(text) && +text <= 65535,
-        weapon: (text) => /^\d+$/.test(text) && +text <= 255,
-    };
+    // A scene value the preview takes, by its field's kind and range, so that a control only
+    // hands on values the run takes.
+    function sceneValueOk(field, text) {
+        switch (field.kind) {
+        case 'whole':
+            return /^-?\d+$/.test(text) && +text >= field.least && +text <= field.greatest;
+        case 'real':
+            return /^-?((\d+\.?\d*|\.\d+)(e[-+]?\d+)?|inf|infinity|nan)$/i.test(text);
+        case 'switch':
+        case 'presence':
+            return text === '0' || text === '1';
+        default:
+            return true;
+        }
+    }
 
     const stepPause = 600;
     const keptSteps = 100;
@@ -226,7 +220,7 @@
             this.icons = {};          // dropped files by lower-case name: the game folder's
             this.controls = {};       // ini controls by "section.key"
             this.sceneInputs = {};
-            this.lastTrace = '';
+            this.lastLoads = [];
             this.lastNotice = null;
             this.badByLine = new Map();  // the text's bad lines: number -> the reader's text
             this.past = [];              // states to undo to, the latest last
@@ -277,13 +271,16 @@
             this.page.setState(next);
         }
 
-        // ---- undo and redo: the states before each change; the changes of one drag or one
-        // run of typing, from one source less than stepPause ms apart, are one step. A null
+        // ---- undo and redo: the states before each change; the changes of one run of typing
+        // or of one control, from one source less than stepPause ms apart, are one step, and
+        // those of one drag on the screen view (a source 'drag:N') however slow it is. A null
         // source is a step of its own. ----
 
         remember(source = null) {
             const now = performance.now();
-            if (source === null || source !== this.lastSource || now - this.lastStep > stepPause) {
+            const same = source !== null && source === this.lastSource &&
+                (now - this.lastStep <= stepPause || source.startsWith('drag:'));
+            if (!same) {
                 this.past.push(this.page.state);
                 if (this.past.length > keptSteps) this.past.shift();
                 this.future = [];
@@ -430,29 +427,30 @@
                 weaponIcons.map(([id, name]) => element('option', { value: String(id),
                     text: name + ' (' + id + ')' })).concat([element('option', { value: '',
                     text: 'no icon' })]));
-            this.weaponId = element('input', { id: 'weapon', type: 'number', min: 0, max: 255,
-                step: 1, class: 'short', 'aria-label': 'weapon id' });
+            this.weaponId = element('input', { id: 'weapon', type: 'number',
+                min: sceneField.weapon.least, max: sceneField.weapon.greatest, step: 1,
+                class: 'short', 'aria-label': 'weapon id' });
             this.weaponSelect.addEventListener('change', () => {
                 const weapon = this.weaponSelect.value;
                 if (weapon !== '') this.change({ weapon });
             });
             this.weaponId.addEventListener('input', () => {
-                const ok = sceneChecks.weapon(this.weaponId.value);
+                const ok = sceneValueOk(sceneField.weapon, this.weaponId.value);
                 this.weaponId.classList.toggle('bad', !ok);
                 if (ok) this.change({ weapon: String(+this.weaponId.value) });
             });
             scene.append(row('weapon', this.weaponSelect, this.weaponId));
             for (const field of sceneFields) {
-                const input = element('input', { id: field.key, type: 'text', spellcheck: 'false',
+                const input = element('input', { id: field.name, type: 'text', spellcheck: 'false',
                     class: field.kind === 'text' ? '' : 'short',
-                    'aria-label': 'scene ' + field.label });
+                    'aria-label': 'scene ' + field.name });
                 input.addEventListener('input', () => {
-                    const ok = sceneChecks[field.kind](input.value);
+                    const ok = sceneValueOk(field, input.value);
                     input.classList.toggle('bad', !ok);
-                    if (ok) this.change({ [field.key]: input.value });
+                    if (ok) this.change({ [field.name]: input.value });
                 });
-                this.sceneInputs[field.key] = input;
-                scene.append(row(field.label, input));
+                this.sceneInputs[field.name] = input;
+                scene.append(row(field.name, input));
             }
             this.missingBoxes = missingWords.map((word) => {
                 const box = element('input', { type: 'checkbox', id: 'missing-' + word,
@@ -687,10 +685,12 @@
             return line;
         }
 
-        setIni(key, value) {
+        // SOURCE: what makes the change (a drag's changes are one step), the control's own key
+        // if none.
+        setIni(key, value, source = 'ini:' + key.section + '.' + key.key) {
             const text = withIniValue(this.text, key.section, key.key, value);
             const at = this.iniText.selectionStart;
-            this.changeIni(text, 'ini:' + key.section + '.' + key.key);
+            this.changeIni(text, source);
             if (!this.big) this.iniText.selectionStart = this.iniText.selectionEnd = at;
         }
 
@@ -734,8 +734,6 @@
             this.ignoredNote.textContent = read.wholeFile ? read.notice +
                 ': the plug-in reads none of it, so every control shows its default.' : '';
             this.badByLine = badByLine;
-            this.allHidden = iniKeys.every((key) => key.section !== 'show' ||
-                read.values[key.index] === 'off');
             this.showBadList(read.bad);
             this.showLines();
             this.showCaretLine();
@@ -887,10 +885,10 @@
             this.weaponSelect.value = named ? weapon : '';
             if (this.mayRewrite(this.weaponId)) this.weaponId.value = weapon;
             for (const field of sceneFields) {
-                const input = this.sceneInputs[field.key];
-                const value = this.scene(field.key);
+                const input = this.sceneInputs[field.name];
+                const value = this.scene(field.name);
                 if (this.mayRewrite(input)) input.value = value;
-                input.classList.toggle('bad', !sceneChecks[field.kind](value));
+                input.classList.toggle('bad', !sceneValueOk(field, value));
             }
             const missing = this.scene('missing').split(',');
             for (const box of this.missingBoxes) box.checked = missing.includes(box.value);
@@ -901,10 +899,7 @@
             this.views.dataset.view = view;
             // zorvex-lite reads the clock's keys and draws no clock.
             for (const control of Object.values(this.controls)) {
-                const { key } = control;
-                if (key.section === 'clock' || (key.section === 'show' && key.key === 'clock')) {
-                    control.line.classList.toggle('lite-idle', !!state.lite);
-                }
+                if (control.key.clockOnly) control.line.classList.toggle('lite-idle', !!state.lite);
             }
         }
 
@@ -1007,10 +1002,7 @@
         // The dropped files, each with what became of it in the last run.
         showIcons() {
             const loads = {};
-            for (const line of this.lastTrace.split('\n')) {
-                const match = /^LoadTextureFromFile "(?:.*\\\\)?([^"\\]+)" -> (\S+)$/.exec(line);
-                if (match) loads[match[1].toLowerCase()] = match[2];
-            }
+            for (const [file, handle] of this.lastLoads) loads[file.toLowerCase()] = handle;
             const known = new Set(weaponIcons.map(([, name]) => name + '.png').concat([
                 starIcon + '.png']));
             this.iconList.replaceChildren(...Object.keys(this.icons).sort().map((name) => {
@@ -1099,8 +1091,8 @@
             // The address was changed by hand, or the engine that reads the text just came.
             if (state !== this.shown || !this.readerShown) this.show(state);
             this.readerShown = true;
-            this.lastTrace = result.trace || '';
-            this.showChat(this.lastTrace, result.notice || '');
+            this.lastLoads = result.loads || [];
+            this.showChat(result.chat, result.notice || '');
             this.showIcons();
             const view = state.view || 'panel';
             if (view === 'sheet') this.showSheet(result);
@@ -1116,8 +1108,8 @@
 
         // The game's chat after the run, the notice among its lines; a changed notice is
         // announced.
-        showChat(trace, notice) {
-            const messages = chatMessages(trace);
+        showChat(chat, notice) {
+            const messages = chatMessages(chat);
             this.chat.replaceChildren(...messages.map((message) => element('div', {
                 class: 'chat-line' + (message.text === notice ? ' notice' : '') },
             chatSpans(message.text, message.colour).map((span) => element('span', {
@@ -1138,9 +1130,9 @@
             this.shownPicture = null;
             if (!image) {
                 canvas.width = canvas.height = 0;
+                // Why, as the run said: the scene it refused, or what the host saw of the frame.
                 const why = state.view === 'trace' ? '' : 'Nothing drawn at ' + size + ': ' +
-                    whyNothingDrawn(result, this.lastTrace, this.scene('missing'),
-                        this.allHidden);
+                    (result.error || result.nothingDrawn);
                 this.panelCaption.textContent = why;
                 canvas.setAttribute('aria-label', why || 'no picture in the trace view');
                 return;
@@ -1149,7 +1141,7 @@
             canvas.height = image.height;
             canvas.getContext('2d').drawImage(image, 0, 0);
             canvas.setAttribute('aria-label', 'The panel at ' + size + ': ' +
-                whatIsDrawn(this.lastTrace));
+                drawnNames(result));
             this.shownPicture = { view: 'panel', width: image.width, height: image.height,
                 zoom: state.zoom === 2 ? 2 : 1 };
             this.fitPictures();
@@ -1163,8 +1155,8 @@
             this.shownPicture = null;
             if (!image) {
                 canvas.width = canvas.height = 0;
-                const why = 'Nothing drawn at ' + size + ': ' + whyNothingDrawn(result,
-                    this.lastTrace, this.scene('missing'), this.allHidden);
+                const why = 'Nothing drawn at ' + size + ': ' +
+                    (result.error || result.nothingDrawn);
                 this.screenCaption.textContent = why;
                 canvas.setAttribute('aria-label', why);
                 return;
@@ -1173,7 +1165,7 @@
             canvas.height = image.height;
             canvas.getContext('2d').drawImage(image, 0, 0);
             canvas.setAttribute('aria-label', 'The screen at ' + size + ': ' +
-                whatIsDrawn(this.lastTrace));
+                drawnNames(result));
             const [width, height] = size.split('x').map(Number);
             this.shownPicture = { view: 'screen', width, height, zoom: 1 };
             this.fitPictures();
@@ -1287,61 +1279,10 @@
         }
     }
 
-    // The last frame's drawing calls: the files of the textures it drew and the texts it printed.
-    function lastFrame(trace) {
-        const lines = trace.split('\n');
-        const files = {};
-        for (const line of lines) {
-            const load = /^LoadTextureFromFile "(?:.*\\\\)?([^"\\]+)\.png" -> (tex:\d+)$/.exec(line);
-            if (load) files[load[2]] = load[1];
-        }
-        const start = lines.lastIndexOf('> onPresent');
-        return { files, calls: start < 0 ? null : lines.slice(start + 1) };
-    }
-
-    // The picture's text: what the last frame drew, in the order drawn.
-    function whatIsDrawn(trace) {
-        const { files, calls } = lastFrame(trace);
-        const parts = [];
-        let bars = 0, stars = 0;
-        for (const line of calls || []) {
-            if (line.startsWith('DrawBox ')) parts.push('the background box');
-            else if (line.startsWith('DrawBorderedBox ')) ++bars;
-            else if (line.startsWith('DrawTexture ')) {
-                const file = files[line.split(' ')[1]] || 'an icon';
-                if (file === starIcon) ++stars; else parts.push('the ' + file + ' icon');
-            } else if (line.startsWith('Print ')) {
-                const text = /^Print \S+ "((?:[^"\\]|\\.)*)"/.exec(line);
-                if (text) parts.push('"' + ZorvexEngine.traceString(text[1]) + '"');
-            }
-        }
-        if (bars > 0) parts.push(bars + ' bars');
-        if (stars > 0) parts.push(stars + (stars === 1 ? ' star' : ' stars'));
-        return parts.join(', ') || 'nothing';
-    }
-
-    // Why the run drew no panel, from what the preview said and what the trace shows.
-    function whyNothingDrawn(result, trace, missing, allHidden) {
-        if (result.refusal || result.error) {
-            return (result.refusal || result.error).replace(/^zorvex-preview: /gm, '')
-                .replace(/; use --trace without --out$/m, '');
-        }
-        const { calls } = lastFrame(trace);
-        const gone = missing.split(',').filter((word) => word !== '');
-        if (calls === null) {
-            return 'no frame was presented: start-up never registered the frame callback';
-        }
-        const begin = calls.find((line) => line.startsWith('BeginRender'));
-        if (begin && /-> -/.test(begin)) return 'BeginRender failed, so the frame ends at once';
-        const player = ['pool', 'local', 'ped'].filter((word) => gone.includes(word));
-        if (player.length > 0) {
-            return 'the local player is missing (missing: ' + player.join(', ') +
-                '), so the panel is hidden for the frame';
-        }
-        if (calls.some((line) => /^(Draw|Print)/.test(line))) return 'the panel is off the screen';
-        if (allHidden) return 'every element of the panel is switched off in [show]';
-        return 'the frame drew nothing: the game\'s menu is open, or the HUD is hidden by its ' +
-            'command';
+    // The picture's text: what the run says the last frame drew, each call by the layout
+    // report's name, in the order drawn.
+    function drawnNames(result) {
+        return result.drawn.map((drawn) => drawn.name).join(', ');
     }
 
     // Every file under the dropped entries, folders walked to the end.

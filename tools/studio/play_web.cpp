@@ -1,4 +1,4 @@
-// Zorvex Studio's Play (tools/studio/play.js): one start-up of the plug-in in this instance of the
+// Zorvex Studio's Play (play.js): one start-up of the plug-in in this instance of the
 // program, then one step at a time as the page asks, each a --run list of events (wait:MS for the
 // time gone by, set:FIELD=VALUE for the scene's changes, frame) read and played as the preview
 // reads and plays them. A step's frame leaves the panel's picture in Module.zorvexPictures at
