@@ -71,6 +71,8 @@ zorvex_add_studio_program(zorvex-studio-lite zorvex-lite.sf ZorvexStudioLite zor
 set(studio_dir ${PROJECT_SOURCE_DIR}/tools/studio)
 file(GLOB studio_sources CONFIGURE_DEPENDS ${studio_dir}/*.js ${studio_dir}/*.css
     ${studio_dir}/*.html)
+# The presets of its menu: the example themes.
+file(GLOB studio_themes CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/themes/*.ini)
 set(ZORVEX_STUDIO_PAGE ${PROJECT_BINARY_DIR}/zorvex-studio.html)
 add_custom_command(OUTPUT ${ZORVEX_STUDIO_PAGE}
     COMMAND python3 ${studio_dir}/build_page.py
@@ -79,10 +81,11 @@ add_custom_command(OUTPUT ${ZORVEX_STUDIO_PAGE}
         --program lite=$<TARGET_FILE:zorvex-studio-lite>
         --icons ${ZorvexNative_ICON_DIR}
         --tables ${ZorvexNative_TABLES}
+        --themes ${PROJECT_SOURCE_DIR}/docs/themes
         --version ${PROJECT_VERSION}
         --out ${ZORVEX_STUDIO_PAGE}
-    DEPENDS zorvex-studio-full zorvex-studio-lite ${studio_sources} ${studio_dir}/build_page.py
-        ${ZorvexNative_ICON_SET} ${ZorvexNative_TABLES}
+    DEPENDS zorvex-studio-full zorvex-studio-lite ${studio_sources} ${studio_themes}
+        ${studio_dir}/build_page.py ${ZorvexNative_ICON_SET} ${ZorvexNative_TABLES}
     COMMENT "Inlining Zorvex Studio into zorvex-studio.html")
 add_custom_target(studio-page ALL DEPENDS ${ZORVEX_STUDIO_PAGE})
 # What the Windows build's release and the native build's tests take from this one.

@@ -22,8 +22,10 @@
 #    repeated batches); its table and its two lines.
 # 4. Zorvex Studio's page (make web) in headless Chromium: the median redraw of the panel at
 #    3840x2160 and of the sheet, and Play's frames a second at 1920x1080 (bench/studio_bench.py);
-#    its line "studio redraw ms: panel X, sheet Y, sheet max Z, play fps P" ends the output, Z
-#    the slowest sheet of the fit layout at the scales 0.5, 1, 2 and 3.
+#    its line "studio redraw ms: panel X, sheet Y, sheet max Z, sheet 1:1 max F, drag ms D,
+#    play fps P" ends the output, Z and F the slowest sheet of the fit layout at the scales 0.5,
+#    1, 2 and 3, fitted to the views and at 1:1, D the median from a pointer move of a drag on
+#    the screen view to the next frame.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."

@@ -4,7 +4,7 @@
 # default scene's resolution sheet in the canvas layout and in the fit layout
 # (docs/zorvex-fit.ini), the panel of each example theme of docs/themes at 1920x1080, the panel
 # in motion as an animated PNG (docs/motion.png, scripts/make-apng.py), Zorvex Studio's page with
-# the theme docs/studio-theme.ini in headless Chromium, and the contact sheet of the icon set,
+# the theme docs/studio-theme.ini in headless Chromium (and its screen view after two drags), and the contact sheet of the icon set,
 # docs/icons.png. Run from anywhere after `make test` (which builds both previews and the page
 # and makes the Wine prefix used here).
 set -euo pipefail
@@ -36,6 +36,10 @@ scripts/make-apng.py --delay 50 --out docs/motion.png "$frames"/*.png
 rm -rf "$frames"
 scripts/studio-screenshot.py --page build/web/zorvex-studio.html --ini docs/studio-theme.ini \
     --state 'size=1366x768&zoom=2' --out docs/studio.png
+# The screen view of an ultrawide screen after two drags: the money down, the bars up and right.
+scripts/studio-screenshot.py --page build/web/zorvex-studio.html --ini docs/studio-theme.ini \
+    --state 'size=2560x1080&view=screen' --drag money:0,25 --drag bars:30,-12 \
+    --out docs/studio-screen.png
 
 prefix=$PWD/build/native/tests/wine/wineprefix
 python3 tests/wine/wine_e2e.py prefix --prefix "$prefix" --windows-bin build/windows/bin >/dev/null

@@ -106,7 +106,7 @@ TEST(Report, AFrameWithoutAPanelSaysSo) {
     EXPECT_EQ(preview::reportLine({1280, 720}, false, {}), "1280x720: no panel");
 }
 
-TEST(SheetSizes, TheDefaultFifteenAndTheirLabels) {
+TEST(SheetSizes, TheDefaultSixteenAndTheirLabels) {
     std::vector<std::string> labels;
     for (const ScreenSize& size : preview::defaultSheetSizes)
         labels.push_back(preview::tileLabel(size));
@@ -114,7 +114,7 @@ TEST(SheetSizes, TheDefaultFifteenAndTheirLabels) {
                           "640x480 4:3", "800x600 4:3", "1024x768 4:3", "1280x720 16:9",
                           "1280x1024 5:4", "1366x768 16:9", "1440x900 16:10", "1600x900 16:9",
                           "1680x1050 16:10", "1920x1080 16:9", "1920x1200 16:10", "2560x1080 21:9",
-                          "2560x1440 16:9", "3440x1440 21:9", "3840x2160 16:9"}));
+                          "2560x1440 16:9", "3440x1440 21:9", "3840x2160 16:9", "5120x1440 32:9"}));
 }
 
 TEST(SheetSizes, RatiosWithoutACommonName) {

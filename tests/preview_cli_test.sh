@@ -139,7 +139,7 @@ refuse "--size" --size 20000x100
 [ -n "$(pngSize "$tmp/sheet.png")" ] || { echo "FAIL: --sheet wrote no sheet.png: $(cat "$tmp/err")"; failures=$((failures + 1)); }
 grep -qx 'sheet.png' "$tmp/err" || { echo "FAIL: --sheet did not print its path"; failures=$((failures + 1)); }
 sizes=$(cut -d: -f1 "$tmp/out" | tr '\n' ' ')
-expected="640x480 800x600 1024x768 1280x720 1280x1024 1366x768 1440x900 1600x900 1680x1050 1920x1080 1920x1200 2560x1080 2560x1440 3440x1440 3840x2160 "
+expected="640x480 800x600 1024x768 1280x720 1280x1024 1366x768 1440x900 1600x900 1680x1050 1920x1080 1920x1200 2560x1080 2560x1440 3440x1440 3840x2160 5120x1440 "
 [ "$sizes" = "$expected" ] || { echo "FAIL: --sheet report sizes: $sizes"; failures=$((failures + 1)); }
 grep -q '^1366x768: ok$' "$tmp/out" || { echo "FAIL: --sheet 1366x768 not ok: $(cat "$tmp/out")"; failures=$((failures + 1)); }
 # Scene flags apply: a long name runs into the clock.
@@ -314,7 +314,7 @@ fi
 [ -s "$tmp/err" ] && { echo "FAIL: the chat on standard error with --trace: $(cat "$tmp/err")"; failures=$((failures + 1)); }
 # The sheet draws the layout the config asks for: in the fit layout nothing leaves the screen.
 "$preview" --sheet --config "$tmp/fit.ini" --out "$tmp/fit-sheet.png" >"$tmp/out" 2>"$tmp/err"
-if [ "$(wc -l <"$tmp/out")" -ne 15 ] || grep -q 'leaves the screen' "$tmp/out"; then
+if [ "$(wc -l <"$tmp/out")" -ne 16 ] || grep -q 'leaves the screen' "$tmp/out"; then
     echo "FAIL: --sheet --config: $(cat "$tmp/out" "$tmp/err")"
     failures=$((failures + 1))
 fi

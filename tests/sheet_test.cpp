@@ -138,7 +138,7 @@ TEST(Sheet, ATileWithoutFindingsIsItsCropPanelPictureAndFindingsAreOutlined) {
     EXPECT_EQ(clean, 2);  // 1366x768 and 1680x1050
 }
 
-// The fit layout at the 15 default sizes, in both builds: nothing leaves the screen, and the only
+// The fit layout at the 16 default sizes, in both builds: nothing leaves the screen, and the only
 // overlaps are those of the 1920x1080 canvas frame, the pair the canvas layout has there.
 TEST(Sheet, TheFitLayoutKeepsThePanelOnEveryDefaultScreen) {
     const harness::TempFile fit("layout = fit\n");
@@ -150,7 +150,7 @@ TEST(Sheet, TheFitLayoutKeepsThePanelOnEveryDefaultScreen) {
         }
         const std::vector<SheetTile> tiles = preview::drawTiles(
             pluginOf(build), fit.path(), harness::defaultScene(), preview::defaultSheetSizes);
-        ASSERT_EQ(tiles.size(), 15u);
+        ASSERT_EQ(tiles.size(), 16u);
         for (const SheetTile& tile : tiles) {
             ASSERT_TRUE(tile.panelDrawn) << preview::sizeText(tile.screen);
             for (const preview::Finding& finding : tile.findings) {
@@ -162,7 +162,7 @@ TEST(Sheet, TheFitLayoutKeepsThePanelOnEveryDefaultScreen) {
     }
 }
 
-// Each corner of the fit layout at the 15 default sizes, in both builds: the whole panel stays on
+// Each corner of the fit layout at the 16 default sizes, in both builds: the whole panel stays on
 // the screen, and it lies in the corner asked for.
 struct CornerCase {
     const char* name;
@@ -179,7 +179,7 @@ TEST_P(Corners, KeepTheWholePanelOnEveryDefaultScreen) {
     for (Build build : {Build::clock, Build::lite}) {
         const std::vector<SheetTile> tiles = preview::drawTiles(
             pluginOf(build), config.path(), harness::defaultScene(), preview::defaultSheetSizes);
-        ASSERT_EQ(tiles.size(), 15u);
+        ASSERT_EQ(tiles.size(), 16u);
         for (const SheetTile& tile : tiles) {
             ASSERT_TRUE(tile.panelDrawn) << preview::sizeText(tile.screen);
             for (const preview::Finding& finding : tile.findings) {

@@ -26,9 +26,21 @@
 //       a picture wider than N pixels is kept painted at N pixels wide, its height in step:
 //       each operation drawn scaled, which costs what a picture of that size does. The picture's
 //       own texts (the sheet's labels; not those of the tiles blitted onto it) are drawn at
-//       least zorvexSmallestText pixels high, last, on a dark band.
+//       least zorvexSmallestText pixels high, last, on a dark band, each kept clear of the next
+//       on its line (its ratio left out, or the text narrowed, where it would reach it); the
+//       canvas's zorvexLabels lists them: {text, left, top, right, bottom} in its pixels.
+//   Module.zorvexBackdrop = an image (a canvas or an ImageBitmap)
+//       the backdrop every raster starts with, in place of the preview's bands: the image
+//       scaled to cover the raster, centred (a player's screenshot of the game).
+//   Module.zorvexTextAsDrawn = true (with zorvexPictureWidth)
+//       the picture's texts are drawn scaled as the rest: a screen shown small, as it is.
+//   Module.zorvexPicturesTiled = true (with zorvexPicturesInMemory)
+//       a picture at 1:1 is kept unpainted, as what was drawn on it: {width, height, tiled: true,
+//       paint(x, y, w, h) -> a canvas of that rectangle}, so that a page paints only the parts
+//       in sight, each in a task of its own, of a picture too large to paint at once.
 // What a run leaves there:
-//   Module.zorvexPictures[path] = the canvas of each picture writePng wrote to that path.
+//   Module.zorvexPictures[path] = the canvas (or the tiled picture) of each picture writePng
+//   wrote to that path.
 
 mergeInto(LibraryManager.library, {
     $zorvexCanvases: {next: 1, live: {}, scratch: null},
@@ -77,7 +89,7 @@ mergeInto(LibraryManager.library, {
 
     // The raster's rectangle (x, y, w, h) painted: a canvas of w x h, or, scaled by scale (below
     // 1), of that size rounded up.
-    $zorvexPaint__deps: ['$zorvexNewCanvas'],
+    $zorvexPaint__deps: ['$zorvexNewCanvas', '$zorvexDrawGrown'],
     $zorvexPaint: function(raster, x, y, w, h, scale) {
         scale = scale || 1;
         var made = zorvexNewCanvas(Math.ceil(w * scale), Math.ceil(h * scale));
@@ -85,12 +97,45 @@ mergeInto(LibraryManager.library, {
         var c = made.context;
         // Painted smaller, the raster's own texts (not those of what was blitted onto it) stay
         // readable: none is drawn under zorvexSmallestText pixels high.
-        var area = {x: x, y: y, w: w, h: h, font: '', textScale: scale, grown: []};
+        var area = {x: x, y: y, w: w, h: h, font: '', grown: [],
+                    textScale: Module.zorvexTextAsDrawn ? 1 : scale};
         if (scale !== 1) c.scale(scale, scale);
         c.translate(-x, -y);
         for (var i = 0; i < raster.ops.length; ++i) raster.ops[i](c, area);
-        for (var j = 0; j < area.grown.length; ++j) area.grown[j]();
+        made.canvas.zorvexLabels = zorvexDrawGrown(c, area, scale);
         return made.canvas;
+    },
+
+    // The grown texts, each on its line (one baseline) up to the next one's left edge, or the
+    // picture's right edge, their bands apart: the whole text if it fits, else its first word (a
+    // sheet label's size without its ratio), else that narrowed to the room.
+    $zorvexDrawGrown: function(c, area, scale) {
+        var grown = area.grown.slice().sort(function(a, b) {
+            return a.baseline - b.baseline || a.x - b.x;
+        });
+        var drawn = [];
+        for (var i = 0; i < grown.length; ++i) {
+            var text = grown[i];
+            var next = grown[i + 1];
+            var edge = next && next.baseline === text.baseline ? next.x : area.x + area.w;
+            // In the text's own units: its band reaches 2 past each end, 4 more keep them apart.
+            var room = (edge - text.x) / text.grow - 8;
+            c.font = text.font;
+            var shown = text.text;
+            var width = c.measureText(shown).width;
+            if (width > room && shown.indexOf(' ') > 0) {
+                shown = shown.slice(0, shown.indexOf(' '));
+                width = c.measureText(shown).width;
+            }
+            width = Math.max(1, Math.min(width, room));
+            text.draw(shown, width);
+            var top = text.baseline - text.height;
+            drawn.push({text: shown, left: (text.x - 2 * text.grow - area.x) * scale,
+                        top: (top - area.y) * scale,
+                        right: (text.x + (width + 2) * text.grow - area.x) * scale,
+                        bottom: (top + text.height * 1.25 * text.grow - area.y) * scale});
+        }
+        return drawn;
     },
 
     zorvex_canvas_create__deps: ['$zorvexAdd'],
@@ -111,6 +156,15 @@ mergeInto(LibraryManager.library, {
         var top = HEAP32.slice(tops >> 2, (tops >> 2) + count);
         var colour = HEAPU32.slice(colours >> 2, (colours >> 2) + count);
         var bottom = raster.height;
+        var picture = Module.zorvexBackdrop;
+        if (picture) {
+            var cover = Math.max(raster.width / picture.width, raster.height / picture.height);
+            var w = picture.width * cover, h = picture.height * cover;
+            raster.ops = [function(c) {
+                c.drawImage(picture, (raster.width - w) / 2, (raster.height - h) / 2, w, h);
+            }];
+            return;
+        }
         raster.ops = [function(c, area) {
             var end = area.y + area.h;
             for (var n = 0; n < count; ++n) {
@@ -118,7 +172,9 @@ mergeInto(LibraryManager.library, {
                 var to = Math.min(n + 1 < count ? top[n + 1] : bottom, end);
                 if (from >= to) continue;
                 c.fillStyle = zorvexCss(colour[n]);
-                c.fillRect(area.x, from, area.w, to - from);
+                // Painted smaller, a band's edge falls between pixels: each reaches under the
+                // next, which paints over it, so that no seam shows between them.
+                c.fillRect(area.x, from, area.w, to - from + (to < end ? 1 : 0));
             }
         }];
     },
@@ -277,16 +333,19 @@ mergeInto(LibraryManager.library, {
         var font = raster.font;
         var style = zorvexCss(outline ? ((argb >>> 24) << 24) >>> 0 : argb);
         var height = parseFloat(font);
-        var draw = function(c) {
+        // At most WIDTH wide (narrowed by the browser) when given.
+        var draw = function(c, shown, width) {
             c.textBaseline = 'alphabetic';
             if (outline) {
                 c.lineWidth = 2;
                 c.lineJoin = 'round';
                 c.strokeStyle = style;
-                c.strokeText(text, x, baseline);
+                if (width === undefined) c.strokeText(shown, x, baseline);
+                else c.strokeText(shown, x, baseline, width);
             } else {
                 c.fillStyle = style;
-                c.fillText(text, x, baseline);
+                if (width === undefined) c.fillText(shown, x, baseline);
+                else c.fillText(shown, x, baseline, width);
             }
         };
         raster.ops.push(function(c, area) {
@@ -294,25 +353,25 @@ mergeInto(LibraryManager.library, {
             if (grow > 1) {
                 // Grown from its top left, down over what is drawn under it, on a dark band, once
                 // all the rest is drawn.
-                area.grown.push(function() {
+                area.grown.push({x: x, baseline: baseline, height: height, grow: grow, font: font,
+                                 text: text, draw: function(shown, width) {
                     c.save();
                     c.translate(x, baseline - height);
                     c.scale(grow, grow);
                     c.translate(-x, height - baseline);
                     c.font = font;
                     c.fillStyle = 'rgba(0,0,0,0.7)';
-                    c.fillRect(x - 2, baseline - height, c.measureText(text).width + 4,
-                               height * 1.25);
-                    draw(c);
+                    c.fillRect(x - 2, baseline - height, width + 4, height * 1.25);
+                    draw(c, shown, width);
                     c.restore();
-                });
+                }});
                 return;
             }
             if (area.font !== font) {
                 c.font = font;
                 area.font = font;
             }
-            draw(c);
+            draw(c, text);
         });
         return zorvexMeasure(font).measureText(text).width;
     },
@@ -367,6 +426,16 @@ mergeInto(LibraryManager.library, {
         var narrower = Module.zorvexPicturesInMemory && Module.zorvexPictureWidth > 0 &&
                        w * scale > Module.zorvexPictureWidth;
         try {
+            if (Module.zorvexPicturesInMemory && Module.zorvexPicturesTiled && !narrower &&
+                scale === 1) {
+                var drawn = {ops: zorvexCanvases.live[id].ops.slice()};
+                if (!Module.zorvexPictures) Module.zorvexPictures = {};
+                Module.zorvexPictures[path] = {width: w, height: h, tiled: true,
+                    paint: function(x, y, pw, ph) {
+                        return zorvexPaint(drawn, sx + x, sy + y, pw, ph);
+                    }};
+                return 1;
+            }
             if (narrower) {
                 var fitted = zorvexPaint(zorvexCanvases.live[id], sx, sy, w, h,
                                          Module.zorvexPictureWidth / w);

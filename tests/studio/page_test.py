@@ -384,17 +384,18 @@ def check_native_captions(browser, args, folder):
             caption = browser.evaluate(
                 "document.getElementById('panel-caption').textContent")
             size = "99999x99999" if "99999" in state else "1920x1080"
-            # What natively drew something (the clock alone, in zorvex) is drawn here too.
+            # What natively drew something (the clock alone, in zorvex) is drawn here too, at
+            # the scale the caption gives (design_test.py holds it).
             want = (f"Nothing drawn at {size}: {result['nothingDrawn']}" if result["nothingDrawn"]
-                    else f"the panel at {size}, 1:1")
-            if caption != want:
+                    else f"the panel at {size}, shown at ")
+            if not (caption == want or not result["nothingDrawn"] and caption.startswith(want)):
                 wrong.append(f"#{address}: the caption is {caption!r}, natively {want!r}")
             print(caption)
     open_page(browser, args.page, "size=10000x10000")
     shown = browser.evaluate("({caption: document.getElementById('panel-caption').textContent,"
                              " bad: document.getElementById('size-custom').classList"
                              ".contains('bad')})")
-    if shown != {"caption": "the panel at 10000x10000, 1:1", "bad": False}:
+    if not shown["caption"].startswith("the panel at 10000x10000, shown at ") or shown["bad"]:
         wrong.append(f"#size=10000x10000: {shown}")
     if wrong:
         raise Failed("\n".join(wrong))

@@ -5,12 +5,13 @@ icons with their credit (their folder's CREDITS.txt) and the C++'s tables inline
 opens from disk with no request for anything.
 
   build_page.py --page DIR --program full=PATH.js --program lite=PATH.js --icons DIR
-                --tables TABLES.json --version VERSION --out FILE.html
+                --tables TABLES.json --themes DIR --version VERSION --out FILE.html
 
 TABLES.json is what `zorvex-preview --describe` prints: the page builds its controls from it.
+Each DIR/NAME.ini of --themes is a preset the page's menu starts a theme from.
 
 Each PATH.js has its PATH.wasm beside it. The page's own scripts go in in this order: engine.js,
-state.js, page.js, ui.js, play.js; ui.css goes in with the styles.
+state.js, page.js, ui.js, place.js, play.js; ui.css goes in with the styles.
 """
 
 import argparse
@@ -21,7 +22,7 @@ import os
 import re
 import sys
 
-PAGE_SCRIPTS = ["engine.js", "state.js", "page.js", "ui.js", "play.js"]
+PAGE_SCRIPTS = ["engine.js", "state.js", "page.js", "ui.js", "place.js", "play.js"]
 PAGE_STYLES = ["ui.css"]
 
 
@@ -50,6 +51,7 @@ def main():
     parser.add_argument("--program", action="append", required=True, metavar="NAME=PATH.js")
     parser.add_argument("--icons", required=True)
     parser.add_argument("--tables", required=True)
+    parser.add_argument("--themes", required=True)
     parser.add_argument("--version", required=True)
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
@@ -76,7 +78,13 @@ def main():
     except ValueError as e:
         fail(f"--tables: '{args.tables}' is not JSON: {e}")
 
-    assets = {"version": args.version, "programs": programs, "icons": icons, "tables": tables}
+    if not os.path.isdir(args.themes):
+        fail(f"--themes: '{args.themes}' is not a folder")
+    themes = {name[:-4]: read(os.path.join(args.themes, name))
+              for name in sorted(os.listdir(args.themes)) if name.endswith(".ini")}
+
+    assets = {"version": args.version, "programs": programs, "icons": icons, "tables": tables,
+              "themes": themes}
     scripts = [script("var ZorvexStudioAssets = " + json.dumps(assets) + ";")]
     scripts += [script(text) for text in glue]
     scripts += [script(read(os.path.join(args.page, name))) for name in PAGE_SCRIPTS]

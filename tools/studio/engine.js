@@ -13,10 +13,16 @@
 //       ini: '[zorvex]\nlayout = fit\n',  // zorvex.ini beside the plug-in; null: no file
 //       icons: {'fist.png': bytes},       // laid over the shipped set by file name (a null
 //                                         // value removes that file); null: the shipped set
-//       view: 'panel',                    // 'panel' | 'sheet' | 'trace'
+//       view: 'panel',                    // 'panel' | 'screen' | 'sheet' | 'trace'
 //       png: false,                       // also the whole screen as a PNG data URL
+//       backdrop: bitmap,                 // an image under every picture in place of the
+//                                         // preview's backdrop (the trace is the same); absent:
+//                                         // the preview's
 //       sheetWidth: 1200,                 // 'sheet': its picture painted at most this wide
-//                                         // (each tile drawn scaled); absent: at 1:1
+//                                         // (each tile drawn scaled); absent: at 1:1, kept
+//                                         // tiled (below)
+//       screenWidth: 900,                 // 'screen': the whole screen painted at most this
+//                                         // wide; absent: at 1:1
 //   });
 //   engine.readIni(text) -> zorvex.ini's text as the plug-in's own reader takes it
 //       (tools/studio/ini_reader.cpp): {notice, wholeFile, values, lines, bad}, at once
@@ -33,18 +39,22 @@
 //       loads,        // each icon load of the run: [[file, 'tex:N' or 'null'], ...]
 //       report,       // view 'sheet': the layout report, one line per size, each ending in '\n'
 //       image,        // a canvas: 'panel' the panel cut out at 1:1 (the preview's --crop panel),
-//                     // 'sheet' the resolution sheet; null for 'trace' or when nothing was drawn
-//       pngDataUrl,   // png: the last frame at the screen's size over the preview's backdrop
+//                     // 'screen' the whole screen, 'sheet' the resolution sheet; null for
+//                     // 'trace' or when nothing was drawn. The sheet at 1:1 is a tiled picture,
+//                     // {width, height, tiled: true, paint(x, y, w, h) -> canvas}, painted a
+//                     // part at a time (sim/paint/raster_canvas.js)
+//       pngDataUrl,   // png: the last frame at the screen's size over the backdrop
 //       ms,           // how long the render took, in milliseconds
 //       error,        // why the request was refused (a scene value the preview does not take),
 //                     // or ''
 //   };
 //
 // Each render is a promise because the browser decodes PNG files only asynchronously: icons not
-// seen before are decoded first, then the runs are synchronous. The engine keeps the decoded
-// files of the latest render's icon set only, so a player trying one file after another holds
-// one set's pixels and canvases, not every file's. The sheet view makes two runs (the trace's
-// and the sheet's).
+// seen before are decoded first, then each run is synchronous, the sheet's and the PNG's each in
+// a task after the first's, so that no task of a redraw holds them all. The engine keeps the
+// decoded files of the latest render's icon set only, so a player trying one file after another
+// holds one set's pixels and canvases, not every file's. The sheet view makes two runs (the
+// trace's and the sheet's); the screen view with png one more, the PNG at the screen's size.
 'use strict';
 
 const ZorvexEngine = (() => {
@@ -137,6 +147,14 @@ const ZorvexEngine = (() => {
 
     const joinLines = (lines) => lines.map((line) => line + '\n').join('');
 
+    // The rest in a task of its own, as soon as the browser's own tasks let it: a message, which
+    // a browser does not hold back as it does a run of timers.
+    const nextTask = () => new Promise((done) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => done();
+        channel.port2.postMessage(0);
+    });
+
     class Engine {
         constructor(programs, shippedIcons, version) {
             this.programs = programs;
@@ -225,12 +243,17 @@ const ZorvexEngine = (() => {
         // A fresh instance with the files in its file system (path -> bytes), their decoded
         // records at hand, and the pictures it writes kept as canvases in
         // module.zorvexPictures (path -> canvas), painted at most pictureWidth pixels wide
-        // (0: at 1:1).
-        loaded(lite, files, records, module, pictureWidth = 0) {
+        // (0: at 1:1), their texts grown to stay readable unless textAsDrawn.
+        // A picture at 1:1 is kept tiled when tiled is true.
+        loaded(lite, files, records, module, pictureWidth = 0, textAsDrawn = false,
+               tiled = false) {
             this.instance(lite, Object.assign(module, {
+                zorvexBackdrop: this.backdrop || null,
+                zorvexPicturesTiled: tiled,
                 zorvexDecodedPng: (bytes) => records.get(contentKey(bytes)) || null,
                 zorvexPicturesInMemory: true,
                 zorvexPictureWidth: pictureWidth || 0,
+                zorvexTextAsDrawn: textAsDrawn,
                 zorvexPictures: {},
             }));
             const fs = module.FS;
@@ -247,12 +270,12 @@ const ZorvexEngine = (() => {
         // One run of the preview with these arguments on a fresh instance of the build's
         // program: its exit status, its standard output and error lines, and the pictures it
         // wrote (path -> canvas).
-        run(lite, args, files, records, pictureWidth) {
+        run(lite, args, files, records, pictureWidth, textAsDrawn, tiled) {
             const out = [], err = [];
             const module = this.loaded(lite, files, records, {
                 print: (line) => out.push(line),
                 printErr: (line) => err.push(line),
-            }, pictureWidth);
+            }, pictureWidth, textAsDrawn, tiled);
             let status;
             try {
                 status = module.callMain(args);
@@ -282,9 +305,9 @@ const ZorvexEngine = (() => {
 
         // One request on a fresh instance of the build's program (request_web.cpp): its result,
         // with the pictures it wrote as canvases in place of their paths.
-        ask(lite, request, files, records, pictureWidth) {
+        ask(lite, request, files, records, pictureWidth, textAsDrawn, tiled) {
             const module = this.loaded(lite, files, records, {print: () => {}, printErr: () => {}},
-                pictureWidth);
+                pictureWidth, textAsDrawn, tiled);
             const bytes = new TextEncoder().encode(JSON.stringify(request));
             const result = JSON.parse(module.ccall('zorvexRun', 'string', ['array', 'number'],
                                                    [bytes, bytes.length]));
@@ -299,21 +322,39 @@ const ZorvexEngine = (() => {
             const lite = !!request.lite;
             const view = request.view || 'panel';
             const {files, records} = await this.inputs(request);
+            // Kept: Play's instance takes the latest render's backdrop too.
+            this.backdrop = request.backdrop || null;
             const asked = {lite, scene: request.scene || {}, flags: request.flags || [],
                            ini: request.ini === undefined ? null : request.ini};
-            const ask = (what, pictureWidth) =>
-                this.ask(lite, Object.assign({}, asked, what), files, records, pictureWidth);
+            const ask = (what, pictureWidth, textAsDrawn, tiled) => this.ask(lite,
+                Object.assign({}, asked, what), files, records, pictureWidth, textAsDrawn, tiled);
 
-            // The default run and its trace, with the panel's picture when the view shows it.
-            const main = ask({view: view === 'panel' ? 'panel' : request.png ? 'screen' : 'report',
-                              screen: !!request.png});
+            // The default run and its trace, with the picture of the panel or of the screen when
+            // the view shows it; the screen view's painted at the size it is shown at.
+            const screenView = view === 'screen';
+            const main = screenView
+                ? ask({view: 'screen', screen: true}, request.screenWidth, true)
+                : ask({view: view === 'panel' ? 'panel' : request.png ? 'screen' : 'report',
+                       screen: !!request.png});
+            const image = view === 'panel' ? main.pictures.panel : screenView ? main.pictures.screen
+                : null;
             const result = {trace: joinLines(main.trace), notice: main.notice, chat: main.chat,
                             drawn: main.drawn, nothingDrawn: main.nothingDrawn, loads: main.loads,
-                            report: '', image: view === 'panel' ? main.pictures.panel || null : null,
-                            pngDataUrl: null, ms: 0, error: main.error};
-            if (main.pictures.screen) result.pngDataUrl = main.pictures.screen.toDataURL('image/png');
+                            report: '', image: image || null, pngDataUrl: null, ms: 0,
+                            error: main.error};
+            if (request.png && !screenView && main.pictures.screen) {
+                result.pngDataUrl = main.pictures.screen.toDataURL('image/png');
+            }
+            if (request.png && screenView && !main.error) {
+                await nextTask();
+                const shot = ask({view: 'screen', screen: true});
+                const screen = shot.pictures.screen;
+                if (screen) result.pngDataUrl = screen.toDataURL('image/png');
+            }
             if (view === 'sheet' && !main.error) {
-                const sheet = ask({view: 'sheet'}, request.sheetWidth);
+                // Each run of the sheet's is a task of its own.
+                await nextTask();
+                const sheet = ask({view: 'sheet'}, request.sheetWidth, false, !request.sheetWidth);
                 result.report = joinLines(sheet.report);
                 result.image = sheet.pictures.sheet || null;
                 result.error = sheet.error;

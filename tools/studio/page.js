@@ -11,6 +11,9 @@
 //   ZorvexPage.setState(state)    writes it to the address and redraws
 //   ZorvexPage.setIcons(icons)    the player's icon files ({name: bytes} or null), and redraws
 //   ZorvexPage.icons              those files
+//   ZorvexPage.setBackdrop(image) the player's screenshot under every picture (null: the
+//                                 preview's backdrop), kept in the page only, and redraws
+//   ZorvexPage.lastResult         the result shown last
 //   ZorvexPage.onRender(fn)       fn(result, state) after each redraw (engine.render's result),
 //                                 which shows its picture
 //   ZorvexPage.onAddress(fn)      fn(written) when the state is written to the address or, too
@@ -18,6 +21,8 @@
 //   ZorvexPage.addressLimit       the longest address written, in characters
 //   ZorvexPage.setSheetWidth(px)  the sheet's picture painted at most px wide (0: at 1:1), and
 //                                 redrawn when the sheet is in view
+//   ZorvexPage.setScreenRoom(w, h) the screen view's picture painted to fit w x h device pixels,
+//                                 and redrawn when that view is shown
 'use strict';
 
 const ZorvexPage = (() => {
@@ -28,7 +33,10 @@ const ZorvexPage = (() => {
     let engine = null;
     let state = ZorvexState.parse(location.hash);
     let icons = null;
+    let backdrop = null;
     let sheetWidth = 0;
+    // The room the screen view gives its picture, in device pixels, or null before it is known.
+    let screenRoom = null;
     let drawing = false;
     let again = false;
     let addressWritten = -Infinity;
@@ -36,10 +44,13 @@ const ZorvexPage = (() => {
     // The last redraw of a file the plug-in ignores whole, which any other such file with the
     // same notice and the same scene draws the same: {key, result}.
     let ignoredWhole = null;
+    // The result shown last (engine.render's).
+    let lastResult = null;
 
     const byId = (id) => document.getElementById(id);
 
     function show(result) {
+        lastResult = result;
         byId('trace').textContent = result.trace;
         byId('notice').textContent = result.notice;
         byId('report').textContent = state.view === 'sheet' ? result.report : '';
@@ -70,7 +81,9 @@ const ZorvexPage = (() => {
                 await new Promise((done) => setTimeout(done, 0));
                 again = false;
                 const drawn = state;
-                const request = Object.assign(ZorvexState.toRender(drawn), {icons, sheetWidth});
+                const request = Object.assign(ZorvexState.toRender(drawn),
+                                              {icons, backdrop, sheetWidth,
+                                               screenWidth: screenWidthOf(drawn)});
                 const result = await renderOf(request);
                 if (!again && drawn === state) {
                     show(result);
@@ -83,21 +96,31 @@ const ZorvexPage = (() => {
         }
     }
 
+    // The width the screen view paints a state's screen at: the screen fitted to the room, never
+    // wider than itself; 0 (at 1:1) until the room is known or for a size that is no size.
+    function screenWidthOf(drawn) {
+        const size = /^(\d+)x(\d+)$/.exec(drawn.size || ZorvexStudioAssets.tables.scene.size);
+        if (!screenRoom || !size) return 0;
+        const fit = Math.min(1, screenRoom.width / size[1], screenRoom.height / size[2]);
+        return Math.max(1, Math.ceil(size[1] * fit));
+    }
+
     // A file the plug-in ignores whole draws as any other with its notice: such a redraw is the
     // last one's when only the text changed.
     async function renderOf(request) {
         const read = request.ini === null ? null : engine.readIni(request.ini);
         if (!read || !read.wholeFile) return engine.render(request);
         const key = JSON.stringify([request.lite, request.scene, request.view, request.png,
-                                    request.sheetWidth, read.notice]);
-        if (ignoredWhole && ignoredWhole.key === key && ignoredWhole.icons === request.icons) {
+                                    request.sheetWidth, request.screenWidth, read.notice]);
+        if (ignoredWhole && ignoredWhole.key === key && ignoredWhole.icons === request.icons &&
+            ignoredWhole.backdrop === request.backdrop) {
             return ignoredWhole.result;
         }
         // A file over the limit is refused by its size alone: one just over it draws the same.
         const limit = ZorvexStudioAssets.tables.maxConfigBytes;
         const cut = request.ini.length > limit ? request.ini.slice(0, limit + 1) : request.ini;
         const result = await engine.render(Object.assign({}, request, {ini: cut}));
-        ignoredWhole = {key, icons: request.icons, result};
+        ignoredWhole = {key, icons: request.icons, backdrop: request.backdrop, result};
         return result;
     }
 
@@ -145,6 +168,7 @@ const ZorvexPage = (() => {
         get state() { return state; },
         get engine() { return engine; },
         get icons() { return icons; },
+        get lastResult() { return lastResult; },
         setState(next) {
             state = next;
             writeAddress();
@@ -154,12 +178,21 @@ const ZorvexPage = (() => {
             icons = next;
             redraw();
         },
+        setBackdrop(next) {
+            backdrop = next;
+            redraw();
+        },
         onRender(listener) { listeners.push(listener); },
         onAddress(listener) { addressListeners.push(listener); },
         setSheetWidth(width) {
             if (width === sheetWidth) return;
             sheetWidth = width;
             if (state.view === 'sheet') redraw();
+        },
+        setScreenRoom(width, height) {
+            const before = screenWidthOf(state);
+            screenRoom = {width, height};
+            if (state.view === 'screen' && screenWidthOf(state) !== before) redraw();
         },
         addressLimit,
     };

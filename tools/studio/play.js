@@ -36,7 +36,7 @@ const ZorvexPlay = (() => {
 
     let current = null;  // the play running
     let last = null;
-    let button = null, status = null, canvas = null;
+    let button = null, status = null, announce = null, canvas = null;
 
     const byId = (id) => document.getElementById(id);
     const bytesOf = (args) => new TextEncoder().encode(args.map((arg) => arg + '\0').join(''));
@@ -142,12 +142,13 @@ const ZorvexPlay = (() => {
                                            bytesOf(record.args.concat(['--run', 'tick'])));
         if (result !== 0) {
             record.error = output;
-            status.textContent = 'cannot play: ' + output;
+            status.textContent = announce.textContent = 'cannot play: ' + output;
             return;
         }
         record.trace.push(...linesOf(output));
         current = play;
         button.textContent = 'Stop';
+        announce.textContent = 'playing the six-second scene';
         // No picture until a frame draws one (none at a size no picture holds).
         canvas.width = canvas.height = 0;
         byId('panel-view')?.setAttribute('hidden', '');
@@ -168,7 +169,7 @@ const ZorvexPlay = (() => {
         }
         play.record.fps = play.record.ms > 0 ? play.record.frames / (play.record.ms / 1000) : 0;
         button.textContent = 'Play';
-        status.textContent = why;
+        status.textContent = announce.textContent = why;
         canvas.hidden = true;
         byId('panel-view')?.removeAttribute('hidden');
     }
@@ -183,9 +184,13 @@ const ZorvexPlay = (() => {
             'the money rising, a new weapon, a star';
         button.disabled = true;
         button.addEventListener('click', () => (current ? stop() : start()));
+        // The seconds change every frame: only the start and the end are announced.
         status = document.createElement('small');
         status.id = 'play-status';
-        status.setAttribute('aria-live', 'polite');
+        announce = document.createElement('span');
+        announce.id = 'play-announce';
+        announce.className = 'visually-hidden';
+        announce.setAttribute('aria-live', 'polite');
         canvas = document.createElement('canvas');
         canvas.id = 'play-view';
         canvas.className = 'picture';
@@ -193,7 +198,7 @@ const ZorvexPlay = (() => {
         canvas.setAttribute('role', 'img');
         canvas.setAttribute('aria-label', 'the panel as the scene plays');
         const bar = document.querySelector('#views .view-bar') || byId('views') || document.body;
-        bar.append(button, status);
+        bar.append(button, status, announce);
         const panel = byId('panel-view');
         if (panel) panel.after(canvas); else bar.after(canvas);
         // The player's own input stops the play at once, before the state it makes is drawn.

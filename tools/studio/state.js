@@ -1,8 +1,8 @@
 // The page's state in its address, after '#': key=value pairs joined by '&', each part
 // percent-encoded, so that a theme is shared as a link. The scene's keys are its fields' names,
 // the preview's flags without their dashes, from the scene's table the page carries
-// (ZorvexStudioAssets.tables.scene); `ini` is the whole zorvex.ini text, `view` panel, sheet or
-// trace, `png=1` the picture as a PNG too, `zoom=2` the panel view doubled.
+// (ZorvexStudioAssets.tables.scene); `ini` is the whole zorvex.ini text, `view` panel, screen,
+// sheet or trace, `png=1` the picture as a PNG too, `zoom=2` the panel view doubled.
 //
 //   ZorvexState.parse('#size=1366x768&lite=1&ini=...')  -> {size: '1366x768', lite: true, ...}
 //   ZorvexState.write(state)                             -> '#size=1366x768&lite=1&...'
@@ -18,7 +18,7 @@ const ZorvexState = (() => {
     // In the order they are written: the table's. The icons are the page's own files.
     const sceneKeys = ZorvexStudioAssets.tables.scene.filter((field) => field.kind !== 'folder')
         .map((field) => field.name);
-    const views = ['panel', 'sheet', 'trace'];
+    const views = ['panel', 'screen', 'sheet', 'trace'];
 
     function decode(part) {
         try {

@@ -11,6 +11,8 @@
     const weaponIcons = tables.icons.map(([id, file]) => [id, file.replace(/\.png$/, '')]);
     const starIcon = tables.star.replace(/\.png$/, '');
     const missingWords = tables.missing;
+    // The example themes (docs/themes), each a preset a theme starts from, by name.
+    const presets = ZorvexStudioAssets.themes || {};
 
     // The scene's fields by name, each with its control and its check, from the scene's table.
     // The screen's size, the weapon and what is missing have controls of their own; the icons
@@ -23,12 +25,18 @@
 
     // Every zorvex.ini key, one row each: where it lives, the control it gets and its default.
     // A number that may also be off is typed; the others have a control of their kind.
+    // The reader takes scale in either layout, but only the fit layout draws with it.
+    const scaledInFitOnly = (key) => key.section === 'zorvex' && key.name === 'scale';
     const controlKinds = { word: 'choice', switch: 'switch', 'switch-auto': 'switch',
         number: 'range', 'number-or-off': 'warning', colour: 'colour', command: 'text',
-        'colour-or-word': 'text', face: 'text' };
+        'colour-or-word': 'colour-or-word', face: 'face', integers: 'integers', ratio: 'ratio' };
+    // What a typed control shows while empty: the value it stands for, or its form.
+    const placeholders = { warning: 'off', text: 'none', integers: 'DX DY', ratio: 'screen',
+        'colour-or-word': 'money', face: 'Consolas' };
     const iniKeys = tables.keys.map((key, index) => {
         const row = { index, section: key.section, key: key.name, kind: controlKinds[key.kind],
-            fallback: key.default, fitOnly: key.needsFit, clockOnly: key.clockOnly,
+            fallback: key.default, fitOnly: key.needsFit || scaledInFitOnly(key),
+            clockOnly: key.clockOnly,
             allowed: key.allowed };
         if (key.kind === 'word') row.choices = key.words;
         // auto: shown a while after a change; the box shows it half set.
@@ -89,6 +97,34 @@
         if (body !== '' && !body.endsWith('\n')) body += newline;
         if (body.trim() !== '' && !/(\r?\n){2}$/.test(body)) body += newline;
         return body + '[' + section + ']' + newline + name + ' = ' + value + newline;
+    }
+
+    // The text after an edit in the text box, whose value holds line feeds only: the lines the
+    // edit left alone keep their ends as the file had them, and the new ones take the file's.
+    function typedInto(text, typed) {
+        const shown = text.replace(/\r\n?/g, '\n');
+        if (shown === text) return typed;
+        let head = 0;
+        const most = Math.min(shown.length, typed.length);
+        while (head < most && shown[head] === typed[head]) ++head;
+        let tail = 0;
+        while (tail < most - head &&
+               shown[shown.length - 1 - tail] === typed[typed.length - 1 - tail]) ++tail;
+        // Where the shown text's index AT stands in the file's.
+        const inText = (at) => {
+            let i = 0;
+            for (let j = 0; j < at; ++j) i += text[i] === '\r' && text[i + 1] === '\n' ? 2 : 1;
+            return i;
+        };
+        const newline = text.includes('\r\n') ? '\r\n' : '\n';
+        const added = typed.slice(head, typed.length - tail).replace(/\n/g, newline);
+        return text.slice(0, inText(head)) + added + text.slice(inText(shown.length - tail));
+    }
+
+    // A picture's scale as shown: pixels on the page for each of its own.
+    function scaleText(scale) {
+        const whole = Math.round(scale);
+        return (whole >= 1 && Math.abs(scale - whole) < 0.005 ? whole : scale.toFixed(2)) + ':1';
     }
 
     function numberText(value, places) {
@@ -224,28 +260,34 @@
 
         // A control's change: the state with VALUES, leaving out the scene's defaults so that the
         // address holds only what differs.
-        change(values) {
+        // SOURCE names what made the change: quick changes from one source are one step.
+        change(values, source = Object.keys(values).join(',')) {
             const next = Object.assign({}, this.page.state, values);
             for (const key of Object.keys(sceneDefaults)) {
                 if (next[key] === sceneDefaults[key]) delete next[key];
             }
-            this.remember();
+            this.remember(source);
             this.shown = next;
             this.showState();
             this.page.setState(next);
         }
 
-        // ---- undo and redo: the states before each change; the changes of one drag or one
-        // run of typing, less than stepPause ms apart, are one step ----
+        // ---- undo and redo: the states before each change; the changes of one run of typing
+        // or of one control, from one source less than stepPause ms apart, are one step, and
+        // those of one drag on the screen view (a source 'drag:N') however slow it is. A null
+        // source is a step of its own. ----
 
-        remember() {
+        remember(source = null) {
             const now = performance.now();
-            if (now - this.lastStep > stepPause) {
+            const same = source !== null && source === this.lastSource &&
+                (now - this.lastStep <= stepPause || source.startsWith('drag:'));
+            if (!same) {
                 this.past.push(this.page.state);
                 if (this.past.length > keptSteps) this.past.shift();
                 this.future = [];
             }
             this.lastStep = now;
+            this.lastSource = source;
             this.showSteps();
         }
 
@@ -254,9 +296,20 @@
             to.push(this.page.state);
             const state = from.pop();
             this.lastStep = -Infinity;
-            this.show(state);
+            // Every control shows the state, the one with the focus too.
+            this.restoring = true;
+            try {
+                this.show(state);
+            } finally {
+                this.restoring = false;
+            }
             this.page.setState(state);
             this.showSteps();
+        }
+
+        // A control with the focus keeps what is being typed in it, but for undo and redo.
+        mayRewrite(input) {
+            return this.restoring || document.activeElement !== input;
         }
 
         undo() { this.step(this.past, this.future); }
@@ -273,9 +326,7 @@
             const next = { lite: false, png: state.png, view: state.view, zoom: state.zoom,
                 ini: null, unknown: state.unknown };
             // A step of its own, however soon after the last change.
-            this.lastStep = -Infinity;
             this.remember();
-            this.lastStep = -Infinity;
             this.show(next);
             this.page.setState(next);
         }
@@ -296,6 +347,27 @@
                 this.iniFile.value = '';
                 if (file) await this.openIni(file);
             });
+            this.presetMenu = element('select', { id: 'preset',
+                'aria-label': 'start from a preset' }, [element('option', { value: '',
+                text: 'Start from a preset\u2026' })].concat(Object.keys(presets).map((name) =>
+                element('option', { value: name, text: name }))));
+            this.presetMenu.addEventListener('change', () => {
+                const name = this.presetMenu.value;
+                this.presetMenu.value = '';
+                if (name !== '') this.changeIni(presets[name]);
+            });
+            this.backdropFile = element('input', { type: 'file', id: 'backdrop-file',
+                accept: '.png,.jpg,.jpeg,image/png,image/jpeg', hidden: true, tabindex: -1 });
+            this.backdropFile.addEventListener('change', async () => {
+                const file = this.backdropFile.files[0];
+                this.backdropFile.value = '';
+                if (file) await this.openBackdrop(file);
+            });
+            this.flatBackdrop = button('backdrop-flat', 'Flat backdrop', () => this.setBackdrop(
+                null, ''));
+            this.flatBackdrop.disabled = true;
+            this.backdropNote = element('span', { id: 'backdrop-note', class: 'hint',
+                role: 'status' });
             this.undoButton = button('undo', 'Undo', () => this.undo());
             this.redoButton = button('redo', 'Redo', () => this.redo());
             this.addressNote = element('p', { id: 'address-note', class: 'note', role: 'status' });
@@ -303,16 +375,21 @@
                 button('ini-open', 'Open zorvex.ini\u2026', () => this.iniFile.click()),
                 this.iniFile,
                 button('reset', 'Reset to defaults', () => this.reset()),
-                this.undoButton, this.redoButton,
+                this.undoButton, this.redoButton, this.presetMenu,
+                button('backdrop-open', 'Open backdrop\u2026', () => this.backdropFile.click()),
+                this.backdropFile, this.flatBackdrop, this.backdropNote,
             ]);
+            // In the zorvex.ini text too: the controls rewrite it, which the box's own undo
+            // cannot step back over. A one-line text box keeps its own.
             document.addEventListener('keydown', (event) => {
-                const editing = event.target instanceof HTMLTextAreaElement ||
-                    (event.target instanceof HTMLInputElement && event.target.type === 'text');
-                if (editing || !(event.ctrlKey || event.metaKey) || event.key.toLowerCase() !== 'z') {
+                const typing = event.target instanceof HTMLInputElement &&
+                    event.target.type === 'text';
+                const key = event.key.toLowerCase();
+                if (typing || !(event.ctrlKey || event.metaKey) || (key !== 'z' && key !== 'y')) {
                     return;
                 }
                 event.preventDefault();
-                if (event.shiftKey) this.redo(); else this.undo();
+                if (event.shiftKey || key === 'y') this.redo(); else this.undo();
             });
             const screen = element('fieldset', { class: 'group' }, [element('legend', {
                 text: 'Screen and build' })]);
@@ -395,8 +472,9 @@
                     'the default applies. ',
                 element('span', { class: 'bad-mark', text: 'red' }), ' a bad line: the ' +
                     'default applies, the reason under the control. ',
-                element('span', { class: 'idle-mark', text: 'dashed' }), ' needs layout = fit ' +
-                    '(the clock\'s keys: the zorvex build).']), this.ignoredNote);
+                element('span', { class: 'idle-mark', text: 'dashed' }), ' needs layout = fit, ' +
+                    'and is off until it is chosen (the clock\'s keys: the zorvex build).']),
+            this.ignoredNote);
             let section = null;
             let switches = null;
             for (const key of iniKeys) {
@@ -440,7 +518,8 @@
             this.iniText = element('textarea', { id: 'ini-text', spellcheck: 'false',
                 rows: 18, 'aria-label': 'zorvex.ini text', wrap: 'off',
                 'aria-describedby': 'ini-caret' });
-            this.iniText.addEventListener('input', () => this.changeIni(this.iniText.value));
+            this.iniText.addEventListener('input', () => this.changeIni(
+                typedInto(this.text, this.iniText.value), 'text'));
             this.gutter = element('div', { class: 'gutter', 'aria-hidden': 'true' });
             this.marks = element('div', { class: 'marks', 'aria-hidden': 'true' });
             this.viewLines = element('div', { class: 'view-lines' });
@@ -466,12 +545,21 @@
             const download = element('button', { type: 'button', id: 'ini-download',
                 text: 'Download zorvex.ini' });
             download.addEventListener('click', () => this.downloadIni());
+            this.copyNote = element('span', { id: 'copy-note', class: 'hint', role: 'status' });
+            const copyIni = element('button', { type: 'button', id: 'ini-copy',
+                text: 'Copy zorvex.ini' });
+            copyIni.addEventListener('click', () => this.copy(this.text, 'zorvex.ini copied'));
+            const copyLink = element('button', { type: 'button', id: 'link-copy',
+                text: 'Copy link' });
+            copyLink.addEventListener('click', () => this.copy(this.shareLink(),
+                'link copied: it opens this theme and scene in Zorvex Studio'));
             ini.append(this.bigNote, editor, this.caretNote, this.badList, element('div', { class: 'chat-title',
                 text: 'the chat after start-up: the game names the first bad line' }), this.chat,
             this.announce,
             element('p', { class: 'hint',
                 text: 'Put zorvex.ini beside the plug-in, in the SAMPFUNCS folder, and type ' +
-                    '/hudreload in the game.' }), download);
+                    '/hudreload in the game.' }), element('div', { class: 'toolbar' }, [
+                download, copyIni, copyLink, this.copyNote]));
 
             root.append(toolbar, this.addressNote, element('div', { class: 'control-list' },
                 [screen, scene, theme, icons]), ini);
@@ -530,7 +618,7 @@
                 });
                 control.set = (value) => {
                     slider.value = value;
-                    if (document.activeElement !== number) number.value = value;
+                    if (this.mayRewrite(number)) number.value = value;
                 };
                 line.append(slider, number);
             } else if (key.kind === 'colour') {
@@ -539,7 +627,9 @@
                 const alpha = element('input', { type: 'number', id: id + '-alpha', min: 0,
                     max: 255, step: 1, class: 'short', title: 'alpha, 0 (clear) to 255 (opaque)',
                     'aria-label': name + ' alpha' });
-                const hex = element('code', { class: 'hex' });
+                const hex = element('input', { type: 'text', id: id + '-hex', class: 'hex',
+                    maxlength: 8, size: 8, spellcheck: 'false', placeholder: 'AARRGGBB',
+                    'aria-label': name + ' AARRGGBB' });
                 const send = () => {
                     const a = Number(alpha.value);
                     const ok = alpha.value !== '' && Number.isInteger(a) && a >= 0 && a <= 255;
@@ -547,49 +637,69 @@
                     if (!ok) return;
                     const value = a.toString(16).padStart(2, '0').toUpperCase() +
                         picker.value.slice(1).toUpperCase();
-                    hex.textContent = value;
+                    hex.value = value;
+                    hex.classList.remove('bad');
                     write(value);
                 };
                 picker.addEventListener('input', send);
                 alpha.addEventListener('input', send);
+                // Typed, the value is written as it stands once it is whole.
+                hex.addEventListener('input', () => {
+                    const ok = /^[0-9A-Fa-f]{8}$/.test(hex.value);
+                    hex.classList.toggle('bad', !ok);
+                    if (ok) write(hex.value.toUpperCase());
+                });
                 control.set = (value) => {
                     picker.value = '#' + value.slice(2).toLowerCase();
-                    if (document.activeElement !== alpha) {
+                    if (this.mayRewrite(alpha)) {
                         alpha.value = parseInt(value.slice(0, 2), 16);
                     }
-                    hex.textContent = value;
+                    if (this.mayRewrite(hex)) {
+                        hex.value = value;
+                        hex.classList.remove('bad');
+                    }
                 };
                 line.append(picker, element('span', { class: 'alpha-label', text: 'alpha' }),
                     alpha, hex);
             } else {
                 const text = element('input', { type: 'text', id, spellcheck: 'false',
-                    maxlength: 32, placeholder: key.kind === 'warning' ? 'off' : 'none',
+                    maxlength: 32, placeholder: placeholders[key.kind],
                     'aria-label': name, 'aria-describedby': reason.id });
                 text.addEventListener('input', () => write(text.value.trim() === '' ? null
                     : text.value.trim()));
                 control.set = (value) => {
-                    if (document.activeElement !== text) text.value = value;
+                    if (this.mayRewrite(text)) text.value = value;
                 };
                 line.append(text);
             }
-            if (key.fitOnly) line.append(element('span', { class: 'hint', text: 'fit' }));
             line.append(reason);
+            if (key.fitOnly) {
+                // Off in the canvas layout, which draws without it: the control writes nothing.
+                control.idleReason = element('span', { class: 'idle-reason', id: id + '-idle',
+                    text: 'off: needs layout = fit' });
+                for (const input of line.querySelectorAll('input, select')) {
+                    input.setAttribute('aria-describedby', reason.id + ' ' + control.idleReason.id);
+                }
+                line.append(control.idleReason);
+            }
             this.controls[key.section + '.' + key.key] = control;
             return line;
         }
 
-        setIni(key, value) {
+        // SOURCE: what makes the change (a drag's changes are one step), the control's own key
+        // if none.
+        setIni(key, value, source = 'ini:' + key.section + '.' + key.key) {
             const text = withIniValue(this.text, key.section, key.key, value);
             const at = this.iniText.selectionStart;
-            this.changeIni(text);
+            this.changeIni(text, source);
             if (!this.big) this.iniText.selectionStart = this.iniText.selectionEnd = at;
         }
 
         // The text is the file: an empty one is no file, as a player who clears it expects.
-        changeIni(text) {
+        changeIni(text, source = null) {
             this.setText(text);
             this.showIniSoon();
-            this.change({ ini: text === '' ? null : text });
+            this.change({ ini: text === '' ? null : text }, source);
         }
 
         // The controls as the plug-in reads the text: each shows the value that applies, a bad
@@ -614,7 +724,13 @@
                 control.line.classList.toggle('bad', said.length > 0);
                 control.line.classList.toggle('unset', at === null);
                 control.reason.textContent = said.join('; ');
-                if (key.fitOnly) control.line.classList.toggle('idle', !fit);
+                if (key.fitOnly) {
+                    control.line.classList.toggle('idle', !fit);
+                    control.idleReason.hidden = fit;
+                    for (const input of control.line.querySelectorAll('input, select')) {
+                        input.disabled = !fit;
+                    }
+                }
             }
             this.ignoredNote.textContent = read.wholeFile ? read.notice +
                 ': the plug-in reads none of it, so every control shows its default.' : '';
@@ -660,7 +776,9 @@
             this.lineStarts = null;
             this.lines = count;
             if (!this.big) {
-                if (this.iniText.value !== text) this.iniText.value = text;
+                // A text box holds its lines apart by line feeds only.
+                const shown = text.replace(/\r\n?/g, '\n');
+                if (this.iniText.value !== shown) this.iniText.value = shown;
                 this.bigNote.textContent = '';
             }
         }
@@ -755,7 +873,7 @@
             const state = this.shown;
             const size = this.scene('size');
             const listed = sheetSizes.includes(size);
-            if (document.activeElement !== this.customSize) {
+            if (this.mayRewrite(this.customSize)) {
                 this.sizeSelect.value = listed ? size : 'custom';
                 this.customSize.hidden = listed;
                 if (!listed) this.customSize.value = size;
@@ -766,11 +884,11 @@
             const weapon = this.scene('weapon');
             const named = weaponIcons.some(([id]) => String(id) === weapon);
             this.weaponSelect.value = named ? weapon : '';
-            if (document.activeElement !== this.weaponId) this.weaponId.value = weapon;
+            if (this.mayRewrite(this.weaponId)) this.weaponId.value = weapon;
             for (const field of sceneFields) {
                 const input = this.sceneInputs[field.name];
                 const value = this.scene(field.name);
-                if (document.activeElement !== input) input.value = value;
+                if (this.mayRewrite(input)) input.value = value;
                 input.classList.toggle('bad', !sceneValueOk(field, value));
             }
             const missing = this.scene('missing').split(',');
@@ -786,6 +904,24 @@
             }
         }
 
+        // The page's address, but for a page opened from disk only its file's name: the folders
+        // it lies in are the player's own.
+        shareLink() {
+            const address = ZorvexState.write(this.page.state);
+            if (location.protocol !== 'file:') return location.origin + location.pathname + address;
+            return decodeURIComponent(location.pathname.split('/').pop()) + address;
+        }
+
+        async copy(text, done) {
+            try {
+                await navigator.clipboard.writeText(text);
+                this.copyNote.textContent = done;
+            } catch (refused) {
+                this.copyNote.textContent = 'the browser did not let the page copy: ' +
+                    'select the text and copy it';
+            }
+        }
+
         downloadIni() {
             const blob = new Blob([this.text], { type: 'text/plain' });
             const link = element('a', { href: URL.createObjectURL(blob), download: 'zorvex.ini' });
@@ -793,6 +929,33 @@
             link.click();
             link.remove();
             setTimeout(() => URL.revokeObjectURL(link.href), 0);
+        }
+
+        // ---- the backdrop: the preview's flat gradient, or the player's own screenshot of the
+        // game, under the panel in every view; in the page only, never in the address ----
+
+        async openBackdrop(file) {
+            let image = null;
+            if (/^image\/(png|jpeg)$/.test(file.type) || /\.(png|jpe?g)$/i.test(file.name)) {
+                try {
+                    image = await createImageBitmap(file);
+                } catch (unreadable) {
+                    image = null;
+                }
+            }
+            if (!image) {
+                this.backdropNote.textContent = file.name + ' is not a PNG or JPEG picture ' +
+                    'the browser can read: the backdrop stays as it was';
+                return;
+            }
+            this.setBackdrop(image, 'backdrop: ' + file.name + ', ' + image.width + 'x' +
+                image.height + ', scaled to cover the screen');
+        }
+
+        setBackdrop(image, note) {
+            this.flatBackdrop.disabled = image === null;
+            this.backdropNote.textContent = note;
+            this.page.setBackdrop(image);
         }
 
         // ---- icons ----
@@ -857,7 +1020,7 @@
         buildViews() {
             const root = document.getElementById('views');
             this.views = root;
-            this.viewRadios = ['panel', 'sheet', 'trace'].map((view) => element('input', {
+            this.viewRadios = ZorvexState.views.map((view) => element('input', {
                 type: 'radio', name: 'view', id: 'view-' + view, value: view }));
             for (const radio of this.viewRadios) {
                 radio.addEventListener('change', () => this.change({ view: radio.value }));
@@ -875,9 +1038,17 @@
                 element('label', { class: 'choice zoom' }, [this.zoomBox, 'doubled']),
                 element('label', { class: 'choice' }, [this.pngBox, 'PNG']), this.pngLink,
                 this.timing]));
+            this.viewBar = bar;
             this.panelCanvas = element('canvas', { id: 'panel-view', class: 'picture',
                 role: 'img', 'aria-label': 'nothing drawn yet' });
             this.panelCaption = element('p', { class: 'caption', id: 'panel-caption' });
+            this.screenCanvas = element('canvas', { id: 'screen-view', class: 'picture',
+                role: 'img', 'aria-label': 'nothing drawn yet' });
+            this.screenCaption = element('p', { class: 'caption', id: 'screen-caption' });
+            this.panelView = element('div', { class: 'view view-panel' }, [element('div', {
+                class: 'picture-box' }, [this.panelCanvas]), this.panelCaption]);
+            this.screenView = element('div', { class: 'view view-screen' }, [element('div', {
+                class: 'picture-box' }, [this.screenCanvas]), this.screenCaption]);
             this.sheetHolder = element('div', { class: 'sheet-picture', id: 'sheet-picture' });
             this.sheetZoom = element('button', { type: 'button', id: 'sheet-zoom',
                 'aria-pressed': 'false', text: 'Sheet at 1:1' });
@@ -886,13 +1057,15 @@
                 this.sheetZoom.setAttribute('aria-pressed', String(full));
                 this.fitSheet();
             });
-            // Fitted, the sheet is painted at the views' width: a fraction of the pixels of 1:1.
-            new ResizeObserver(() => this.fitSheet()).observe(root);
+            // Fitted, the sheet and the screen are painted at the views' size: a fraction of the
+            // pixels of 1:1.
+            new ResizeObserver(() => {
+                this.fitSheet();
+                this.fitPictures();
+            }).observe(root);
             this.reportHolder = element('div', { class: 'sheet-report' });
             this.traceHolder = element('div', { class: 'trace-view' });
-            root.replaceChildren(bar,
-                element('div', { class: 'view view-panel' }, [this.panelCanvas,
-                    this.panelCaption]),
+            root.replaceChildren(bar, this.panelView, this.screenView,
                 element('div', { class: 'view view-sheet' }, [
                     element('div', { class: 'view-bar' }, [this.sheetZoom]), this.sheetHolder,
                     element('p', { class: 'sheet-note', text: 'Each size\'s line says whether ' +
@@ -922,7 +1095,9 @@
             this.lastLoads = result.loads || [];
             this.showChat(result.chat, result.notice || '');
             this.showIcons();
-            if ((state.view || 'panel') === 'sheet') this.showSheet(result);
+            const view = state.view || 'panel';
+            if (view === 'sheet') this.showSheet(result);
+            else if (view === 'screen') this.showScreen(result);
             else this.showPanel(result, state);
             this.pngLink.hidden = !result.pngDataUrl;
             if (result.pngDataUrl) {
@@ -946,12 +1121,14 @@
             }
         }
 
-        // The engine's picture is the panel cut out at 1:1; doubled, each pixel becomes four.
+        // The engine's picture is the panel cut out at 1:1, shown to fit the view; doubled, at
+        // twice that, the view scrolling.
         showPanel(result, state) {
             const image = result.image;
             const canvas = this.panelCanvas;
             const size = this.scene('size');
             this.views.dataset.zoom = state.zoom === 2 ? '2' : '1';
+            this.shownPicture = null;
             if (!image) {
                 canvas.width = canvas.height = 0;
                 // Why, as the run said: the scene it refused, or what the host saw of the frame.
@@ -961,16 +1138,69 @@
                 canvas.setAttribute('aria-label', why || 'no picture in the trace view');
                 return;
             }
-            const zoom = state.zoom === 2 ? 2 : 1;
-            canvas.width = image.width * zoom;
-            canvas.height = image.height * zoom;
-            const context = canvas.getContext('2d');
-            context.imageSmoothingEnabled = false;
-            context.drawImage(image, 0, 0, canvas.width, canvas.height);
-            this.panelCaption.textContent = 'the panel at ' + size +
-                (zoom === 2 ? ', doubled' : ', 1:1');
+            canvas.width = image.width;
+            canvas.height = image.height;
+            canvas.getContext('2d').drawImage(image, 0, 0);
             canvas.setAttribute('aria-label', 'The panel at ' + size + ': ' +
-                result.drawn.map((drawn) => drawn.name).join(', '));
+                drawnNames(result));
+            this.shownPicture = { view: 'panel', width: image.width, height: image.height,
+                zoom: state.zoom === 2 ? 2 : 1 };
+            this.fitPictures();
+        }
+
+        // The whole screen, painted at the size it is shown at, over the backdrop.
+        showScreen(result) {
+            const image = result.image;
+            const canvas = this.screenCanvas;
+            const size = this.scene('size');
+            this.shownPicture = null;
+            if (!image) {
+                canvas.width = canvas.height = 0;
+                const why = 'Nothing drawn at ' + size + ': ' +
+                    (result.error || result.nothingDrawn);
+                this.screenCaption.textContent = why;
+                canvas.setAttribute('aria-label', why);
+                return;
+            }
+            canvas.width = image.width;
+            canvas.height = image.height;
+            canvas.getContext('2d').drawImage(image, 0, 0);
+            canvas.setAttribute('aria-label', 'The screen at ' + size + ': ' +
+                drawnNames(result));
+            const [width, height] = size.split('x').map(Number);
+            this.shownPicture = { view: 'screen', width, height, zoom: 1 };
+            this.fitPictures();
+        }
+
+        // The room the views give a picture, in CSS pixels: their width, and the height they
+        // are kept to (in one column, 46 % of the window above the controls) less their bar's
+        // and the caption's.
+        pictureRoom(view) {
+            const oneColumn = matchMedia('(max-width: 1099px)').matches;
+            const height = (oneColumn ? innerHeight * 0.46 : innerHeight) -
+                this.viewBar.offsetHeight - (oneColumn ? 40 : 60);
+            return { width: Math.max(view.clientWidth, 40), height: Math.max(height, 40) };
+        }
+
+        // The picture shown scaled to its view, and its caption with the true scale; the screen
+        // view's painted size follows the room.
+        fitPictures() {
+            const screenRoom = this.pictureRoom(this.screenView.clientWidth > 0
+                ? this.screenView : this.views);
+            this.page.setScreenRoom(screenRoom.width * (devicePixelRatio || 1),
+                screenRoom.height * (devicePixelRatio || 1));
+            const shown = this.shownPicture;
+            if (!shown) return;
+            const view = shown.view === 'screen' ? this.screenView : this.panelView;
+            const canvas = shown.view === 'screen' ? this.screenCanvas : this.panelCanvas;
+            const room = this.pictureRoom(view);
+            const fit = Math.min(1, room.width / shown.width, room.height / shown.height);
+            const scale = fit * shown.zoom;
+            canvas.style.width = shown.width * scale + 'px';
+            canvas.style.height = shown.height * scale + 'px';
+            const caption = shown.view === 'screen' ? this.screenCaption : this.panelCaption;
+            caption.textContent = 'the ' + shown.view + ' at ' + this.scene('size') +
+                (shown.zoom === 2 ? ', doubled' : '') + ', shown at ' + scaleText(scale);
         }
 
         fitSheet() {
@@ -980,14 +1210,80 @@
         }
 
         showSheet(result) {
-            this.sheetHolder.replaceChildren(...(result.image ? [result.image] : []));
-            if (result.image) {
-                result.image.classList.add('picture');
-                result.image.setAttribute('role', 'img');
-                result.image.setAttribute('aria-label', 'The panel at each size of the sheet; ' +
+            if (this.sheetTiles) this.sheetTiles.disconnect();
+            this.sheetTiles = null;
+            let picture = result.image;
+            if (picture && picture.tiled) {
+                this.sheetTiles = new SheetTiles(picture);
+                picture = this.sheetTiles.holder;
+            }
+            this.sheetHolder.replaceChildren(...(picture ? [picture] : []));
+            if (picture) {
+                picture.classList.add('picture');
+                picture.setAttribute('role', 'img');
+                picture.setAttribute('aria-label', 'The panel at each size of the sheet; ' +
                     'the report under it says what each size found.');
             }
         }
+    }
+
+    // The sheet at 1:1, some thousands of pixels a side, which a browser takes longer than a
+    // frame to paint at once: painted a square at a time as each comes near the view, each in a
+    // task of its own. `pending` counts the squares in sight not yet painted.
+    class SheetTiles {
+        constructor(picture) {
+            const side = 512;
+            this.picture = picture;
+            this.queue = [];
+            this.pending = 0;
+            this.holder = element('div', { class: 'sheet-tiles', style: 'width:' + picture.width +
+                'px;height:' + picture.height + 'px' });
+            this.observer = new IntersectionObserver((entries) => {
+                for (const entry of entries) {
+                    if (!entry.isIntersecting) continue;
+                    this.observer.unobserve(entry.target);
+                    this.queue.push(entry.target);
+                    ++this.pending;
+                }
+                this.paintSoon();
+            }, { rootMargin: '256px' });
+            for (let y = 0; y < picture.height; y += side) {
+                for (let x = 0; x < picture.width; x += side) {
+                    const w = Math.min(side, picture.width - x);
+                    const h = Math.min(side, picture.height - y);
+                    const spot = element('div', { style: 'left:' + x + 'px;top:' + y +
+                        'px;width:' + w + 'px;height:' + h + 'px' });
+                    Object.assign(spot.dataset, { x, y, w, h });
+                    this.holder.append(spot);
+                    this.observer.observe(spot);
+                }
+            }
+        }
+
+        paintSoon() {
+            if (this.timer || this.queue.length === 0) return;
+            this.timer = setTimeout(() => {
+                this.timer = 0;
+                const spot = this.queue.shift();
+                const { x, y, w, h } = spot.dataset;
+                const canvas = this.picture.paint(+x, +y, +w, +h);
+                if (canvas) spot.append(canvas);
+                --this.pending;
+                this.paintSoon();
+            }, 0);
+        }
+
+        disconnect() {
+            this.observer.disconnect();
+            clearTimeout(this.timer);
+            this.queue = [];
+        }
+    }
+
+    // The picture's text: what the run says the last frame drew, each call by the layout
+    // report's name, in the order drawn.
+    function drawnNames(result) {
+        return result.drawn.map((drawn) => drawn.name).join(', ');
     }
 
     // Every file under the dropped entries, folders walked to the end.
