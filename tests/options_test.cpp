@@ -89,7 +89,10 @@ TEST(SceneFlags, SetChangesOnlyItsField) {
         preview::parseOptions({"--run", "set:weapon=24,set:red=nan,set:menu=1"});
     ASSERT_EQ(parsed.error, "");
     standin::Scene scene;
-    for (const preview::RunEvent& event : parsed.options.events) event.change(scene);
+    parsed.options.events.play([&scene](const preview::RunEvent& event) {
+        event.change(scene);
+        return true;
+    });
     EXPECT_EQ(scene.weapon, 24);
     EXPECT_TRUE(scene.red != scene.red);
     EXPECT_TRUE(scene.menu);
