@@ -29,10 +29,14 @@ RULES = {
     # The tools: the install check reads what a player's install holds with the plug-in's own
     # reader, never the stand-in's or the painters' code; the preview drives the stand-in, and
     # names what the plug-in draws from its tables (plain data); Studio's programs drive the
-    # preview; the icon set's generator and the host's names read one table each.
+    # preview through its request and result (and, for Play, the command line and events that
+    # make one); the icon set's generator and the host's names read one table each.
     "tools/check": {"host", "settings", "hud/icon_table.h"},
     "tools/preview": {"host", "sim", "settings", "hud/icon_table.h", "hud/panel_elements.h"},
-    "tools/studio": {"host", "sim", "settings", "tools/preview/request.h"},
+    "tools/studio": {"host", "sim", "settings", "tools/preview/request.h",
+                     "tools/preview/result_json.h", "tools/preview/json_text.h",
+                     "tools/preview/options.h", "tools/preview/run_events.h",
+                     "tools/preview/platform.h", "tools/preview/panel_crop.h"},
     "tools/make-icons": {"hud/icon_table.h"},
     "tools/host-names": {"host", "sim/msvc"},
     # The benchmark replays the host's calls on the stand-in; the fuzz targets feed the stand-in,

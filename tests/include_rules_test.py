@@ -35,7 +35,7 @@ TREE = {
                                '#include "tools/check/check.h"  // another tool\n'),
     "tools/studio/page.cpp": ('#include "tools/preview/request.h"\n#include "sim/host/standin.h"\n'
                               '#include "host/host.h"\n'
-                              '#include "tools/preview/options.h"  // the preview\'s inside\n'
+                              '#include "tools/preview/layout_report.h"  // the preview\'s inside\n'
                               '#include "hud/frame.h"  // the plug-in\n'),
     "tools/make-icons/main.cpp": ('#include "hud/icon_table.h"\n'
                                   '#include "sim/paint/raster.h"  // the painters\n'),
