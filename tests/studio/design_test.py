@@ -56,7 +56,7 @@ import zlib
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from chromium import Browser, BrowserError  # noqa: E402
 from page_test import LONGEST_TASK_MS, Failed, act, expect, open_page, type_text  # noqa: E402
-from studio_test import stray_requests, trace_difference  # noqa: E402
+from studio_test import page_alone_fault, trace_difference  # noqa: E402
 
 FIT = "[zorvex]\nlayout = fit\n"
 # The rectangle of a shown picture, its pixels and the number its caption gives.
@@ -543,10 +543,9 @@ def main():
                 check(browser, args, folder)
             else:
                 check(browser, args)
-            stray = stray_requests(browser, args.page)
-            thrown = browser.console_errors()
-            if stray or thrown:
-                raise Failed(stray or f"the page threw: {thrown[0]}")
+            fault = page_alone_fault(browser, args.page)
+            if fault:
+                raise Failed(fault)
     except (Failed, BrowserError) as e:
         print(f"FAIL: {e}", file=sys.stderr)
         return 1

@@ -45,7 +45,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench"))
 from chromium import Browser, BrowserError  # noqa: E402
 from studio_bench import sheet_max  # noqa: E402
-from studio_test import READY, page_url, stray_requests, trace_difference  # noqa: E402
+from studio_test import READY, page_url, page_alone_fault, trace_difference  # noqa: E402
 
 FIVE_BAD_LINES = ("[zorvex]\nlayout = fit\nscale = 9\ncolour = red\n[colours]\nmoney = green\n"
                   "[shw]\nbars = off\n[show]\nbars\nicon = off\n")
@@ -429,10 +429,9 @@ def main():
                 {"bad-lines": check_bad_lines, "ignored": check_ignored, "open": check_open,
                  "steps": check_steps, "native-captions": check_native_captions}[
                     args.command](browser, args, folder)
-            stray = stray_requests(browser, args.page)
-            thrown = browser.console_errors()
-            if stray or thrown:
-                raise Failed(stray or f"the page threw: {thrown[0]}")
+            fault = page_alone_fault(browser, args.page)
+            if fault:
+                raise Failed(fault)
     except (Failed, BrowserError) as e:
         print(f"FAIL: {e}", file=sys.stderr)
         return 1

@@ -30,7 +30,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from chromium import Browser, BrowserError  # noqa: E402
 from design_test import WATCH_LONG_TASKS, best_of_three  # noqa: E402
 from page_test import Failed, act, expect, native_trace, open_page  # noqa: E402
-from studio_test import READY, stray_requests, trace_difference  # noqa: E402
+from studio_test import READY, page_alone_fault, trace_difference  # noqa: E402
 
 FIT = "[zorvex]\nlayout = fit\n"
 # The element's box on the screen, from the run's drawn elements, in the window's pixels.
@@ -236,10 +236,9 @@ def main():
             else:
                 {"canvas": check_canvas, "keyboard": check_keyboard,
                  "drag-tasks": check_drag_tasks}[args.command](browser, args)
-            stray = stray_requests(browser, args.page)
-            thrown = browser.console_errors()
-            if stray or thrown:
-                raise Failed(stray or f"the page threw: {thrown[0]}")
+            fault = page_alone_fault(browser, args.page)
+            if fault:
+                raise Failed(fault)
     except (Failed, BrowserError) as e:
         print(f"FAIL: {e}", file=sys.stderr)
         return 1

@@ -148,14 +148,20 @@ def stray_requests(browser, page):
     return None
 
 
-def check_page_alone(browser, page):
-    """No request but for the page's own file, nothing thrown."""
+def page_alone_fault(browser, page):
+    """A request beyond the page's own file, or what the page threw; None when neither."""
     stray = stray_requests(browser, page)
     if stray:
-        fail(stray)
+        return stray
     errors = browser.console_errors()
-    if errors:
-        fail(f"the page threw: {errors[0]}")
+    return f"the page threw: {errors[0]}" if errors else None
+
+
+def check_page_alone(browser, page):
+    """No request but for the page's own file, nothing thrown."""
+    fault = page_alone_fault(browser, page)
+    if fault:
+        fail(fault)
 
 
 def run_native(preview, flags):
