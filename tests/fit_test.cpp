@@ -12,6 +12,7 @@
 
 using harness::Build;
 using harness::clockMasked;
+using harness::frameWithConfig;
 using harness::linesNamed;
 using harness::Plugin;
 using harness::sizedScene;
@@ -33,14 +34,6 @@ Lines wholeRun(const Scene& scene, TraceLevel level, Build build, const std::str
         lines.insert(lines.end(), part.begin(), part.end());
     }
     return clockMasked(lines);
-}
-
-Lines frameWithConfig(const Scene& scene, const std::string& configText,
-                      Build build = Build::clock) {
-    const TempFile config(configText);
-    Plugin plugin(scene, TraceLevel::effects, build, config.path());
-    plugin.start();
-    return clockMasked(plugin.frame());
 }
 
 Lines startUpWithConfig(const std::string& configText) {

@@ -96,6 +96,14 @@ std::vector<std::string> clockMasked(std::vector<std::string> lines) {
     return lines;
 }
 
+std::vector<std::string> frameWithConfig(const standin::Scene& scene,
+                                         const std::string& configText, Build build) {
+    const TempFile config(configText);
+    Plugin plugin(scene, standin::TraceLevel::effects, build, config.path());
+    plugin.start();
+    return clockMasked(plugin.frame());
+}
+
 std::vector<std::string> callsOnly(const std::vector<std::string>& lines) {
     std::vector<std::string> calls;
     for (const std::string& line : lines) {

@@ -70,6 +70,12 @@ std::vector<std::string> frameOf(const standin::Scene& scene, Build build = Buil
 // The clock line's text as "HH:MM:SS", so that runs at different moments compare.
 std::vector<std::string> clockMasked(std::vector<std::string> lines);
 
+// A fresh plug-in started in the scene with these bytes as its zorvex.ini, at the effects level:
+// the lines of its first frame, the clock masked.
+std::vector<std::string> frameWithConfig(const standin::Scene& scene,
+                                         const std::string& configText,
+                                         Build build = Build::clock);
+
 // The lines of the plug-in's own calls: without the host's "> " and "< " lines.
 std::vector<std::string> callsOnly(const std::vector<std::string>& lines);
 // The lines that start with the given call name.

@@ -12,6 +12,7 @@
 #include "tests/harness.h"
 
 using harness::clockMasked;
+using harness::frameWithConfig;
 using harness::linesNamed;
 using harness::Plugin;
 using harness::sizedScene;
@@ -21,13 +22,6 @@ using standin::TraceLevel;
 using Lines = std::vector<std::string>;
 
 namespace {
-
-Lines frameWithConfig(const Scene& scene, const std::string& configText) {
-    const TempFile config(configText);
-    Plugin plugin(scene, TraceLevel::effects, harness::Build::clock, config.path());
-    plugin.start();
-    return clockMasked(plugin.frame());
-}
 
 // A drawing line with its x and y (the first two numbers after the texture, or the font, text
 // and colour) moved, and its width and height (the next two) grown; any other line as it is.

@@ -23,10 +23,7 @@ namespace {
 
 // The first frame of a plug-in started with these bytes as its zorvex.ini.
 Lines firstFrame(const std::string& file, const Scene& scene = harness::defaultScene()) {
-    const TempFile config(file);
-    Plugin plugin(scene, TraceLevel::effects, Build::clock, config.path());
-    plugin.start();
-    return clockMasked(plugin.frame());
+    return harness::frameWithConfig(scene, file);
 }
 
 // The frame with a shadow Print before each Print: the same font, text and flags, `offset` right
