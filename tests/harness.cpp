@@ -96,8 +96,8 @@ std::vector<std::string> clockMasked(std::vector<std::string> lines) {
     return lines;
 }
 
-std::vector<std::string> frameWithConfig(const standin::Scene& scene,
-                                         const std::string& configText, Build build) {
+std::vector<std::string> frameWithConfig(const standin::Scene& scene, const std::string& configText,
+                                         Build build) {
     const TempFile config(configText);
     Plugin plugin(scene, standin::TraceLevel::effects, build, config.path());
     plugin.start();

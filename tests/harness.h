@@ -72,8 +72,7 @@ std::vector<std::string> clockMasked(std::vector<std::string> lines);
 
 // A fresh plug-in started in the scene with these bytes as its zorvex.ini, at the effects level:
 // the lines of its first frame, the clock masked.
-std::vector<std::string> frameWithConfig(const standin::Scene& scene,
-                                         const std::string& configText,
+std::vector<std::string> frameWithConfig(const standin::Scene& scene, const std::string& configText,
                                          Build build = Build::clock);
 
 // The lines of the plug-in's own calls: without the host's "> " and "< " lines.
